@@ -1,0 +1,48 @@
+// Device services: keep the display awake, quit, open a web address, a log line and a
+// seedable random source.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Device : public EngineSystem {
+ public:
+  explicit Device(uint64_t seed = 0x5eed) : rng_(seed) {}
+
+  // Keeps the screen from dimming or sleeping while the game runs.
+  void KeepScreenOn(bool on);
+  bool screenKeptOn() const { return screenKeptOn_; }
+
+  // Ends the application after this frame.
+  void Quit(Engine& engine);
+
+  // Opens an http or https address in the system browser. Anything else is refused with a
+  // log line; headless runs only log the address. Returns whether it was handed on.
+  bool OpenURL(std::string_view url);
+  void SetHeadless(bool headless) { headless_ = headless; }
+  const std::string& lastOpenedURL() const { return lastURL_; }
+
+  void LogLine(std::string_view line);
+
+  void Seed(uint64_t seed) { rng_.seed(seed); }
+  // A uniformly random point inside the unit circle.
+  Vec2 RandomInsideUnitCircle();
+  // Uniform in [min, max).
+  float Range(float min, float max);
+  int Range(int minInclusive, int maxExclusive);
+
+ private:
+  std::mt19937_64 rng_;
+  bool screenKeptOn_ = false;
+  bool headless_ = false;
+  std::string lastURL_;
+};
+
+}  // namespace engine
