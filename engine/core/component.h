@@ -24,6 +24,7 @@ namespace engine {
 class Engine;
 class SceneObject;
 class CopyMap;
+class RoutineScheduler;
 
 class Component : public EngineObject {
  public:
@@ -79,6 +80,7 @@ class Component : public EngineObject {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class RoutineScheduler;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
   SceneObject* owner_ = nullptr;

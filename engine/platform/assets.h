@@ -18,3 +18,11 @@ bool AssetExists(std::string_view relative);
 bool ReadAsset(std::string_view relative, std::string& out);
 
 }  // namespace engine
+
+namespace engine {
+// Loaders report a missing or unreadable asset here; the app stops with the first one, naming
+// the file, instead of running on with a hole in the picture.
+void RecordAssetError(std::string message);
+bool HasAssetError();
+std::string TakeAssetError();
+}  // namespace engine

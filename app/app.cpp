@@ -1,0 +1,123 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/device.h"
+#include "engine/platform/input.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/system.h"
+#include "engine/platform/window.h"
+#include "game/scenes/scene_list.h"
+
+namespace app {
+
+#ifndef CANDY_ASSET_DIR
+#define CANDY_ASSET_DIR "assets"
+#endif
+
+std::string FindAssetRoot() {
+  std::string dir = engine::ExecutableDir() + "assets";
+  if (std::filesystem::is_directory(dir)) return dir;
+  return CANDY_ASSET_DIR;
+}
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+  engine_.reset();
+  engine::ShutdownPlatform();
+}
+
+bool App::Init(std::string& error) {
+  std::string why;
+  if (!options_.headless && !engine::Window::DisplayAvailable(&why)) {
+    error = why + "; run with --headless to play without a window (add --screenshots DIR to see it)";
+    return false;
+  }
+  engine::SetAssetRoot(FindAssetRoot());
+
+  engine::EngineDef def;
+  if (options_.fixedStep > 0)
+    def.fixedFrameTime = options_.fixedStep;
+  else if (options_.headless)
+    def.fixedFrameTime = 1.0 / 60.0;
+  engine_ = std::make_unique<engine::Engine>(def);
+  engine::Engine& e = *engine_;
+
+  engine::WindowDef wd;
+  wd.headless = options_.headless;
+  wd.fullscreen = options_.fullscreen;
+  if (options_.width > 0) {
+    wd.width = options_.width;
+    wd.height = options_.height;
+  } else if (options_.headless) {
+    wd.width = 1080;
+    wd.height = 1920;
+  }
+  // The window pumps events into Input, so it runs first in the frame.
+  window_ = &e.AddSystem<engine::Window>(wd);
+  if (!window_->ok()) {
+    error = window_->error();
+    if (!options_.headless) error += "; run with --headless to play without a window";
+    return false;
+  }
+  int pw = wd.width, ph = wd.height;
+  window_->DrawableSize(pw, ph);
+  e.AddSystem<engine::Screen>(pw > 0 ? pw : wd.width, ph > 0 ? ph : wd.height);
+  e.AddSystem<engine::Input>();
+  auto& prefs = e.AddSystem<engine::Preferences>(
+      options_.prefsPath.empty() ? engine::Preferences::DefaultPath() : options_.prefsPath);
+  (void)prefs;
+  auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(0x5eed));
+  device.SetHeadless(options_.headless);
+
+  game::RegisterScenes(e);
+  std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
+  if (!e.HasScene(first)) {
+    error = "no scene named '" + first + "'";
+    return false;
+  }
+  e.LoadSceneNow(first);
+  if (engine::HasAssetError()) {
+    error = engine::TakeAssetError();
+    return false;
+  }
+  lastTime_ = engine::NowSeconds();
+  return true;
+}
+
+bool App::RunFrame() {
+  if (finished_) return false;
+  engine::Engine& e = *engine_;
+  double now = engine::NowSeconds();
+  double measured = now - lastTime_;
+  lastTime_ = now;
+  e.Frame(measured);
+  ++framesRun_;
+  if (engine::HasAssetError()) {
+    std::fprintf(stderr, "cotton-candy: %s\n", engine::TakeAssetError().c_str());
+    exitCode_ = 2;
+    Finish();
+    return false;
+  }
+  if (e.quitRequested() || (options_.frames >= 0 && framesRun_ >= options_.frames)) {
+    Finish();
+    return false;
+  }
+  return true;
+}
+
+void App::Finish() { finished_ = true; }
+
+int App::Run() {
+  while (RunFrame()) {
+  }
+  return exitCode_;
+}
+
+}  // namespace app

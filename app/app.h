@@ -1,0 +1,52 @@
+// The application: builds the engine with its systems from the command line, registers the
+// game's scenes and runs frames. One call of RunFrame() runs one frame and never blocks, so a
+// browser or a mobile host can drive the loop as well as Run() does on the desktop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace engine {
+class Engine;
+class Window;
+}  // namespace engine
+
+namespace app {
+
+class App {
+ public:
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window (or the offscreen one), creates the systems and loads the first scene.
+  // On failure returns false with a one-line reason in `error`.
+  bool Init(std::string& error);
+  // One frame. Returns false once the run is over (quit, --frames reached, or an error).
+  bool RunFrame();
+  // Frames until the run is over; returns the process exit code.
+  int Run();
+
+  engine::Engine& engine() { return *engine_; }
+  const Options& options() const { return options_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  void Finish();
+
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Window* window_ = nullptr;
+  double lastTime_ = 0;
+  int64_t framesRun_ = 0;
+  bool finished_ = false;
+  int exitCode_ = 0;
+};
+
+// The asset folder: <binary dir>/assets when it exists, else the build's own.
+std::string FindAssetRoot();
+
+}  // namespace app
