@@ -38,7 +38,12 @@ class RoutineScheduler {
   void BeginWait(RoutineState& state, std::coroutine_handle<> leaf, RoutineState::Wait kind,
                  double seconds);
 
-  size_t routineCount() const { return routines_.size(); }
+  // Routines still running (stopped ones are swept out on the next pass).
+  size_t routineCount() const {
+    size_t n = 0;
+    for (auto& r : routines_) n += r->root ? 1 : 0;
+    return n;
+  }
 
  private:
   struct Invocation {

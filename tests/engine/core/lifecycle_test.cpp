@@ -1,0 +1,152 @@
+// The frame order and the component life cycle, including objects made and destroyed while a
+// frame runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+using engine::Component;
+using engine::Engine;
+using engine::SceneObject;
+using testing_support::Harness;
+
+std::vector<std::string> gCalls;
+
+struct Recorder : Component {
+  std::string tag = "r";
+  std::function<void(Recorder&)> onUpdate;
+  void Awake() override { gCalls.push_back(tag + ".Awake"); }
+  void OnEnable() override { gCalls.push_back(tag + ".OnEnable"); }
+  void Start() override { gCalls.push_back(tag + ".Start"); }
+  void Update() override {
+    gCalls.push_back(tag + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void OnDisable() override { gCalls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { gCalls.push_back(tag + ".OnDestroy"); }
+};
+
+// Records the engine's own phases, so their order relative to components can be checked.
+struct PhaseProbe : engine::EngineSystem {
+  void ProcessInput(Engine&) override { gCalls.push_back("input"); }
+  void FixedStep(Engine&, float) override { gCalls.push_back("physics"); }
+  void Animate(Engine&, float) override { gCalls.push_back("animate"); }
+  void Render(Engine&) override { gCalls.push_back("render"); }
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    h = Harness::Bare({.frameTime = 0.02});
+  }
+  Engine& e() { return h->engine(); }
+  std::unique_ptr<Harness> h;
+};
+
+TEST_F(Lifecycle, FrameRunsPhasesInOrder) {
+  e().AddSystem<PhaseProbe>();
+  auto& r = e().CreateObject("A").AddComponentWith<Recorder>([](Recorder& c) { c.tag = "a"; });
+  (void)r;
+  gCalls.clear();
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "physics", "a.Start", "a.Update",
+                                               "animate", "render"}));
+}
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideTheCallThatActivates) {
+  SceneObject& parent = e().CreateObject("P");
+  parent.SetActive(false);
+  SceneObject& child = e().CreateObject("C", &parent);
+  child.AddComponentWith<Recorder>([](Recorder& c) { c.tag = "c"; });
+  EXPECT_TRUE(gCalls.empty()) << "an object under an inactive parent must not wake";
+  parent.SetActive(true);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable",
+                                               "c.OnEnable"}));
+  EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
+  SceneObject& a = e().CreateObject("A");
+  a.AddComponentWith<Recorder>([&](Recorder& c) {
+    c.tag = "a";
+    c.onUpdate = [&](Recorder& self) {
+      if (self.engine().frameCount() == 1)
+        self.gameObject().AddComponentWith<Recorder>([](Recorder& n) { n.tag = "n"; });
+    };
+  });
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                               "n.Awake", "n.OnEnable"}));
+  gCalls.clear();
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"n.Start", "a.Update", "n.Update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndStopsStartAndUpdate) {
+  SceneObject& a = e().CreateObject("A");
+  SceneObject& b = e().CreateObject("B", &a);
+  b.AddComponentWith<Recorder>([](Recorder& c) { c.tag = "b"; });
+  engine::Ref<SceneObject> ra(a), rb(b);
+  e().Destroy(a);
+  EXPECT_TRUE(ra) << "destroy waits for the end of the frame";
+  gCalls.clear();
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"b.OnDisable", "b.OnDestroy"}));
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rb) << "the whole subtree goes";
+}
+
+TEST_F(Lifecycle, DestroyDuringUpdateOfAnotherComponent) {
+  SceneObject& victim = e().CreateObject("V");
+  victim.AddComponentWith<Recorder>([](Recorder& c) { c.tag = "v"; });
+  e().CreateObject("K").AddComponentWith<Recorder>([&](Recorder& c) {
+    c.tag = "k";
+    c.onUpdate = [&](Recorder& self) {
+      if (auto* v = self.engine().Find("V")) self.engine().Destroy(*v);
+    };
+  });
+  h->Step();  // both start; k destroys v before or after v updates, never crashes
+  gCalls.clear();
+  h->Step();
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "v.Update"), 0);
+  EXPECT_EQ(e().Find("V"), nullptr);
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsUpdateButKeepsStart) {
+  auto& r = e().CreateObject("A").AddComponentWith<Recorder>([](Recorder& c) {
+    c.tag = "a";
+    c.SetEnabled(false);
+  });
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake"}));
+  r.SetEnabled(true);
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowElapsedTime) {
+  auto& probe = e().AddSystem<PhaseProbe>();
+  (void)probe;
+  e().SetFixedFrameTime(1.0 / 60.0);
+  gCalls.clear();
+  h->Step(60);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "physics"), 50) << "0.02 s steps";
+}
+
+TEST_F(Lifecycle, MeasuredFrameTimeIsClampedAfterAStall) {
+  Engine clock({.fixedFrameTime = 0, .maxFrameTime = 0.1});
+  clock.Frame(5.0);
+  EXPECT_FLOAT_EQ(clock.deltaTime(), 0.1f);
+  clock.Frame(0.016);
+  EXPECT_FLOAT_EQ(clock.deltaTime(), 0.016f);
+  EXPECT_NEAR(clock.time(), 0.116, 1e-9);
+}
+
+}  // namespace

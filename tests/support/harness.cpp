@@ -1,0 +1,123 @@
+#include "tests/support/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/platform/assets.h"
+#include "engine/platform/device.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/screen.h"
+
+namespace testing_support {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "candy-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+LogCapture::LogCapture() {
+  previous_ = engine::SetLogSink([this](std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() { engine::SetLogSink(std::move(previous_)); }
+
+int LogCapture::Count(std::string_view fragment) const {
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+std::unique_ptr<Harness> Harness::Bare(HarnessDef def) {
+  std::unique_ptr<Harness> h(new Harness());
+  h->temp_ = std::make_unique<TempDir>();
+  h->prefsPath_ = def.prefsPath.empty() ? h->temp_->File("prefs.json") : def.prefsPath;
+  engine::EngineDef ed;
+  ed.fixedFrameTime = def.frameTime;
+  h->ownEngine_ = std::make_unique<engine::Engine>(ed);
+  h->engine_ = h->ownEngine_.get();
+  h->engine_->AddSystem<engine::Screen>(def.width, def.height);
+  h->engine_->AddSystem<engine::Input>();
+  h->engine_->AddSystem<engine::Preferences>(h->prefsPath_);
+  h->engine_->AddSystem<engine::Device>(1234).SetHeadless(true);
+  return h;
+}
+
+std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
+  std::unique_ptr<Harness> h(new Harness());
+  h->temp_ = std::make_unique<TempDir>();
+  h->prefsPath_ = def.prefsPath.empty() ? h->temp_->File("prefs.json") : def.prefsPath;
+  std::vector<std::string> args = {"--headless", "--prefs", h->prefsPath_, "--fixed-step",
+                                   std::to_string(def.frameTime), "--window",
+                                   std::to_string(def.width) + "x" + std::to_string(def.height),
+                                   "--seed", "1234"};
+  if (!def.firstScene.empty()) {
+    args.push_back("--scene");
+    args.push_back(def.firstScene);
+  }
+  args.insert(args.end(), def.extraArgs.begin(), def.extraArgs.end());
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(args, options, error)) throw std::runtime_error(error);
+  h->app_ = std::make_unique<app::App>(options);
+  if (!h->app_->Init(error)) throw std::runtime_error("the game did not start: " + error);
+  h->engine_ = &h->app_->engine();
+  return h;
+}
+
+Harness::~Harness() {
+  app_.reset();
+  ownEngine_.reset();
+}
+
+engine::Input& Harness::input() { return *engine_->GetSystem<engine::Input>(); }
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (app_)
+      app_->RunFrame();
+    else
+      engine_->Frame();
+  }
+}
+
+void Harness::StepSeconds(double seconds) {
+  const double end = engine_->time() + seconds - 1e-9;
+  while (engine_->time() < end) Step();
+}
+
+bool Harness::StepUntilScene(std::string_view name, double maxSeconds) {
+  const double end = engine_->time() + maxSeconds;
+  while (engine_->activeSceneName() != name && engine_->time() < end) Step();
+  return engine_->activeSceneName() == name;
+}
+
+void Harness::Tap(engine::Vec2 screen) {
+  Press(screen);
+  Step();
+  Release(screen);
+  Step();
+}
+
+void Harness::Back() { input().PressBack(); }
+
+engine::SceneObject* Harness::Find(std::string_view nameOrPath) const {
+  if (auto* o = engine_->Find(nameOrPath)) return o;
+  return engine_->FindPath(nameOrPath);
+}
+
+engine::SceneObject& Harness::Require(std::string_view nameOrPath) const {
+  auto* o = Find(nameOrPath);
+  if (!o) throw std::runtime_error("no object '" + std::string(nameOrPath) + "' in the scene");
+  return *o;
+}
+
+}  // namespace testing_support

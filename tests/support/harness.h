@@ -1,0 +1,90 @@
+// Test harness: an engine run headless with a fixed frame time, with pointer and back-key
+// injection and object lookup. `Harness::Bare()` is the core alone (no window, no game);
+// `Harness::Game()` is the real app, headless, with every system and the game's scenes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+
+namespace testing_support {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// Collects log lines while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<std::string>& lines() const { return lines_; }
+  int Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+  engine::LogSink previous_;
+};
+
+struct HarnessDef {
+  double frameTime = 1.0 / 60.0;
+  int width = 1080;
+  int height = 1920;
+  std::string prefsPath;  // empty: a fresh file in a temporary folder
+  std::string firstScene; // Game(): empty means the game's first scene
+  std::vector<std::string> extraArgs;
+};
+
+class Harness {
+ public:
+  static std::unique_ptr<Harness> Bare(HarnessDef def = {});
+  static std::unique_ptr<Harness> Game(HarnessDef def = {});
+  ~Harness();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Input& input();
+  app::App* app() { return app_.get(); }
+  const std::string& prefsPath() const { return prefsPath_; }
+
+  void Step(int frames = 1);
+  // Runs frames until `seconds` of game time have passed.
+  void StepSeconds(double seconds);
+  // Runs frames until the active scene is `name` or `maxSeconds` pass; returns whether it is.
+  bool StepUntilScene(std::string_view name, double maxSeconds = 10);
+
+  // Pointer at screen pixels from the bottom-left.
+  void Press(engine::Vec2 screen) { input().PressPointer(screen); }
+  void Move(engine::Vec2 screen) { input().MovePointer(screen); }
+  void Release(engine::Vec2 screen) { input().ReleasePointer(screen); }
+  // Press, one frame, release, one frame.
+  void Tap(engine::Vec2 screen);
+  void Back();
+
+  engine::SceneObject* Find(std::string_view nameOrPath) const;
+  engine::SceneObject& Require(std::string_view nameOrPath) const;
+
+ private:
+  Harness() = default;
+  std::unique_ptr<TempDir> temp_;
+  std::unique_ptr<app::App> app_;
+  std::unique_ptr<engine::Engine> ownEngine_;
+  engine::Engine* engine_ = nullptr;
+  std::string prefsPath_;
+};
+
+}  // namespace testing_support
