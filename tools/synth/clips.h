@@ -1,0 +1,37 @@
+// The game's sound clips: one recipe per file that the sound manager plays, and the calls that
+// render them to 16-bit WAV data.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/synth/dsp.h"
+#include "tools/synth/wav_file.h"
+
+namespace synth {
+
+enum class ClipKind {
+  kEffect,  // one-shot: starts and ends in silence
+  kLoop,    // played looping: the last sample leads into the first
+};
+
+struct ClipRecipe {
+  std::string_view name;  // file name without ".wav"
+  ClipKind kind = ClipKind::kEffect;
+  Signal (*render)() = nullptr;  // the finished signal, already at its level
+};
+
+// Every clip, in a fixed order.
+std::span<const ClipRecipe> AllClips();
+// The recipe of that name, or null.
+const ClipRecipe* FindClip(std::string_view name);
+
+// 16-bit PCM at kSampleRate; samples are rounded and clipped to full scale.
+WavData ToWav(const Signal& s);
+WavData RenderClip(const ClipRecipe& recipe);
+
+// Renders every clip into `dir` as <name>.wav. Returns false and says why on a write failure.
+bool WriteAllClips(const std::string& dir, std::string* error);
+
+}  // namespace synth
