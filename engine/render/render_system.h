@@ -1,0 +1,94 @@
+// The renderer: an engine system over SDL_Renderer that draws the cameras.
+//
+// In a window it uses an accelerated renderer with vsync. Headless (no display) it opens its
+// own hidden window on SDL's offscreen video driver and picks the best renderer there (OpenGL
+// through Mesa's llvmpipe where installed, else software), drawing into an off-screen picture
+// of the screen's size.
+//
+// Headless, a frame is drawn only when its picture is needed: a capture (Camera::Render), a
+// screenshot, or RequestFrame(); SetDrawEveryFrame(true) draws them all. The frame order of
+// the engine is the same either way.
+//
+//   auto& render = engine.AddSystem<engine::RenderSystem>(engine::RenderDef{
+//       .window = window.sdlWindow(), .headless = window.headless()});
+//   if (!render.ok()) ... render.error() ...
+//
+// Add it after Screen (it reads the view size) and as the last system that draws.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+namespace render_detail {
+class Backend;
+}
+
+struct RenderDef {
+  // The window to draw into; nullptr: the renderer opens its own hidden window (headless).
+  SDL_Window* window = nullptr;
+  // Draw only the frames whose picture is needed.
+  bool headless = false;
+  bool vsync = true;
+  // The pure software renderer even where OpenGL is offered (benchmarks compare them).
+  bool forceSoftware = false;
+  // Draw every frame, also headless.
+  bool drawEveryFrame = false;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(const RenderDef& def = {});
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  bool ok() const;
+  const std::string& error() const { return error_; }
+  // "opengl", "software", ...
+  std::string rendererName() const;
+  bool headless() const { return def_.headless; }
+
+  void SetDrawEveryFrame(bool on) { def_.drawEveryFrame = on; }
+  bool drawEveryFrame() const { return def_.drawEveryFrame; }
+  // The next Render pass draws even when headless.
+  void RequestFrame() { frameRequested_ = true; }
+  int framesDrawn() const { return framesDrawn_; }
+  int quadsLastFrame() const { return quadsLastFrame_; }
+
+  void Render(Engine& engine) override;
+
+  // Draws the main view now (all on-screen cameras) and returns it as RGBA32, row 0 at the
+  // bottom, of the screen's pixel size.
+  TextureRef CaptureScreen(Engine& engine);
+  // CaptureScreen written to a PNG file. Returns false (after a log line) on failure.
+  bool SaveScreenshot(Engine& engine, const std::string& path);
+
+  // Draws one camera now into its target (cleared to transparent) or, without one, into the
+  // screen picture. Used by Camera::Render.
+  bool DrawCamera(Engine& engine, Camera& camera);
+
+  // Writes a texture to a PNG file (row 0 at the bottom becomes the bottom of the picture).
+  static bool WritePng(const Texture& texture, const std::string& path);
+
+  render_detail::Backend& backend() { return *backend_; }
+
+ private:
+  void DrawScreen(Engine& engine);
+
+  RenderDef def_;
+  std::unique_ptr<render_detail::Backend> backend_;
+  std::string error_;
+  bool frameRequested_ = false;
+  int framesDrawn_ = 0;
+  int quadsLastFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Textures: CPU pixels that the renderer copies to the GPU when asked.
+//
+// Rows are stored from the BOTTOM row up and columns from the left, the same origin as pointer
+// positions, so pixel (x, y) of a full-screen texture lies under screen position (x, y).
+// Formats: RGBA32 (four 8-bit channels, straight alpha) and Alpha8 (one 8-bit alpha channel;
+// drawn as white with that alpha, read through the colour calls as (1, 1, 1, a)).
+//
+// CPU writes are not seen by the GPU until Upload(); the renderer makes the GPU copy the next
+// time the texture is drawn. A texture can be drawn by any renderer, but only one at a time.
+//
+//   auto mask = engine::MakeTexture(400, 711, engine::TextureFormat::Alpha8);
+//   mask->raw()[0] = 255;             // raw bytes, row 0 at the bottom
+//   mask->Upload();
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TextureFormat : uint8_t { RGBA32, Alpha8 };
+
+// One pixel as 8-bit channels.
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Color32&) const = default;
+  static Color32 From(const Color& c);
+  Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+namespace render_detail {
+struct GpuTexture;  // the backend's copy; opaque to everyone else
+}
+
+class Texture {
+ public:
+  // A texture of w x h pixels, all zero (transparent black). Sizes below 1 become 1.
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
+
+  // ---- Single pixels (out of range: reads are clear, writes are ignored) --------------------
+  Color32 GetPixel32(int x, int y) const;
+  void SetPixel32(int x, int y, Color32 c);
+
+  // ---- Whole texture and blocks, row by row from the bottom ---------------------------------
+  std::vector<Color32> GetPixels32() const;
+  void SetPixels32(std::span<const Color32> pixels);  // must hold width*height pixels
+  // A block of w x h pixels at (x, y); the block must lie inside the texture.
+  std::vector<Color32> GetPixels32(int x, int y, int w, int h) const;
+  void SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels);
+  // The same with channels as 0..1, as colour arithmetic wants them.
+  std::vector<Color> GetPixels(int x, int y, int w, int h) const;
+  void SetPixels(int x, int y, int w, int h, std::span<const Color> pixels);
+
+  // ---- Raw bytes: width*height*bytesPerPixel, RGBA order, row 0 at the bottom --------------
+  std::span<uint8_t> raw() { return pixels_; }
+  std::span<const uint8_t> raw() const { return pixels_; }
+  // Replaces every byte; `bytes` must have exactly raw().size() bytes.
+  void LoadRaw(std::span<const uint8_t> bytes);
+
+  // Makes the GPU copy follow the CPU pixels (at the next draw).
+  void Upload() { ++uploadVersion_; }
+  // Bumped by Upload(); the backend compares it with the version of its copy.
+  uint64_t uploadVersion() const { return uploadVersion_; }
+
+  render_detail::GpuTexture* gpu() const { return gpu_; }
+  void SetGpu(render_detail::GpuTexture* g) { gpu_ = g; }
+
+ private:
+  int width_;
+  int height_;
+  TextureFormat format_;
+  std::vector<uint8_t> pixels_;
+  uint64_t uploadVersion_ = 1;
+  render_detail::GpuTexture* gpu_ = nullptr;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+inline TextureRef MakeTexture(int width, int height,
+                              TextureFormat format = TextureFormat::RGBA32) {
+  return std::make_shared<Texture>(width, height, format);
+}
+
+}  // namespace engine

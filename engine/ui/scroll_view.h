@@ -1,0 +1,39 @@
+// Horizontal scroll view: a row of content wider than its own rectangle, moved by a finger.
+//
+// The view's object is the viewport (its rectangle is the visible part); `content` is a
+// UI piece below it whose width is the row's width (pivot and anchors on the left are
+// expected, as layout::Pin({0, 0.5f}, ...) gives). normalizedPosition 0 shows the row's start,
+// 1 its end; a row narrower than the view stays at its start. Dragging moves the row with the
+// finger, clamped to its ends.
+//
+// Content drawn outside the viewport is not clipped; scenes frame the view with art.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/pointer_events.h"
+
+namespace engine {
+
+class ScrollView : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
+ public:
+  Ref<SceneObject> content;
+  bool draggable = true;
+
+  float normalizedPosition() const;
+  void SetNormalizedPosition(float n);
+
+  void OnBeginDrag(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnEndDrag(const PointerEvent& e) override;
+
+ private:
+  // Content x for the row's start and for its end (end <= start).
+  bool Range(float& startX, float& endX) const;
+  bool dragging_ = false;
+};
+
+}  // namespace engine
