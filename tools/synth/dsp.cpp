@@ -173,6 +173,7 @@ void AddNoise(Signal& out, double start, double gain, const NoiseDef& def, doubl
   const size_t first = FramesFor(start);
   const size_t count = FramesFor(def.length);
   Biquad filter = Biquad::BandPass(def.centerHz, def.q);
+  Biquad soften = Biquad::LowPass(def.lowPassHz);
   // A sweeping centre needs fresh coefficients; every 64 samples is smooth enough to the ear.
   const bool sweeps = def.centerEndHz > 0.0 && def.centerEndHz != def.centerHz;
   for (size_t i = 0; i < count; ++i) {
@@ -183,7 +184,7 @@ void AddNoise(Signal& out, double start, double gain, const NoiseDef& def, doubl
       filter.Retune(Biquad::BandPass(hz, def.q));
     }
     const double env = Envelope(t, def.attack, def.decay, def.length, def.release);
-    Mix(out, first + i, gain * env * filter.Process(noise.Next()), left, right);
+    Mix(out, first + i, gain * env * soften.Process(filter.Process(noise.Next())), left, right);
   }
 }
 

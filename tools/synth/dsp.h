@@ -94,6 +94,7 @@ struct NoiseDef {
   double decay = 0.05;  // 0 = no decay
   double length = 0.2;
   double release = 0.02;
+  double lowPassHz = 5000.0;  // a band-pass alone lets too much hiss through its upper skirt
   uint64_t seed = 1;
 };
 

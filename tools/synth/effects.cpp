@@ -9,8 +9,8 @@ namespace synth {
 
 namespace {
 
-// Effects peak a little under the -3 dB ceiling; the ones a child triggers over and over (the
-// click, bites) sit lower so repetition never gets loud.
+// Effects peak a little under the -3 dB ceiling; the click, which a child hears on every
+// press, sits lower so repetition never gets loud.
 constexpr double kEffectPeakDb = -4.0;
 constexpr double kFrequentPeakDb = -6.0;
 
@@ -134,14 +134,15 @@ Signal RenderInsertSugar() {
   // A soft pour of sugar: a hush of fine grains, with tiny sprinkly pings falling through it.
   Signal s = Signal::Silence(1.5);
   NoiseDef hush;
-  hush.centerHz = 2600.0;
-  hush.q = 0.7;
+  hush.centerHz = 2200.0;
+  hush.q = 0.9;
+  hush.lowPassHz = 3500.0;
   hush.attack = 0.18;
   hush.decay = 0.0;
   hush.length = 1.45;
   hush.release = 0.5;
   hush.seed = 21;
-  AddNoise(s, 0.0, 0.35, hush);
+  AddNoise(s, 0.0, 0.2, hush);
   Noise dice(22);
   for (int i = 0; i < 70; ++i) {
     // The grains crowd the middle of the pour and thin out at both ends.
@@ -158,25 +159,28 @@ Signal RenderInsertSugar() {
 
 Signal RenderBite() {
   // A soft crunch: three quick bursts of filtered noise over a little muffled thump.
-  Signal s = Signal::Silence(0.32);
+  Signal s = Signal::Silence(0.3);
   const struct {
     double at, hz, gain;
-  } crunches[] = {{0.0, 1300.0, 1.0}, {0.045, 1900.0, 0.7}, {0.1, 950.0, 0.5}};
+  } crunches[] = {{0.0, 1300.0, 1.0}, {0.04, 1900.0, 0.8}, {0.085, 1100.0, 0.65},
+                  {0.13, 800.0, 0.4}};
   uint64_t seed = 31;
   for (const auto& c : crunches) {
     NoiseDef d;
     d.centerHz = c.hz;
     d.q = 0.9;
     d.attack = 0.003;
-    d.decay = 0.022;
-    d.length = 0.09;
+    d.decay = 0.035;
+    d.length = 0.1;
     d.seed = seed++;
     AddNoise(s, c.at, c.gain * 2.2, d);
   }
   ToneDef thump = Bloop(0.55, 0.05, 0.12);
   thump.decay = 0.04;
   AddTone(s, 0.0, 150.0, 0.5, thump);
-  return Finished(s, kFrequentPeakDb);
+  // Noise has a high crest factor, so the bite may peak like the other effects and still
+  // sound no louder than them.
+  return Finished(s);
 }
 
 Signal RenderMachineOn() {
