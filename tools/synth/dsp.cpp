@@ -142,27 +142,61 @@ void AddTone(Signal& out, double start, double hz, double gain, const ToneDef& d
   double left, right;
   PanGains(out.channels, pan, &left, &right);
   const size_t first = FramesFor(start);
-  const size_t count = FramesFor(def.length);
+  const size_t count = std::min(FramesFor(def.length), out.Frames() - std::min(first, out.Frames()));
+  const double step = 2.0 * kPi * hz / kSampleRate;
+  const bool bends = (def.glide != 1.0 && def.glideTime > 0.0) || def.vibratoDepth > 0.0;
+
+  // Per partial: its level falls by a fixed factor per sample, and (at a steady pitch) its
+  // sine is a unit phasor turned by a fixed angle per sample, which is much cheaper than
+  // calling exp and sin for every sample of every note.
+  struct Voice {
+    double gain, level = 1.0, fall = 1.0, re = 1.0, im = 0.0, turnRe, turnIm, ratio;
+  };
+  std::vector<Voice> voices;
+  for (const Partial& p : def.partials) {
+    Voice v{.gain = p.gain, .turnRe = std::cos(step * p.ratio), .turnIm = std::sin(step * p.ratio),
+            .ratio = p.ratio};
+    if (def.decay > 0.0) v.fall = std::exp(-p.decayScale / (def.decay * kSampleRate));
+    voices.push_back(v);
+  }
   // Phase is accumulated so glides and vibrato bend the pitch without jumps.
   double phase = 0.0;
   for (size_t i = 0; i < count; ++i) {
     const double t = double(i) / kSampleRate;
-    double ratio = 1.0;
-    if (def.glide != 1.0 && def.glideTime > 0.0) {
-      const double u = std::min(t / def.glideTime, 1.0);
-      const double eased = 1.0 - (1.0 - u) * (1.0 - u);
-      ratio = std::pow(def.glide, eased);
-    }
-    if (def.vibratoDepth > 0.0)
-      ratio *= 1.0 + def.vibratoDepth * std::sin(2.0 * kPi * def.vibratoHz * t);
-    phase += 2.0 * kPi * hz * ratio / kSampleRate;
+    double shape = SoftRise(t, def.attack);
+    const double untilEnd = def.length - t;
+    if (untilEnd < def.release) shape *= SoftRise(untilEnd, def.release);
     double value = 0.0;
-    for (const Partial& p : def.partials) {
-      const double decay = def.decay > 0.0 ? def.decay / p.decayScale : 0.0;
-      const double env = Envelope(t, def.attack, decay, def.length, def.release);
-      value += p.gain * env * std::sin(phase * p.ratio);
+    if (bends) {
+      double ratio = 1.0;
+      if (def.glide != 1.0 && def.glideTime > 0.0) {
+        const double u = std::min(t / def.glideTime, 1.0);
+        ratio = std::pow(def.glide, 1.0 - (1.0 - u) * (1.0 - u));  // eases out
+      }
+      if (def.vibratoDepth > 0.0)
+        ratio *= 1.0 + def.vibratoDepth * std::sin(2.0 * kPi * def.vibratoHz * t);
+      phase += step * ratio;
+      for (Voice& v : voices) {
+        value += v.gain * v.level * std::sin(phase * v.ratio);
+        v.level *= v.fall;
+      }
+    } else {
+      for (Voice& v : voices) {
+        value += v.gain * v.level * v.im;
+        const double re = v.re * v.turnRe - v.im * v.turnIm;
+        v.im = v.re * v.turnIm + v.im * v.turnRe;
+        v.re = re;
+        v.level *= v.fall;
+      }
+      // Rounding would slowly grow or shrink the phasors; pull them back onto the circle.
+      if (i % 1024 == 1023)
+        for (Voice& v : voices) {
+          const double norm = 1.0 / std::hypot(v.re, v.im);
+          v.re *= norm;
+          v.im *= norm;
+        }
     }
-    Mix(out, first + i, gain * value, left, right);
+    Mix(out, first + i, gain * shape * value, left, right);
   }
 }
 
