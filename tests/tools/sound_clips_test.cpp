@@ -74,7 +74,9 @@ double Peak(const synth::WavData& w) {
   return peak / 32768.0;
 }
 
-double Db(double level) { return 20.0 * std::log10(std::max(level, 1e-9)); }
+double Db(double level) {
+  return 20.0 * std::log10(std::max(level, 1e-9));
+}
 
 double Rms(const synth::WavData& w, size_t firstFrame, size_t frames) {
   double sum = 0.0;
@@ -160,7 +162,9 @@ std::vector<ExpectedClip> OfKind(Kind kind) {
   return out;
 }
 
-std::string NameOf(const ::testing::TestParamInfo<ExpectedClip>& info) { return info.param.name; }
+std::string NameOf(const ::testing::TestParamInfo<ExpectedClip>& info) {
+  return info.param.name;
+}
 
 class SoundClip : public ::testing::TestWithParam<ExpectedClip> {
  protected:
@@ -239,8 +243,8 @@ TEST_P(LoopClip, SeamIsAnOrdinaryStep) {
     }
     // Across the seam both the value and the slope carry on as they do inside the clip.
     const double seamStep = std::fabs(x(0) - x(n - 1));
-    const double seamBend = std::max(std::fabs(x(0) - 2 * x(n - 1) + x(n - 2)),
-                                     std::fabs(x(1) - 2 * x(0) + x(n - 1)));
+    const double seamBend =
+        std::max(std::fabs(x(0) - 2 * x(n - 1) + x(n - 2)), std::fabs(x(1) - 2 * x(0) + x(n - 1)));
     EXPECT_LE(seamStep, Percentile(steps, 0.99)) << "channel " << ch;
     EXPECT_LE(seamBend, Percentile(bends, 0.99)) << "channel " << ch;
   }

@@ -34,7 +34,9 @@ constexpr std::array kClips = {
 
 }  // namespace
 
-std::span<const ClipRecipe> AllClips() { return kClips; }
+std::span<const ClipRecipe> AllClips() {
+  return kClips;
+}
 
 const ClipRecipe* FindClip(std::string_view name) {
   for (const ClipRecipe& c : kClips)
@@ -54,7 +56,9 @@ WavData ToWav(const Signal& s) {
   return wav;
 }
 
-WavData RenderClip(const ClipRecipe& recipe) { return ToWav(recipe.render()); }
+WavData RenderClip(const ClipRecipe& recipe) {
+  return ToWav(recipe.render());
+}
 
 bool WriteAllClips(const std::string& dir, std::string* error) {
   for (const ClipRecipe& c : kClips)

@@ -57,9 +57,15 @@ struct FinishFilters {
 
 }  // namespace
 
-size_t FramesFor(double seconds) { return size_t(std::llround(seconds * kSampleRate)); }
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+size_t FramesFor(double seconds) {
+  return size_t(std::llround(seconds * kSampleRate));
+}
+double MidiToHz(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+double DbToGain(double db) {
+  return std::pow(10.0, db / 20.0);
+}
 
 Signal Signal::Silence(double seconds, int channels) {
   Signal s;
@@ -77,7 +83,9 @@ float Noise::Next() {
   return float(double(r >> 11) * (2.0 / 9007199254740992.0) - 1.0);
 }
 
-double Noise::Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
+double Noise::Uniform(double lo, double hi) {
+  return lo + (hi - lo) * (Next() * 0.5 + 0.5);
+}
 
 Biquad Biquad::LowPass(double hz, double q) {
   const double w = 2.0 * kPi * hz / kSampleRate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
@@ -142,7 +150,8 @@ void AddTone(Signal& out, double start, double hz, double gain, const ToneDef& d
   double left, right;
   PanGains(out.channels, pan, &left, &right);
   const size_t first = FramesFor(start);
-  const size_t count = std::min(FramesFor(def.length), out.Frames() - std::min(first, out.Frames()));
+  const size_t count =
+      std::min(FramesFor(def.length), out.Frames() - std::min(first, out.Frames()));
   const double step = 2.0 * kPi * hz / kSampleRate;
   const bool bends = (def.glide != 1.0 && def.glideTime > 0.0) || def.vibratoDepth > 0.0;
 
@@ -154,7 +163,9 @@ void AddTone(Signal& out, double start, double hz, double gain, const ToneDef& d
   };
   std::vector<Voice> voices;
   for (const Partial& p : def.partials) {
-    Voice v{.gain = p.gain, .turnRe = std::cos(step * p.ratio), .turnIm = std::sin(step * p.ratio),
+    Voice v{.gain = p.gain,
+            .turnRe = std::cos(step * p.ratio),
+            .turnIm = std::sin(step * p.ratio),
             .ratio = p.ratio};
     if (def.decay > 0.0) v.fall = std::exp(-p.decayScale / (def.decay * kSampleRate));
     voices.push_back(v);
@@ -262,7 +273,8 @@ void FinishLoop(Signal& s, double peakDb) {
 void WrapTail(Signal& s, size_t loopFrames) {
   const size_t ch = size_t(s.channels);
   const size_t loopSamples = loopFrames * ch;
-  for (size_t i = loopSamples; i < s.samples.size(); ++i) s.samples[i % loopSamples] += s.samples[i];
+  for (size_t i = loopSamples; i < s.samples.size(); ++i)
+    s.samples[i % loopSamples] += s.samples[i];
   s.samples.resize(std::min(s.samples.size(), loopFrames * ch));
 }
 

@@ -26,7 +26,9 @@ struct Signal {
 
   static Signal Silence(double seconds, int channels = 1);
   size_t Frames() const { return samples.size() / size_t(channels); }
-  float& At(size_t frame, int channel) { return samples[frame * size_t(channels) + size_t(channel)]; }
+  float& At(size_t frame, int channel) {
+    return samples[frame * size_t(channels) + size_t(channel)];
+  }
   float At(size_t frame, int channel) const {
     return samples[frame * size_t(channels) + size_t(channel)];
   }
@@ -71,12 +73,12 @@ struct Partial {
 // A struck, plucked or blown tone. Defaults give a plain soft sine "ding".
 struct ToneDef {
   std::vector<Partial> partials = {{1.0, 1.0, 1.0}};
-  double attack = 0.004;     // seconds of rounded rise; under ~2 ms a tone starts with a click
-  double decay = 0.4;        // seconds for the level to fall to 1/e (0 = no decay)
-  double length = 1.0;       // seconds rendered; the last `release` of them fade to zero
+  double attack = 0.004;  // seconds of rounded rise; under ~2 ms a tone starts with a click
+  double decay = 0.4;     // seconds for the level to fall to 1/e (0 = no decay)
+  double length = 1.0;    // seconds rendered; the last `release` of them fade to zero
   double release = 0.03;
-  double glide = 1.0;        // frequency ratio reached after `glideTime` (1 = steady pitch)
-  double glideTime = 0.0;    // seconds; the glide eases out so a bloop lands softly
+  double glide = 1.0;      // frequency ratio reached after `glideTime` (1 = steady pitch)
+  double glideTime = 0.0;  // seconds; the glide eases out so a bloop lands softly
   double vibratoHz = 0.0;
   double vibratoDepth = 0.0;  // as a fraction of the frequency
 };

@@ -93,8 +93,8 @@ Signal RenderSelectFlavor() {
 Signal RenderSelectDecoration() {
   // A soft "boop-bip" picked up in the hand.
   Signal s = Signal::Silence(0.5);
-  Note(s, 0.0, 72, 0.9, Marimba(0.35));   // C5
-  Note(s, 0.07, 79, 0.8, Marimba(0.4));   // G5
+  Note(s, 0.0, 72, 0.9, Marimba(0.35));  // C5
+  Note(s, 0.07, 79, 0.8, Marimba(0.4));  // G5
   AddTone(s, 0.0, 440.0, 0.25, Bloop(1.5, 0.1, 0.2));
   return Finished(s);
 }
@@ -126,7 +126,7 @@ Signal RenderEatingCompleted() {
   Note(s, 0.38, 84, 0.45, Glock(1.6));  // C6
   Note(s, 0.42, 91, 0.35, Glock(1.5));  // G6
   for (double n : {60.0, 64.0, 67.0}) Note(s, 0.38, n, 0.3, SoftPluck(1.4));
-  Note(s, 0.38, 48, 0.6, Bass(1.5));    // C3
+  Note(s, 0.38, 48, 0.6, Bass(1.5));  // C3
   return Finished(s);
 }
 
@@ -162,8 +162,8 @@ Signal RenderBite() {
   Signal s = Signal::Silence(0.3);
   const struct {
     double at, hz, gain;
-  } crunches[] = {{0.0, 1300.0, 1.0}, {0.04, 1900.0, 0.8}, {0.085, 1100.0, 0.65},
-                  {0.13, 800.0, 0.4}};
+  } crunches[] = {
+      {0.0, 1300.0, 1.0}, {0.04, 1900.0, 0.8}, {0.085, 1100.0, 0.65}, {0.13, 800.0, 0.4}};
   uint64_t seed = 31;
   for (const auto& c : crunches) {
     NoiseDef d;

@@ -26,16 +26,16 @@ constexpr double kLoopSeconds = kBars * kBeatsPerBar * kBeat;
 constexpr double kMusicPeakDb = -9.0;  // well under the effects, which must be heard over it
 
 struct Chord {
-  int bass;           // MIDI of the root in the bass
-  int fifth;          // MIDI of the bass note on beat 3
-  int tones[3];       // the voicing around middle C
+  int bass;      // MIDI of the root in the bass
+  int fifth;     // MIDI of the bass note on beat 3
+  int tones[3];  // the voicing around middle C
 };
 
 constexpr Chord kC{48, 55, {60, 64, 67}}, kAm{45, 52, {57, 60, 64}}, kF{41, 48, {57, 60, 65}},
     kG{43, 50, {55, 59, 62}}, kDm{50, 45, {57, 62, 65}}, kEm{40, 47, {55, 59, 64}},
     kG7{43, 50, {55, 59, 65}};
 
-constexpr Chord kProgression[kBars] = {kC, kAm, kF, kG,  kC, kAm, kDm, kG,
+constexpr Chord kProgression[kBars] = {kC, kAm, kF,  kG,  kC, kAm, kDm, kG,
                                        kF, kG,  kEm, kAm, kF, kG,  kC,  kG7};
 
 struct MelodyNote {
@@ -45,22 +45,22 @@ struct MelodyNote {
 
 // One bar per line; every line adds up to four beats.
 const std::vector<MelodyNote> kMelody[kBars] = {
-    {{76, 1}, {79, 1}, {84, 1.5}, {83, 0.5}},              // C
-    {{81, 1}, {79, 1}, {76, 2}},                           // Am
-    {{77, 1}, {81, 1}, {84, 1}, {81, 1}},                  // F
-    {{79, 1.5}, {77, 0.5}, {76, 1}, {74, 1}},              // G
-    {{76, 1}, {79, 1}, {84, 1}, {88, 1}},                  // C
-    {{86, 1}, {84, 1}, {81, 2}},                           // Am
-    {{77, 1}, {81, 1}, {86, 1}, {84, 1}},                  // Dm
-    {{83, 1.5}, {81, 0.5}, {79, 2}},                       // G: half close
-    {{81, 0.5}, {79, 0.5}, {77, 1}, {81, 1}, {84, 1}},     // F
-    {{83, 0.5}, {81, 0.5}, {79, 1}, {83, 1}, {86, 1}},     // G
-    {{88, 1.5}, {86, 0.5}, {83, 1}, {79, 1}},              // Em
-    {{84, 1}, {83, 0.5}, {81, 0.5}, {76, 2}},              // Am
-    {{77, 1}, {81, 1}, {84, 1}, {89, 1}},                  // F
-    {{88, 1}, {86, 1}, {83, 1}, {79, 1}},                  // G
-    {{84, 1}, {88, 1}, {91, 1}, {88, 1}},                  // C
-    {{86, 1}, {83, 1}, {79, 1}, {77, 1}},                  // G7, back to the top
+    {{76, 1}, {79, 1}, {84, 1.5}, {83, 0.5}},           // C
+    {{81, 1}, {79, 1}, {76, 2}},                        // Am
+    {{77, 1}, {81, 1}, {84, 1}, {81, 1}},               // F
+    {{79, 1.5}, {77, 0.5}, {76, 1}, {74, 1}},           // G
+    {{76, 1}, {79, 1}, {84, 1}, {88, 1}},               // C
+    {{86, 1}, {84, 1}, {81, 2}},                        // Am
+    {{77, 1}, {81, 1}, {86, 1}, {84, 1}},               // Dm
+    {{83, 1.5}, {81, 0.5}, {79, 2}},                    // G: half close
+    {{81, 0.5}, {79, 0.5}, {77, 1}, {81, 1}, {84, 1}},  // F
+    {{83, 0.5}, {81, 0.5}, {79, 1}, {83, 1}, {86, 1}},  // G
+    {{88, 1.5}, {86, 0.5}, {83, 1}, {79, 1}},           // Em
+    {{84, 1}, {83, 0.5}, {81, 0.5}, {76, 2}},           // Am
+    {{77, 1}, {81, 1}, {84, 1}, {89, 1}},               // F
+    {{88, 1}, {86, 1}, {83, 1}, {79, 1}},               // G
+    {{84, 1}, {88, 1}, {91, 1}, {88, 1}},               // C
+    {{86, 1}, {83, 1}, {79, 1}, {77, 1}},               // G7, back to the top
 };
 
 void AddMelody(Signal& s) {

@@ -13,10 +13,10 @@
 namespace synth {
 
 struct WavData {
-  int channels = 1;         // 1 or 2
-  int sampleRate = 44100;   // frames per second
-  int bitsPerSample = 16;   // what the file says; only 16 is read into samples
-  int formatTag = 1;        // 1 = integer PCM
+  int channels = 1;              // 1 or 2
+  int sampleRate = 44100;        // frames per second
+  int bitsPerSample = 16;        // what the file says; only 16 is read into samples
+  int formatTag = 1;             // 1 = integer PCM
   std::vector<int16_t> samples;  // interleaved
 
   size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
