@@ -14,6 +14,7 @@
 // clear message instead of showing holes.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ class Picture {
   Vec2 naturalSize_{};
   std::string svgText_;  // the document, kept to rasterize new sizes
   TextureRef texture_;   // PNG or texture pictures
+  mutable std::map<int, TextureRef> rasters_;  // SVG rasters by their longer side
 };
 
 using PictureRef = std::shared_ptr<const Picture>;

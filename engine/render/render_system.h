@@ -89,6 +89,8 @@ class RenderSystem : public EngineSystem {
   bool frameRequested_ = false;
   int framesDrawn_ = 0;
   int quadsLastFrame_ = 0;
+  SDL_Window* ownWindow_ = nullptr;
+  bool ownsVideo_ = false;
 };
 
 }  // namespace engine

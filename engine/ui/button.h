@@ -46,7 +46,7 @@ class Button : public Component,
   Ref<Graphic> targetGraphic;          // null: the graphic on the same object
   Color pressedTint = Color{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint = Color{0.78f, 0.78f, 0.78f, 0.5f};
-  float pressedScale = 0.95f;          // 1: no change of size when pressed
+  float pressedScale = 1;              // e.g. 0.95 to squash a little while pressed
 
   bool pressedLook() const { return down_ && inside_; }
 

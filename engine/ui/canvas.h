@@ -32,7 +32,7 @@ class Canvas : public Component, public DrawLayer {
   // The camera that shows it now (its own, else the main camera), or nullptr.
   Camera* ViewCamera() const;
   // World units per canvas unit.
-  float canvasScale() const { return gameObject().localScale().y; }
+  float canvasScale() const;
   // Screen pixels per canvas unit.
   float pixelsPerUnit() const;
   // Size in canvas units.

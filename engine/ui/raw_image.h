@@ -42,6 +42,12 @@ using MaterialRef = std::shared_ptr<Material>;
 
 class RawImage : public Graphic {
  public:
+  RawImage() = default;
+  // A copy shares the texture and material but makes its own masked picture.
+  RawImage(const RawImage& o)
+      : Graphic(o), material(o.material), uvRect(o.uvRect), texture_(o.texture_),
+        ownSize_(o.ownSize_) {}
+
   void SetTexture(TextureRef texture) { texture_ = std::move(texture); }
   const TextureRef& texture() const { return texture_; }
   MaterialRef material;

@@ -56,8 +56,10 @@ class RectTransform : public Component {
   void SetOffsetMin(Vec2 v);
   void SetOffsetMax(Vec2 v);
 
-  // The piece's size in its own units (the layout size).
+  // The piece's size in its own units (the layout size). SetSize changes sizeDelta so that
+  // size() becomes `s` with the parent's size as it is now.
   Vec2 size() const;
+  void SetSize(Vec2 s);
   // Its rectangle in its own local space (the pivot at the origin).
   Rect rect() const { return Rect::AroundPivot(size(), def_.pivot); }
   // Whether a world point lies on the rectangle.

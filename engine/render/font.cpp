@@ -1,0 +1,53 @@
+#include "engine/render/font.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/backend.h"
+
+namespace engine {
+namespace {
+// Fonts stay open for the process: a handful of sizes, reused by every text.
+TTF_Font* FontAt(int px) {
+  static std::map<int, TTF_Font*> fonts;
+  static bool warned = false;
+  auto it = fonts.find(px);
+  if (it != fonts.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (!warned) Log("render", std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    warned = true;
+    return nullptr;
+  }
+  TTF_Font* f = TTF_OpenFont(kGameFontPath, px);
+  if (!f) {
+    if (!warned)
+      Log("render", std::string("cannot open the font '") + kGameFontPath +
+                        "' (install fonts-quicksand): " + TTF_GetError());
+    warned = true;
+    return nullptr;
+  }
+  fonts.emplace(px, f);
+  return f;
+}
+}  // namespace
+
+TextureRef RenderLettering(std::string_view text, int pixelSize, int wrapWidthPx, int lineAlign) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  TTF_Font* font = FontAt(pixelSize);
+  if (!font) return nullptr;
+  std::string s(text);
+  TTF_SetFontWrappedAlign(font, lineAlign < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                : lineAlign > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     Uint32(wrapWidthPx > 0 ? wrapWidthPx : 0));
+  if (!surf) return nullptr;
+  TextureRef t = render_detail::TextureFromSurface(surf);
+  SDL_FreeSurface(surf);
+  return t;
+}
+
+}  // namespace engine

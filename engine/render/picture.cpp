@@ -1,0 +1,238 @@
+#include "engine/render/picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/platform/assets.h"
+#include "engine/render/backend.h"
+
+namespace engine {
+namespace {
+
+struct Cache {
+  std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
+  std::vector<std::string> errors;
+  int svgRasters = 0;
+};
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+bool ReadFile(std::string_view path, std::string& out) {
+  if (!path.empty() && path.front() == '/') {
+    out.clear();
+    SDL_RWops* rw = SDL_RWFromFile(std::string(path).c_str(), "rb");
+    if (!rw) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) out.append(buf, n);
+    SDL_RWclose(rw);
+    return true;
+  }
+  return ReadAsset(path, out);
+}
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(s[s.size() - tail.size() + i]) != tail[i]) return false;
+  return true;
+}
+
+// The value of attribute `name` inside the <svg ...> tag, or "".
+std::string SvgAttribute(const std::string& tag, const char* name) {
+  size_t at = 0;
+  std::string key = std::string(name) + "=";
+  while ((at = tag.find(key, at)) != std::string::npos) {
+    bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    size_t q = at + key.size();
+    if (wordStart && q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+      size_t end = tag.find(tag[q], q + 1);
+      if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+    }
+    at = q;
+  }
+  return {};
+}
+
+bool SvgSize(const std::string& text, Vec2& size) {
+  size_t open = text.find("<svg");
+  if (open == std::string::npos) return false;
+  size_t close = text.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = text.substr(open, close - open);
+  float w = std::strtof(SvgAttribute(tag, "width").c_str(), nullptr);
+  float h = std::strtof(SvgAttribute(tag, "height").c_str(), nullptr);
+  std::string box = SvgAttribute(tag, "viewBox");
+  if ((w <= 0 || h <= 0) && !box.empty()) {
+    float v[4] = {0, 0, 0, 0};
+    const char* p = box.c_str();
+    for (float& f : v) {
+      char* end = nullptr;
+      f = std::strtof(p, &end);
+      p = end;
+      while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
+    }
+    w = v[2];
+    h = v[3];
+  }
+  if (w <= 0 || h <= 0) return false;
+  size = {w, h};
+  return true;
+}
+
+TextureRef RasterizeSvg(const std::string& text, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!s) return nullptr;
+  ++TheCache().svgRasters;
+  TextureRef t = render_detail::TextureFromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+TextureRef DecodeImage(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  if (!s) return nullptr;
+  TextureRef t = render_detail::TextureFromSurface(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+void Fail(const std::string& path, const std::string& why) {
+  std::string message = "cannot load picture '" + path + "': " + why;
+  Log("render", message);
+  TheCache().errors.push_back(path);
+  RecordAssetError(message);
+}
+
+}  // namespace
+
+void Picture::RasterSize(Vec2 pixelSize, int& w, int& h) {
+  // Whole steps of 16 pixels on each side, so small changes of size reuse one raster.
+  auto step = [](float v) {
+    int n = int(std::ceil(std::max(v, 1.0f) / 16.0f)) * 16;
+    return std::min(n, 4096);
+  };
+  w = step(pixelSize.x);
+  h = step(pixelSize.y);
+}
+
+Texture* Picture::TextureFor(Vec2 pixelSize) const {
+  if (!ok_) return nullptr;
+  if (kind_ != Kind::Svg) return texture_.get();
+  // The raster covers the box at the art's own proportions, so a stretched picture is still
+  // sharp along its longer side.
+  float s = std::max(pixelSize.x / naturalSize_.x, pixelSize.y / naturalSize_.y);
+  int w, h;
+  RasterSize({naturalSize_.x * s, naturalSize_.y * s}, w, h);
+  int key = std::max(w, h);
+  auto& mine = rasters_;
+  auto it = mine.find(key);
+  if (it != mine.end()) return it->second.get();
+  TextureRef t = RasterizeSvg(svgText_, w, h);
+  if (!t) {
+    Log("render", "cannot rasterize picture '" + path_ + "' at " + std::to_string(w) + "x" +
+                      std::to_string(h) + ": " + IMG_GetError());
+    t = MakeTexture(1, 1);
+  }
+  Texture* raw = t.get();
+  mine.emplace(key, std::move(t));
+  return raw;
+}
+
+std::shared_ptr<Picture> Picture::FromTexture(TextureRef texture) {
+  auto p = std::make_shared<Picture>(Kind::Texture, std::string());
+  p->ok_ = texture != nullptr;
+  if (texture) p->naturalSize_ = {float(texture->width()), float(texture->height())};
+  p->texture_ = std::move(texture);
+  return p;
+}
+
+PictureRef LoadPicture(std::string_view path) {
+  Cache& cache = TheCache();
+  std::string key(path);
+  auto it = cache.pictures.find(key);
+  if (it != cache.pictures.end()) return it->second;
+
+  bool svg = EndsWith(path, ".svg");
+  auto pic = std::make_shared<Picture>(svg ? Picture::Kind::Svg : Picture::Kind::File, key);
+  std::string bytes;
+  if (!ReadFile(path, bytes)) {
+    Fail(key, "the file is missing or cannot be read (asset root '" + AssetRoot() + "')");
+  } else if (svg) {
+    Vec2 size;
+    if (!SvgSize(bytes, size)) {
+      Fail(key, "not an SVG document with a width and height or a view box");
+    } else {
+      // A tiny raster proves that the document parses before anything is shown.
+      pic->svgText_ = std::move(bytes);
+      pic->naturalSize_ = size;
+      if (!RasterizeSvg(pic->svgText_, 16, 16)) {
+        Fail(key, std::string("the SVG does not parse: ") + IMG_GetError());
+        pic->svgText_.clear();
+      } else {
+        pic->ok_ = true;
+      }
+    }
+  } else {
+    pic->texture_ = DecodeImage(bytes);
+    if (!pic->texture_) {
+      Fail(key, std::string("not a picture SDL_image can read: ") + IMG_GetError());
+    } else {
+      pic->naturalSize_ = {float(pic->texture_->width()), float(pic->texture_->height())};
+      pic->ok_ = true;
+    }
+  }
+  cache.pictures.emplace(key, pic);
+  return pic;
+}
+
+TextureRef LoadTexture(std::string_view path, int width, int height) {
+  std::string bytes;
+  std::string key(path);
+  if (!ReadFile(path, bytes)) {
+    Fail(key, "the file is missing or cannot be read (asset root '" + AssetRoot() + "')");
+    return nullptr;
+  }
+  TextureRef t;
+  if (EndsWith(path, ".svg")) {
+    t = RasterizeSvg(bytes, width, height);
+  } else {
+    t = DecodeImage(bytes);
+  }
+  if (!t) {
+    Fail(key, std::string("cannot decode: ") + IMG_GetError());
+    return nullptr;
+  }
+  if (width > 0 && height > 0 && (t->width() != width || t->height() != height)) {
+    // Nearest-pixel resize to exactly the size asked for (art read pixel by pixel wants it).
+    auto out = MakeTexture(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        out->SetPixel32(x, y, t->GetPixel32(x * t->width() / width, y * t->height() / height));
+    t = out;
+  }
+  return t;
+}
+
+const std::vector<std::string>& PictureErrors() { return TheCache().errors; }
+void ClearPictureErrors() { TheCache().errors.clear(); }
+
+void ClearPictureCache() {
+  TheCache().pictures.clear();
+}
+
+int SvgRasterCount() { return TheCache().svgRasters; }
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/screen.h"
+#include "engine/render/backend.h"
+#include "engine/render/draw_walk.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(const RenderDef& def) : def_(def) {
+  backend_ = std::make_unique<render_detail::Backend>();
+  SDL_Window* window = def.window;
+  if (!window) {
+    // Without a window of the app's, draw off screen; the window only carries the renderer.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start video: ") + SDL_GetError();
+        return;
+      }
+      ownsVideo_ = true;
+    }
+    window = SDL_CreateWindow("render", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    if (!window) {
+      error_ = std::string("cannot open an off-screen window: ") + SDL_GetError();
+      return;
+    }
+    ownWindow_ = window;
+    def_.headless = true;
+  }
+  bool vsync = def.vsync && !def_.headless;
+  if (!backend_->Open(window, vsync, def.forceSoftware, error_)) return;
+}
+
+RenderSystem::~RenderSystem() {
+  backend_.reset();
+  if (ownWindow_) SDL_DestroyWindow(ownWindow_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool RenderSystem::ok() const { return backend_ && backend_->renderer(); }
+
+std::string RenderSystem::rendererName() const { return ok() ? backend_->name() : "none"; }
+
+void RenderSystem::Render(Engine& engine) {
+  if (!ok()) return;
+  bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
+  frameRequested_ = false;
+  if (!draw) return;
+  DrawScreen(engine);
+  if (!def_.headless) {
+    Screen* s = engine.GetSystem<Screen>();
+    backend_->Present(backend_->ScreenTarget(s ? s->width() : 1080, s ? s->height() : 1920));
+  }
+}
+
+namespace {
+int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, int order,
+            int targetHeight) {
+  DrawContext ctx(backend, &cam, cam.WorldToPixels(), targetHeight);
+  WalkCamera(engine, cam, order, [&](SceneObject& o, const WalkState& st) {
+    ctx.SetAlpha(st.alpha);
+    for (auto& c : o.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()))
+        if (g->enabled()) g->Draw(ctx);
+  });
+  backend.Flush();
+  return ctx.quadCount();
+}
+}  // namespace
+
+void RenderSystem::DrawScreen(Engine& engine) {
+  Screen* s = engine.GetSystem<Screen>();
+  int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
+  RenderTarget& screen = backend_->ScreenTarget(w, h);
+  auto cams = ScreenCameras(engine);
+  int quads = 0;
+  bool first = true;
+  if (cams.empty()) backend_->Begin(screen, {0, 0, float(w), float(h)}, Color::Black());
+  for (size_t i = 0; i < cams.size(); ++i) {
+    Camera& cam = *cams[i];
+    // The lowest camera clears the whole picture; cameras above draw over it.
+    if (first) backend_->Begin(screen, {0, 0, float(w), float(h)}, cam.clearColor);
+    first = false;
+    Rect vp = cam.viewportPixels();
+    backend_->Begin(screen, vp, std::nullopt);
+    quads += DrawOne(engine, *backend_, cam, int(i), h);
+  }
+  quadsLastFrame_ = quads;
+  ++framesDrawn_;
+}
+
+bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
+  if (!ok()) return false;
+  const RenderTargetRef& target = camera.target();
+  if (!target) {
+    RequestFrame();
+    return true;
+  }
+  backend_->Begin(*target, camera.viewportPixels(), Color::Clear());
+  quadsLastFrame_ = DrawOne(engine, *backend_, camera, 0, target->height());
+  return true;
+}
+
+TextureRef RenderSystem::CaptureScreen(Engine& engine) {
+  if (!ok()) return nullptr;
+  DrawScreen(engine);
+  Screen* s = engine.GetSystem<Screen>();
+  int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
+  auto tex = MakeTexture(w, h);
+  if (!backend_->ScreenTarget(w, h).ReadPixels(0, 0, w, h, *tex, 0, 0)) return nullptr;
+  return tex;
+}
+
+bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
+  TextureRef shot = CaptureScreen(engine);
+  return shot && WritePng(*shot, path);
+}
+
+bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
+  if (t.format() != TextureFormat::RGBA32) {
+    Log("render", "WritePng: only RGBA32 textures are written");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  auto raw = t.raw();
+  for (int row = 0; row < t.height(); ++row)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(row) * s->pitch,
+                &raw[size_t(t.height() - 1 - row) * t.width() * 4], size_t(t.width()) * 4);
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) Log("render", "cannot write '" + path + "': " + IMG_GetError());
+  return rc == 0;
+}
+
+}  // namespace engine

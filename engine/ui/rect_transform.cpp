@@ -1,0 +1,125 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+RectTransform::RectTransform(const RectDef& def) : def_(def) {}
+
+Vec2 RectTransform::ParentSize() const {
+  SceneObject* p = gameObject().parent();
+  RectTransform* rt = p ? p->GetComponent<RectTransform>() : nullptr;
+  return rt ? rt->size() : Vec2{};
+}
+
+Vec2 RectTransform::size() const {
+  Vec2 ps = ParentSize();
+  return {ps.x * (def_.anchorMax.x - def_.anchorMin.x) + def_.sizeDelta.x,
+          ps.y * (def_.anchorMax.y - def_.anchorMin.y) + def_.sizeDelta.y};
+}
+
+void RectTransform::SetSize(Vec2 s) {
+  Vec2 ps = ParentSize();
+  def_.sizeDelta = {s.x - ps.x * (def_.anchorMax.x - def_.anchorMin.x),
+                    s.y - ps.y * (def_.anchorMax.y - def_.anchorMin.y)};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  SceneObject* p = gameObject().parent();
+  RectTransform* rt = p ? p->GetComponent<RectTransform>() : nullptr;
+  Rect pr = rt ? rt->rect() : Rect{};
+  Vec2 lo{pr.x + def_.anchorMin.x * pr.w, pr.y + def_.anchorMin.y * pr.h};
+  Vec2 hi{pr.x + def_.anchorMax.x * pr.w, pr.y + def_.anchorMax.y * pr.h};
+  return {lo.x + (hi.x - lo.x) * def_.pivot.x, lo.y + (hi.y - lo.y) * def_.pivot.y};
+}
+
+void RectTransform::Sync() {
+  SceneObject& o = gameObject();
+  Handle parent = o.parent() ? o.parent()->GetHandle() : Handle{};
+  if (!synced_) {
+    anchorRef_ = AnchorReference();
+    o.SetLocalPosition(anchorRef_ + def_.anchoredPosition);
+    syncedParent_ = parent;
+    synced_ = true;
+    return;
+  }
+  if (parent != syncedParent_) {
+    // Re-parented (keeping its place): the anchored position is measured afresh from here.
+    anchorRef_ = AnchorReference();
+    syncedParent_ = parent;
+    return;
+  }
+  Vec2 ref = AnchorReference();
+  if (ref != anchorRef_) {
+    o.SetLocalPosition(o.localPosition() + (ref - anchorRef_));
+    anchorRef_ = ref;
+  }
+}
+
+Vec2 RectTransform::anchoredPosition() {
+  Sync();
+  return gameObject().localPosition() - anchorRef_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+  Sync();
+  gameObject().SetLocalPosition(anchorRef_ + p);
+}
+
+void RectTransform::Rebase() {
+  anchorRef_ = AnchorReference();
+}
+
+void RectTransform::SetAnchorMin(Vec2 a) { SetAnchors(a, def_.anchorMax); }
+void RectTransform::SetAnchorMax(Vec2 a) { SetAnchors(def_.anchorMin, a); }
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  Vec2 ap = anchoredPosition();
+  def_.anchorMin = min;
+  def_.anchorMax = max;
+  Rebase();
+  gameObject().SetLocalPosition(anchorRef_ + ap);
+}
+
+void RectTransform::SetPivot(Vec2 p) {
+  Vec2 ap = anchoredPosition();
+  def_.pivot = p;
+  Rebase();
+  gameObject().SetLocalPosition(anchorRef_ + ap);
+}
+
+Vec2 RectTransform::offsetMin() {
+  Vec2 ap = anchoredPosition();
+  return {ap.x - def_.sizeDelta.x * def_.pivot.x, ap.y - def_.sizeDelta.y * def_.pivot.y};
+}
+
+Vec2 RectTransform::offsetMax() {
+  Vec2 ap = anchoredPosition();
+  return {ap.x + def_.sizeDelta.x * (1 - def_.pivot.x),
+          ap.y + def_.sizeDelta.y * (1 - def_.pivot.y)};
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+  Vec2 hi = offsetMax();
+  def_.sizeDelta = hi - v;
+  SetAnchoredPosition({v.x + def_.sizeDelta.x * def_.pivot.x, v.y + def_.sizeDelta.y * def_.pivot.y});
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+  Vec2 lo = offsetMin();
+  def_.sizeDelta = v - lo;
+  SetAnchoredPosition({lo.x + def_.sizeDelta.x * def_.pivot.x, lo.y + def_.sizeDelta.y * def_.pivot.y});
+}
+
+bool RectTransform::ContainsWorld(Vec2 worldPoint) const {
+  return rect().Contains(gameObject().InverseTransformPoint(worldPoint));
+}
+
+SceneObject& CreateUIObject(Engine& engine, std::string name, SceneObject* parent,
+                            const RectDef& def) {
+  SceneObject& o = engine.CreateObject(std::move(name), parent);
+  o.AddComponent<RectTransform>(def).Sync();
+  return o;
+}
+
+}  // namespace engine
