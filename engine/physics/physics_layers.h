@@ -1,0 +1,46 @@
+// Physics layers: a small process-wide table of names and bits. Every collider sits on one
+// layer; queries take a mask of layers. Box2D filters with 16-bit categories, so there are at
+// most 16 layers.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PhysicsLayers {
+ public:
+  static constexpr int kMaxLayers = 16;
+  // Always present, in this order.
+  static constexpr int kDefault = 0;
+  static constexpr int kDecoration = 1;
+  static constexpr int kDecorationTransform = 2;
+
+  // The layer with this name, or -1 when there is none.
+  static int NameToLayer(std::string_view name);
+  // The name of a layer; "" for an unused or out-of-range index.
+  static const std::string& LayerToName(int layer);
+  // The layer with this name, adding it when it is new. Asserts when all 16 are taken.
+  static int Define(std::string_view name);
+};
+
+// A set of layers, as queries take it.
+struct LayerMask {
+  uint32_t bits = 0;
+
+  static constexpr LayerMask All() { return {0xffffu}; }
+  static constexpr LayerMask Layer(int layer) {
+    return {layer >= 0 && layer < PhysicsLayers::kMaxLayers ? 1u << layer : 0u};
+  }
+  // The layers with these names. An unknown name is a programmer's mistake and asserts,
+  // since a misspelt layer would otherwise make a query silently find nothing.
+  static LayerMask Of(std::initializer_list<std::string_view> names);
+
+  constexpr bool Contains(int layer) const { return (Layer(layer).bits & bits) != 0; }
+  constexpr LayerMask operator|(LayerMask o) const { return {bits | o.bits}; }
+  constexpr bool operator==(const LayerMask&) const = default;
+};
+
+}  // namespace engine
