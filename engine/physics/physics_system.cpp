@@ -12,6 +12,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/raycast.h"
 
 namespace engine {
 namespace physics_internal {
@@ -110,11 +112,32 @@ class CollectFixtures : public b2QueryCallback {
 
 }  // namespace
 
+// Colliders under the pointer, for the event system.
+class ColliderRaycaster final : public RaycastSource {
+ public:
+  explicit ColliderRaycaster(PhysicsSystem& physics) : physics_(physics) {}
+  void Raycast(const RaycastQuery& query, std::vector<RaycastHit>& out) override {
+    const SceneObject* last = nullptr;
+    for (Collider* c : physics_.OverlapPointAll(query.worldPosition)) {
+      SceneObject& o = c->gameObject();
+      if (&o == last) continue;  // one hit per object, however many colliders it has
+      last = &o;
+      if (!query.OrderOf) continue;
+      if (auto order = query.OrderOf(o)) out.push_back({Ref<SceneObject>(&o), *order});
+    }
+  }
+
+ private:
+  PhysicsSystem& physics_;
+};
+
 struct PhysicsSystem::Impl {
-  explicit Impl(PhysicsDef d) : def(d), world(ToB2(d.gravity)) {}
+  Impl(PhysicsSystem& self, PhysicsDef d) : def(d), world(ToB2(d.gravity)), raycaster(self) {}
 
   PhysicsDef def;
   b2World world;
+  ColliderRaycaster raycaster;
+  bool joinedEvents = false;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<uint64_t, BodyRecord*> byObject;
   std::vector<b2Fixture*> scratch;
@@ -388,7 +411,23 @@ struct PhysicsSystem::Impl {
 
 // ---- System ---------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(def)) {}
+PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(*this, def)) {
+  if (Engine::HasCurrent()) JoinEventSystem(Engine::Current());
+}
+
+// The source is not removed on the way out: systems live exactly as long as their engine, the
+// event system calls its sources only inside a frame, and it may already be gone by then.
+void PhysicsSystem::JoinEventSystem(Engine& engine) {
+  if (impl_->joinedEvents) return;
+  if (EventSystem* events = engine.GetSystem<EventSystem>()) {
+    events->AddRaycastSource(&impl_->raycaster);
+    impl_->joinedEvents = true;
+  }
+}
+
+void PhysicsSystem::ProcessInput(Engine& engine) { JoinEventSystem(engine); }
+
+void PhysicsSystem::SceneLoaded(Engine& engine) { JoinEventSystem(engine); }
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that are still registered (an engine torn down without destroying its

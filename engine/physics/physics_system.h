@@ -6,6 +6,11 @@
 // changed; after the step, bodies that moved are pulled back into their objects. Bodies and
 // shapes are only ever created or destroyed at those points, never during a step.
 //
+// Pointer events: enabled colliders are raycast targets of the event system, placed in the
+// drawing order of the object that carries them, so a press on a collider reaches that
+// object's (or a parent's) handlers unless something drawn above takes it. The system joins
+// the event system by itself (when added, or at the first frame or scene load after that).
+//
 // Query order: hits are reported top-most first, in drawing order: an object drawn later
 // (later in the depth-first sibling order of the scene) comes before one drawn earlier, so a
 // child comes before its parent; colliders on one object come in component order.
@@ -40,6 +45,8 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
+  void ProcessInput(Engine& engine) override;
+  void SceneLoaded(Engine& engine) override;
   void FixedStep(Engine& engine, float step) override;
   // One step of `seconds`, as the engine's fixed step runs it; for tools and tests.
   void Step(float seconds);
@@ -69,6 +76,7 @@ class PhysicsSystem : public EngineSystem {
   friend class Collider;
   friend class Rigidbody;
   struct Impl;
+  void JoinEventSystem(Engine& engine);
 
   physics_internal::ColliderRecord* Register(Collider& collider);
   void Unregister(Collider& collider);
