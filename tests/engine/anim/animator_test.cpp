@@ -301,6 +301,22 @@ TEST_F(AnimatorTest, CurvesReachDescendantsByPath) {
   EXPECT_EQ(missing, 1) << "a missing target is reported once, not every frame";
 }
 
+TEST_F(AnimatorTest, CopyAnimatesItsOwnSubtree) {
+  SceneObject& item = engine_.CreateObject("Item");
+  SceneObject& part = engine_.CreateObject("Part", &item);
+  auto clip = AnimationClip::Make("Wiggle");
+  clip->Position("Part", {{0, {0, 0}}, {1, {8, 0}}});
+  auto ctl = AnimatorController::Make();
+  ctl->AddState({.name = "Wiggle", .clip = clip});
+  item.AddComponent<Animator>(ctl);
+  Frames(2);
+  SceneObject& copy = engine_.Instantiate(item);
+  copy.Find("Part")->SetLocalPosition({-1, 0});
+  Frames(2);
+  EXPECT_FLOAT_EQ(copy.Find("Part")->localPosition().x, 2) << "the copy starts afresh";
+  EXPECT_FLOAT_EQ(part.localPosition().x, 4) << "and leaves the original's subtree alone";
+}
+
 TEST(AnimationClipTest, EasesShapeTheWayIntoAKey) {
   struct Case {
     Ease ease;
