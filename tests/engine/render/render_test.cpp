@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/assets.h"
+#include "engine/render/picture.h"
+#include "engine/ui/raw_image.h"
+#include "tests/engine/ui/ui_world.h"
+#include "tests/support/harness.h"
+
+namespace {
+using engine::Color;
+using engine::Color32;
+using engine::Vec2;
+using ui_test::UiWorld;
+
+// A capture set-up: an on-demand camera far from the main one, drawing only its own canvas.
+struct Capture {
+  explicit Capture(UiWorld& w) {
+    auto& camObj = w.engine->CreateObject("Camera2");
+    camObj.SetPosition({100, 0});
+    camera = &camObj.AddComponent<engine::Camera>();
+    camera->onDemand = true;
+    camera->drawsWorld = false;
+    canvas = &engine::CreateCanvas(*w.engine, "Canvas2", {.camera = camera});
+  }
+  engine::TextureRef Shoot() {
+    auto target = engine::RenderTarget::Make(camera->pixelWidth(), camera->pixelHeight());
+    camera->SetTarget(target);
+    EXPECT_TRUE(camera->Render());
+    auto tex = engine::MakeTexture(target->width(), target->height());
+    EXPECT_TRUE(target->ReadPixels(0, 0, target->width(), target->height(), *tex, 0, 0));
+    camera->SetTarget(nullptr);
+    return tex;
+  }
+  engine::Camera* camera;
+  engine::SceneObject* canvas;
+};
+
+engine::Image& Pinned(UiWorld& w, engine::SceneObject* canvas, const char* name, Vec2 anchor,
+                      Vec2 size, Color color) {
+  auto& o = engine::CreateUIObject(*w.engine, name, canvas, engine::layout::Pin(anchor, size));
+  auto& img = o.AddComponent<engine::Image>();
+  img.SetColor(color);
+  return img;
+}
+
+TEST(RenderTarget, ReadBackHasRowZeroAtTheBottomAndAClearBackground) {
+  UiWorld w(1080, 1920, true);
+  ASSERT_TRUE(w.render->ok()) << w.render->error();
+  Capture cap(w);
+  Pinned(w, w.canvas, "MainOnly", {0.5f, 0.5f}, {2000, 3000}, Color::Hex(0x00ff00));
+  Pinned(w, cap.canvas, "Red", {0, 0}, {200, 200}, Color::Hex(0xff0000));
+  Pinned(w, cap.canvas, "HalfBlue", {1, 1}, {200, 200}, Color::Hex(0x0000ff, 0.5f));
+  w.Step();
+  auto shot = cap.Shoot();
+  ASSERT_EQ(shot->width(), 1080);
+  ASSERT_EQ(shot->height(), 1920);
+  EXPECT_EQ(shot->GetPixel32(50, 50), (Color32{255, 0, 0, 255})) << "bottom-left is row 0";
+  EXPECT_EQ(shot->GetPixel32(50, 1870), (Color32{0, 0, 0, 0})) << "cleared fully transparent";
+  EXPECT_EQ(shot->GetPixel32(540, 960).a, 0) << "the main canvas is not drawn";
+  Color32 blue = shot->GetPixel32(1030, 1870);
+  EXPECT_NEAR(blue.b, 255, 2) << "straight alpha, not premultiplied";
+  EXPECT_NEAR(blue.a, 128, 2);
+}
+
+TEST(RawImage, MaskAlphaMultipliesTheImage) {
+  UiWorld w(1080, 1920, true);
+  Capture cap(w);
+  auto image = engine::MakeTexture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) image->SetPixel32(x, y, {200, 100, 50, 255});
+  image->Upload();
+  // A 2x2 mask stretched over the image: rows from the bottom.
+  auto mask = engine::MakeTexture(2, 2, engine::TextureFormat::Alpha8);
+  const uint8_t values[] = {255, 0, 0, 102};
+  mask->LoadRaw(values);
+  mask->Upload();
+  auto& o = engine::CreateUIObject(*w.engine, "Cotton", cap.canvas, engine::layout::Stretch());
+  auto& raw = o.AddComponent<engine::RawImage>();
+  raw.SetTexture(image);
+  raw.material = std::make_shared<engine::Material>("_AlphaTex");
+  raw.material->SetTexture("_AlphaTex", mask);
+  w.Step();
+
+  struct Probe {
+    int x, y, alpha;
+  } probes[] = {{270, 480, 255}, {810, 480, 0}, {270, 1440, 0}, {810, 1440, 102}};
+  auto shot = cap.Shoot();
+  for (auto p : probes) {
+    Color32 c = shot->GetPixel32(p.x, p.y);
+    EXPECT_NEAR(c.a, p.alpha, 2) << "at " << p.x << "," << p.y;
+    if (p.alpha > 0) {
+      EXPECT_NEAR(c.r, 200, 2) << "colour kept at " << p.x << "," << p.y;
+    }
+  }
+
+  // A bite written into the mask shows once the mask is uploaded, not before.
+  mask->raw()[0] = 0;
+  EXPECT_NEAR(cap.Shoot()->GetPixel32(270, 480).a, 255, 2);
+  mask->Upload();
+  EXPECT_EQ(cap.Shoot()->GetPixel32(270, 480).a, 0);
+}
+
+class Pictures : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::ClearPictureCache(); }
+  void TearDown() override {
+    engine::ClearPictureCache();
+    engine::ClearPictureErrors();
+    engine::TakeAssetError();
+  }
+  std::string WriteSvg(const char* name, const char* body) {
+    std::string path = dir.File(name);
+    std::ofstream(path) << body;
+    return path;
+  }
+  testing_support::TempDir dir;
+};
+
+constexpr const char* kDisc =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+    "<circle cx='50' cy='50' r='48' fill='#ff88cc' stroke='#884466' stroke-width='4'/></svg>";
+
+TEST_F(Pictures, SvgIsRasterizedAtTheSizeShownOnThisScreen) {
+  std::string path = WriteSvg("disc.svg", kDisc);
+  struct Screen {
+    int w, h, expect;
+  } screens[] = {{1080, 1920, 400}, {540, 960, 208}};  // 400 canvas units; 200 px -> step 208
+  for (auto s : screens) {
+    UiWorld w(s.w, s.h, true);
+    Pinned(w, w.canvas, "Disc", {0.5f, 0.5f}, {400, 400}, Color::White()).SetPicture(path);
+    w.Step();
+    int before = engine::SvgRasterCount();
+    ASSERT_TRUE(w.render->CaptureScreen(*w.engine));
+    EXPECT_EQ(engine::SvgRasterCount(), before + 1) << "one raster for this screen";
+    engine::PictureRef pic = engine::LoadPicture(path);
+    const engine::Texture* t = pic->TextureFor({float(s.expect), float(s.expect)});
+    EXPECT_EQ(t->width(), s.expect);
+    EXPECT_EQ(engine::SvgRasterCount(), before + 1) << "that raster was the cached one";
+    ASSERT_TRUE(w.render->CaptureScreen(*w.engine));
+    EXPECT_EQ(engine::SvgRasterCount(), before + 1) << "drawing again reuses it";
+  }
+}
+
+TEST_F(Pictures, MissingOrBrokenFileIsReportedByName) {
+  testing_support::LogCapture logs;
+  std::string broken = WriteSvg("broken.svg", "<svg width='10'>");
+  for (std::string path : {dir.File("missing.svg"), broken}) {
+    engine::PictureRef pic = engine::LoadPicture(path);
+    EXPECT_FALSE(pic->ok());
+    EXPECT_EQ(logs.Count(path), 1) << path;
+  }
+  EXPECT_EQ(engine::PictureErrors().size(), 2u);
+  EXPECT_NE(engine::TakeAssetError().find("missing.svg"), std::string::npos);
+}
+
+TEST(Texture, BlocksAndRawBytesCountRowsFromTheBottom) {
+  for (auto format : {engine::TextureFormat::RGBA32, engine::TextureFormat::Alpha8}) {
+    engine::Texture t(4, 3, format);
+    t.SetPixel32(1, 0, {10, 20, 30, 40});
+    EXPECT_EQ(t.raw()[size_t(1) * t.bytesPerPixel() + (t.bytesPerPixel() - 1)], 40);
+    std::vector<Color32> block(4, Color32{1, 2, 3, 99});
+    t.SetPixels32(2, 1, 2, 2, block);
+    auto back = t.GetPixels32(2, 1, 2, 2);
+    for (auto c : back) EXPECT_EQ(c.a, 99);
+    EXPECT_EQ(t.GetPixel32(3, 2).a, 99);
+    EXPECT_EQ(t.GetPixel32(1, 2).a, 0);
+    EXPECT_TRUE(t.GetPixels32(3, 2, 2, 2).empty()) << "a block past the edge is refused";
+  }
+}
+
+}  // namespace
