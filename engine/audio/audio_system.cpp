@@ -1,0 +1,103 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/assets.h"
+
+namespace engine {
+namespace {
+constexpr size_t kStartedKept = 256;
+}
+
+AudioSystem::AudioSystem(AudioDef def) {
+  if (def.backend == AudioBackendKind::Device) {
+    std::string why;
+    backend_ = MakeMixerAudioBackend(def, why);
+    if (!backend_) Log("audio", "no audio device (" + why + "); the game runs without sound");
+  }
+  if (!backend_) backend_ = MakeVirtualAudioBackend();
+}
+
+AudioSystem::~AudioSystem() {
+  // Clips first: their samples belong to the device that is about to close.
+  sounds_.clear();
+}
+
+bool AudioSystem::isVirtual() const { return backend_->isVirtual(); }
+
+std::shared_ptr<const AudioClip> AudioSystem::Sound(std::string_view name) {
+  std::string key(name);
+  if (auto it = sounds_.find(key); it != sounds_.end()) return it->second;
+  std::string path = "sounds/" + key + ".wav";
+  if (!AssetExists(path) && AssetExists("sounds/" + key + ".ogg")) path = "sounds/" + key + ".ogg";
+  // A failure is cached too, so a missing sound is reported once, not on every play.
+  return sounds_[key] = LoadReported(path, key);
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPath) {
+  std::string path(assetPath);
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  name = name.substr(0, name.find_last_of('.'));
+  return LoadReported(path, std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadReported(const std::string& path,
+                                                           std::string name) {
+  std::string bytes, why;
+  std::shared_ptr<const AudioClip> clip;
+  if (!ReadAsset(path, bytes))
+    why = "missing sound file " + AssetPath(path) +
+          " (sounds are made by the build; build the 'candy_assets' target)";
+  else if (!(clip = ClipFromFile(std::move(name), bytes, &why)))
+    why = "cannot read sound file " + AssetPath(path) + ": " + why;
+  if (clip) return clip;
+  Log("audio", why);
+  RecordAssetError(why);
+  return nullptr;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::ClipFromFile(std::string name,
+                                                           const std::string& fileBytes,
+                                                           std::string* error) {
+  std::shared_ptr<void> samples;
+  float seconds = 0;
+  std::string why;
+  if (!backend_->Decode(fileBytes, samples, seconds, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), seconds));
+  clip->samples_ = std::move(samples);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::SilentClip(std::string name, float seconds) {
+  seconds = std::max(0.0f, seconds);
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), seconds));
+  clip->samples_ = backend_->Silence(seconds);
+  return clip;
+}
+
+int AudioSystem::OpenVoice() { return backend_->OpenVoice(); }
+
+void AudioSystem::CloseVoice(int voice) { backend_->CloseVoice(voice); }
+
+void AudioSystem::Play(int voice, const AudioSource& source, double now) {
+  const AudioClip& clip = *source.clip();
+  backend_->Play(voice, clip.samples_, clip.length(), source.Gain(), source.loop(), now);
+  if (started_.size() >= kStartedKept)
+    started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);
+  started_.push_back({clip.name(), source.gameObject().name(), now, source.Gain() <= 0});
+}
+
+void AudioSystem::Stop(int voice) { backend_->Stop(voice); }
+
+bool AudioSystem::IsPlaying(int voice, double now) const { return backend_->IsPlaying(voice, now); }
+
+void AudioSystem::SetGain(int voice, float gain) { backend_->SetGain(voice, gain); }
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Audio: loads clips and plays the sources' voices on one of two backends.
+//   Device   SDL_mixer, one mixer channel per source. When no audio device opens, the system
+//            says so in one line and runs on the virtual backend: the game plays silently.
+//   Virtual  no sound at all; keeps time instead: a voice plays from its start for the
+//            clip's length in game time (for ever when looping). For headless runs and tests.
+// Sounds started are kept in a short list (started()), so tests can tell what was heard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class AudioBackend;
+class AudioSource;
+
+enum class AudioBackendKind { Device, Virtual };
+
+struct AudioDef {
+  AudioBackendKind backend = AudioBackendKind::Device;
+  int frequency = 44100;
+  // Samples per mix; smaller starts sounds sooner, larger is safer on slow devices.
+  int bufferSamples = 1024;
+};
+
+class AudioSystem : public EngineSystem {
+ public:
+  explicit AudioSystem(AudioDef def = {});
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool isVirtual() const;
+
+  // ---- Clips --------------------------------------------------------------------------
+  // The game's sound `name`: "sounds/<name>.wav", else "sounds/<name>.ogg", loaded once and
+  // cached. A missing or unreadable file is logged and reported as an asset error naming the
+  // file (the app stops at start-up with it); the result is then nullptr.
+  std::shared_ptr<const AudioClip> Sound(std::string_view name);
+  // Any WAV or OGG asset, by its path under the asset root; reported like Sound. Not cached.
+  std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath);
+  // A WAV or OGG file already in memory. Returns nullptr and the reason when it cannot be
+  // decoded; reports nothing.
+  std::shared_ptr<const AudioClip> ClipFromFile(std::string name, const std::string& fileBytes,
+                                                std::string* error = nullptr);
+  // A clip of silence of the given length.
+  std::shared_ptr<const AudioClip> SilentClip(std::string name, float seconds);
+
+  // ---- What was played ----------------------------------------------------------------
+  struct Started {
+    std::string clip;
+    std::string object;  // the source's object
+    double time = 0;     // game time
+    bool muted = false;  // muted or at volume 0 when it started
+  };
+  // The most recent starts, oldest first (at most 256).
+  const std::vector<Started>& started() const { return started_; }
+  void ClearStarted() { started_.clear(); }
+
+ private:
+  friend class AudioSource;
+  int OpenVoice();
+  void CloseVoice(int voice);
+  void Play(int voice, const AudioSource& source, double now);
+  void Stop(int voice);
+  bool IsPlaying(int voice, double now) const;
+  void SetGain(int voice, float gain);
+  std::shared_ptr<const AudioClip> LoadReported(const std::string& path, std::string name);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::unordered_map<std::string, std::shared_ptr<const AudioClip>> sounds_;
+  std::vector<Started> started_;
+};
+
+}  // namespace engine
