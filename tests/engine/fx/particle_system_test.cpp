@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
+#include "tests/engine/ui/ui_world.h"
 
 namespace engine {
 namespace {
@@ -181,6 +182,27 @@ TEST_F(ParticleTest, DeactivatingClearsAndPlayOnAwakeStartsAgain) {
   Frames(3);
   EXPECT_TRUE(ps.isPlaying());
   EXPECT_FLOAT_EQ(ps.time(), 0);
+}
+
+TEST(ParticleDrawTest, ParticlesAreDrawnAsTintedQuadsOfTheirSize) {
+  ui_test::UiWorld w(1080, 1920, true);
+  ASSERT_TRUE(w.render->ok()) << w.render->error();
+  w.engine->AddSystem<FxSystem>();
+  SceneObject& obj = w.engine->CreateObject("Glitter");
+  obj.SetPosition({1, 0});
+  obj.AddComponent<ParticleSystem>(ParticleDef{.lifetime = 10,
+                                               .startSpeed = 0,
+                                               .startSize = 2,
+                                               .startColor = Color::Hex(0xff0000),
+                                               .rateOverTime = 0,
+                                               .bursts = {{.count = 1}}});
+  w.Step();
+  auto shot = w.render->CaptureScreen(*w.engine);
+  // 192 pixels per world unit: a 2-unit quad centred 1 unit right of the screen centre.
+  const int px = 540 + 192;
+  EXPECT_EQ(shot->GetPixel32(px, 960), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(shot->GetPixel32(px + 150, 960), (Color32{255, 0, 0, 255}));
+  EXPECT_NE(shot->GetPixel32(px + 230, 960), (Color32{255, 0, 0, 255})) << "2 units wide, no more";
 }
 
 }  // namespace
