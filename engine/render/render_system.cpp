@@ -118,6 +118,14 @@ TextureRef RenderSystem::CaptureScreen(Engine& engine) {
   return tex;
 }
 
+void RenderSystem::WaitIdle(Engine& engine) {
+  if (!ok()) return;
+  Screen* s = engine.GetSystem<Screen>();
+  std::vector<uint8_t> pixel;
+  backend_->Read(backend_->ScreenTarget(s ? s->width() : 1080, s ? s->height() : 1920), 0, 0, 1, 1,
+                 pixel);
+}
+
 bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
   TextureRef shot = CaptureScreen(engine);
   return shot && WritePng(*shot, path);

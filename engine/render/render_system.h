@@ -71,6 +71,10 @@ class RenderSystem : public EngineSystem {
   // CaptureScreen written to a PNG file. Returns false (after a log line) on failure.
   bool SaveScreenshot(Engine& engine, const std::string& path);
 
+  // Waits until everything drawn so far has really been drawn (reads one pixel back); for
+  // benchmarks.
+  void WaitIdle(Engine& engine);
+
   // Draws one camera now into its target (cleared to transparent) or, without one, into the
   // screen picture. Used by Camera::Render.
   bool DrawCamera(Engine& engine, Camera& camera);
