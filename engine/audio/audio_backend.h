@@ -14,8 +14,8 @@ class AudioBackend {
   virtual bool isVirtual() const = 0;
 
   // Decodes a WAV or OGG file into what Play needs, and measures it.
-  virtual bool Decode(const std::string& fileBytes, std::shared_ptr<void>& samples,
-                      float& seconds, std::string& error) = 0;
+  virtual bool Decode(const std::string& fileBytes, std::shared_ptr<void>& samples, float& seconds,
+                      std::string& error) = 0;
   virtual std::shared_ptr<void> Silence(float seconds) = 0;
 
   // A voice is one source's own channel, from its first Play until it is disabled.

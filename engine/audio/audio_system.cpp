@@ -27,7 +27,9 @@ AudioSystem::~AudioSystem() {
   sounds_.clear();
 }
 
-bool AudioSystem::isVirtual() const { return backend_->isVirtual(); }
+bool AudioSystem::isVirtual() const {
+  return backend_->isVirtual();
+}
 
 std::shared_ptr<const AudioClip> AudioSystem::Sound(std::string_view name) {
   std::string key(name);
@@ -82,9 +84,13 @@ std::shared_ptr<const AudioClip> AudioSystem::SilentClip(std::string name, float
   return clip;
 }
 
-int AudioSystem::OpenVoice() { return backend_->OpenVoice(); }
+int AudioSystem::OpenVoice() {
+  return backend_->OpenVoice();
+}
 
-void AudioSystem::CloseVoice(int voice) { backend_->CloseVoice(voice); }
+void AudioSystem::CloseVoice(int voice) {
+  backend_->CloseVoice(voice);
+}
 
 void AudioSystem::Play(int voice, const AudioSource& source, double now) {
   const AudioClip& clip = *source.clip();
@@ -94,10 +100,16 @@ void AudioSystem::Play(int voice, const AudioSource& source, double now) {
   started_.push_back({clip.name(), source.gameObject().name(), now, source.Gain() <= 0});
 }
 
-void AudioSystem::Stop(int voice) { backend_->Stop(voice); }
+void AudioSystem::Stop(int voice) {
+  backend_->Stop(voice);
+}
 
-bool AudioSystem::IsPlaying(int voice, double now) const { return backend_->IsPlaying(voice, now); }
+bool AudioSystem::IsPlaying(int voice, double now) const {
+  return backend_->IsPlaying(voice, now);
+}
 
-void AudioSystem::SetGain(int voice, float gain) { backend_->SetGain(voice, gain); }
+void AudioSystem::SetGain(int voice, float gain) {
+  backend_->SetGain(voice, gain);
+}
 
 }  // namespace engine

@@ -10,9 +10,15 @@
 namespace engine {
 namespace {
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint64_t Le64(const unsigned char* p) { return Le32(p) | (uint64_t(Le32(p + 4)) << 32); }
+uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+uint64_t Le64(const unsigned char* p) {
+  return Le32(p) | (uint64_t(Le32(p + 4)) << 32);
+}
 
 bool MeasureWav(const unsigned char* d, size_t n, float& seconds, std::string& error) {
   uint32_t byteRate = 0;

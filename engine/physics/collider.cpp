@@ -36,8 +36,9 @@ void Collider::OnDisable() {
 
 void Collider::SetLayer(int layer) {
   if (layer < 0 || layer >= PhysicsLayers::kMaxLayers)
-    Fatal("physics", "layer " + std::to_string(layer) + " is out of range 0..15; use a layer "
-                     "from PhysicsLayers::Define");
+    Fatal("physics", "layer " + std::to_string(layer) +
+                         " is out of range 0..15; use a layer "
+                         "from PhysicsLayers::Define");
   if (layer == layer_) return;
   layer_ = layer;
   if (record_) system_->ColliderChanged(*this, false);

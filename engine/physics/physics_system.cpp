@@ -34,13 +34,13 @@ struct BodyRecord {
   Handle key;
   SceneObject* object = nullptr;  // read only while one of its components is registered
   Rigidbody* rigidbody = nullptr;
-  bool settingsStale = true;      // the rigidbody came or went: type and settings to apply
-  Rigidbody* applied = nullptr;   // whose settings the body carries; compared, never read
+  bool settingsStale = true;     // the rigidbody came or went: type and settings to apply
+  Rigidbody* applied = nullptr;  // whose settings the body carries; compared, never read
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   b2Body* body = nullptr;
-  Affine pushed;                  // the object's world matrix as the world last saw it
+  Affine pushed;  // the object's world matrix as the world last saw it
   Vec2 pushedScale{1, 1};
-  b2Vec2 bodyPosition{0, 0};      // what Box2D was given or gave back, to spot real moves
+  b2Vec2 bodyPosition{0, 0};  // what Box2D was given or gave back, to spot real moves
   float bodyAngle = 0;
 };
 
@@ -51,15 +51,21 @@ using physics_internal::ColliderRecord;
 
 namespace {
 
-uint64_t Pack(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+uint64_t Pack(Handle h) {
+  return (uint64_t(h.index) << 32) | h.generation;
+}
 
 bool SameMatrix(const Affine& x, const Affine& y) {
   return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
 
-bool Live(const Component* c) { return c && c->isActiveAndEnabled(); }
+bool Live(const Component* c) {
+  return c && c->isActiveAndEnabled();
+}
 
 // Drawing order of an object: its sibling indices from the root down. A later key is drawn
 // later, a child after its parent.
@@ -158,8 +164,9 @@ struct PhysicsSystem::Impl {
 
   void Sync() {
     if (world.IsLocked())
-      Fatal("physics", "colliders were changed or queried during a physics step; do it from "
-                       "Update or a routine instead");
+      Fatal("physics",
+            "colliders were changed or queried during a physics step; do it from "
+            "Update or a routine instead");
     size_t keep = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
       BodyRecord& rec = *bodies[i];
@@ -266,8 +273,7 @@ struct PhysicsSystem::Impl {
     // Box2D wakes a body whose type changes; a piece put to sleep and then made kinematic
     // is meant to rest.
     const bool awake = rec.body->IsAwake();
-    rec.body->SetType(rb->type_ == Rigidbody::Type::Kinematic ? b2_kinematicBody
-                                                              : b2_dynamicBody);
+    rec.body->SetType(rb->type_ == Rigidbody::Type::Kinematic ? b2_kinematicBody : b2_dynamicBody);
     if (!awake) rec.body->SetAwake(false);
     rec.body->SetGravityScale(rb->gravityScale_);
     rec.body->SetFixedRotation(rb->fixedRotation_);
@@ -411,9 +417,7 @@ struct PhysicsSystem::Impl {
 
 // ---- System ---------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(*this, def)) {
-  if (Engine::HasCurrent()) JoinEventSystem(Engine::Current());
-}
+PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(*this, def)) {}
 
 // The source is not removed on the way out: systems live exactly as long as their engine, the
 // event system calls its sources only inside a frame, and it may already be gone by then.
@@ -425,9 +429,13 @@ void PhysicsSystem::JoinEventSystem(Engine& engine) {
   }
 }
 
-void PhysicsSystem::ProcessInput(Engine& engine) { JoinEventSystem(engine); }
+void PhysicsSystem::ProcessInput(Engine& engine) {
+  JoinEventSystem(engine);
+}
 
-void PhysicsSystem::SceneLoaded(Engine& engine) { JoinEventSystem(engine); }
+void PhysicsSystem::SceneLoaded(Engine& engine) {
+  JoinEventSystem(engine);
+}
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that are still registered (an engine torn down without destroying its
@@ -445,20 +453,30 @@ PhysicsSystem::~PhysicsSystem() {
   }
 }
 
-void PhysicsSystem::FixedStep(Engine&, float step) { impl_->Step(step); }
+void PhysicsSystem::FixedStep(Engine&, float step) {
+  impl_->Step(step);
+}
 
-void PhysicsSystem::Step(float seconds) { impl_->Step(seconds); }
+void PhysicsSystem::Step(float seconds) {
+  impl_->Step(seconds);
+}
 
-void PhysicsSystem::SyncTransforms() { impl_->Sync(); }
+void PhysicsSystem::SyncTransforms() {
+  impl_->Sync();
+}
 
 Vec2 PhysicsSystem::gravity() const {
   b2Vec2 g = impl_->world.GetGravity();
   return {g.x, g.y};
 }
 
-void PhysicsSystem::SetGravity(Vec2 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
+void PhysicsSystem::SetGravity(Vec2 gravity) {
+  impl_->world.SetGravity(ToB2(gravity));
+}
 
-int PhysicsSystem::bodyCount() const { return impl_->world.GetBodyCount(); }
+int PhysicsSystem::bodyCount() const {
+  return impl_->world.GetBodyCount();
+}
 
 int PhysicsSystem::shapeCount() const {
   int n = 0;
@@ -467,8 +485,7 @@ int PhysicsSystem::shapeCount() const {
   return n;
 }
 
-std::vector<Collider*> PhysicsSystem::OverlapCircleAll(Vec2 center, float radius,
-                                                       LayerMask mask) {
+std::vector<Collider*> PhysicsSystem::OverlapCircleAll(Vec2 center, float radius, LayerMask mask) {
   radius = std::max(radius, 0.0f);
   b2CircleShape probe;
   probe.m_p = ToB2(center);
@@ -580,7 +597,8 @@ void PhysicsSystem::SetBodyAwake(Rigidbody& body, bool awake) {
 }
 
 Vec2 PhysicsSystem::BodyVelocity(const Rigidbody& body) const {
-  if (const b2Body* b = CarriedBy(body.record_, body)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+  if (const b2Body* b = CarriedBy(body.record_, body))
+    return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
   return body.velocity_;
 }
 

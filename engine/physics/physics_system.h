@@ -9,7 +9,8 @@
 // Pointer events: enabled colliders are raycast targets of the event system, placed in the
 // drawing order of the object that carries them, so a press on a collider reaches that
 // object's (or a parent's) handlers unless something drawn above takes it. The system joins
-// the event system by itself (when added, or at the first frame or scene load after that).
+// the event system by itself at the first scene load or frame; added before the event system,
+// it is there even for a press in the very first frame.
 //
 // Query order: hits are reported top-most first, in drawing order: an object drawn later
 // (later in the depth-first sibling order of the scene) comes before one drawn earlier, so a

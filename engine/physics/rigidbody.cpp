@@ -41,7 +41,9 @@ void Rigidbody::SetType(Type type) {
   if (record_) system_->BodySettingsChanged(*this);
 }
 
-Vec2 Rigidbody::velocity() const { return record_ ? system_->BodyVelocity(*this) : velocity_; }
+Vec2 Rigidbody::velocity() const {
+  return record_ ? system_->BodyVelocity(*this) : velocity_;
+}
 
 void Rigidbody::SetVelocity(Vec2 velocity) {
   velocity_ = velocity;
@@ -75,6 +77,8 @@ void Rigidbody::WakeUp() {
   if (record_) system_->SetBodyAwake(*this, true);
 }
 
-bool Rigidbody::IsAwake() const { return record_ ? system_->BodyAwake(*this) : awake_; }
+bool Rigidbody::IsAwake() const {
+  return record_ ? system_->BodyAwake(*this) : awake_;
+}
 
 }  // namespace engine

@@ -27,11 +27,25 @@ using engine::Engine;
 std::string Wav(float seconds, int rate = 8000) {
   const uint32_t samples = uint32_t(seconds * rate), data = samples * 2;
   std::string f;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f += char(v >> (8 * i)); };
-  auto u16 = [&](uint16_t v) { f += char(v & 0xff); f += char(v >> 8); };
-  f += "RIFF"; u32(36 + data); f += "WAVEfmt "; u32(16);
-  u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  f += "data"; u32(data);
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) f += char(v >> (8 * i));
+  };
+  auto u16 = [&](uint16_t v) {
+    f += char(v & 0xff);
+    f += char(v >> 8);
+  };
+  f += "RIFF";
+  u32(36 + data);
+  f += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  f += "data";
+  u32(data);
   for (uint32_t i = 0; i < samples; ++i) u16((i / 20) % 2 ? 0x0400 : 0xfc00);
   return f;
 }
@@ -41,10 +55,12 @@ std::string Wav(float seconds, int rate = 8000) {
 std::string OggHeaders(uint32_t rate, uint64_t samples) {
   auto page = [](uint64_t granule, const std::string& packet) {
     std::string p = "OggS";
-    p += '\0'; p += '\2';
+    p += '\0';
+    p += '\2';
     for (int i = 0; i < 8; ++i) p += char(granule >> (8 * i));
     p += std::string(12, '\0');  // serial, sequence, checksum
-    p += char(1); p += char(packet.size());
+    p += char(1);
+    p += char(packet.size());
     return p + packet;
   };
   std::string id = "\x01vorbis";
@@ -52,7 +68,8 @@ std::string OggHeaders(uint32_t rate, uint64_t samples) {
   id += char(2);
   for (int i = 0; i < 4; ++i) id += char(rate >> (8 * i));
   id += std::string(15, '\0');
-  return page(0, id) + page(samples / 2, std::string(40, 'x')) + page(samples, std::string(40, 'y'));
+  return page(0, id) + page(samples / 2, std::string(40, 'x')) +
+         page(samples, std::string(40, 'y'));
 }
 
 class VirtualAudio : public ::testing::Test {
@@ -145,7 +162,8 @@ class SoundFiles : public ::testing::TestWithParam<AudioBackendKind> {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("candy_audio_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam() == AudioBackendKind::Device));
+          ("candy_audio_" + std::to_string(::getpid()) + "_" +
+           std::to_string(GetParam() == AudioBackendKind::Device));
     std::filesystem::create_directories(dir / "sounds");
     std::ofstream(dir / "sounds" / "coins.wav", std::ios::binary) << Wav(0.5f);
     oldRoot = engine::AssetRoot();
@@ -235,7 +253,10 @@ TEST(AudioDevice, NoDeviceRunsSilentlyWithOneWarning) {
     EXPECT_TRUE(s.isPlaying());
   }
   engine::SetLogSink(sink);
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("audio: no audio device", 0), 0u) << lines[0];
 }

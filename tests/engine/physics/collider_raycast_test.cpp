@@ -35,8 +35,8 @@ TEST(ColliderRaycast, PressOnAChildColliderReachesTheParentUnlessABlockerIsDrawn
     std::vector<std::string> expected;
   };
   const std::vector<std::string> dragged = {"down", "begin", "drag", "end"};
-  for (const Case& c : {Case{Blocker::None, dragged}, Case{Blocker::Below, dragged},
-                        Case{Blocker::Above, {}}}) {
+  for (const Case& c :
+       {Case{Blocker::None, dragged}, Case{Blocker::Below, dragged}, Case{Blocker::Above, {}}}) {
     SCOPED_TRACE(static_cast<int>(c.blocker));
     ui_test::UiWorld w;
     w.engine->AddSystem<engine::PhysicsSystem>();

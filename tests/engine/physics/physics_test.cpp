@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/engine.h"
-#include "engine/core/scene_object.h"
 
 namespace {
 using engine::CircleCollider;
@@ -46,8 +46,8 @@ class Physics : public ::testing::Test {
     o.AddComponent<EdgeCollider>().SetPoints(pts, true);
     return o;
   }
-  SceneObject& Piece(std::string name, SceneObject* parent, Vec2 local, float radius,
-                     bool dynamic, bool trigger) {
+  SceneObject& Piece(std::string name, SceneObject* parent, Vec2 local, float radius, bool dynamic,
+                     bool trigger) {
     SceneObject& o = e().CreateObject(std::move(name), parent);
     o.SetLocalPosition(local);
     auto& c = o.AddComponent<CircleCollider>();
@@ -124,13 +124,12 @@ TEST_F(Physics, KinematicTriggersAreNotPushedAndDoNotStopADrivenCircle) {
     SceneObject& piece = Piece("Piece", &root, {-1.5f, 0}, 0.25f, true, false);
     std::vector<SceneObject*> resting;
     for (int i = 0; i < 3; ++i)
-      resting.push_back(&Piece("Rest" + std::to_string(i), &root, {-0.5f + i * 0.5f, 0}, 0.3f,
-                               false, c.trigger));
+      resting.push_back(
+          &Piece("Rest" + std::to_string(i), &root, {-0.5f + i * 0.5f, 0}, 0.3f, false, c.trigger));
 
     DriveToward(piece, {1.5f, 0}, 60);
     EXPECT_EQ(std::fabs(piece.position().x - 1.5f) < 0.01f, c.passes) << piece.position().x;
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(resting[i]->position(), Vec2(-0.5f + i * 0.5f, 0));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(resting[i]->position(), Vec2(-0.5f + i * 0.5f, 0));
     e().Destroy(root);
     Step();
   }
@@ -172,7 +171,9 @@ class Overlap : public Physics {
     Physics::SetUp();
     Piece("A", nullptr, {0, 0}, 0.5f, false, true);
     Piece("B", nullptr, {0.8f, 0}, 0.5f, false, true);
-    Piece("Off", nullptr, {0, 0}, 0.5f, false, true).GetComponent<CircleCollider>()->SetEnabled(false);
+    Piece("Off", nullptr, {0, 0}, 0.5f, false, true)
+        .GetComponent<CircleCollider>()
+        ->SetEnabled(false);
     SceneObject& handle = e().CreateObject("Handle");
     auto& box = handle.AddComponent<engine::BoxCollider>();
     box.SetSize({0.3f, 0.3f});
@@ -196,18 +197,18 @@ TEST_F(Overlap, HonoursLayersEnabledFlagsAndRadius) {
   const Case cases[] = {
       {{0, 0}, 0.1f, deco, {"A"}},
       {{0, 0}, 0.1f, tool, {"Handle"}},
-      {{0, 0}, 0.1f, LayerMask::All(), {"Handle", "A"}},    // top-most first
-      {{0.4f, 0}, 0.1f, deco, {"B", "A"}},                 // B is drawn above A
-      {{1.5f, 0}, 0.15f, deco, {}},                        // 0.2 from B's rim
+      {{0, 0}, 0.1f, LayerMask::All(), {"Handle", "A"}},  // top-most first
+      {{0.4f, 0}, 0.1f, deco, {"B", "A"}},                // B is drawn above A
+      {{1.5f, 0}, 0.15f, deco, {}},                       // 0.2 from B's rim
       {{1.5f, 0}, 0.25f, deco, {"B"}},
       {{-0.55f, 0}, 0.1f, deco, {"A"}},
       {{0, 0}, 0.1f, LayerMask::Layer(engine::PhysicsLayers::kDefault), {}},
-      {{5.45f, 5}, 0.01f, deco, {"Ui"}},                   // follows the canvas scale
+      {{5.45f, 5}, 0.01f, deco, {"Ui"}},  // follows the canvas scale
       {{5.55f, 5}, 0.01f, deco, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "at " << c.center.x << "," << c.center.y << " r "
-                                      << c.radius);
+    SCOPED_TRACE(::testing::Message()
+                 << "at " << c.center.x << "," << c.center.y << " r " << c.radius);
     EXPECT_EQ(Names(physics->OverlapCircleAll(c.center, c.radius, c.mask)), c.expected);
   }
 }
