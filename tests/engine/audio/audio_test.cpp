@@ -168,10 +168,13 @@ class SoundFiles : public ::testing::TestWithParam<AudioBackendKind> {
     std::ofstream(dir / "sounds" / "coins.wav", std::ios::binary) << Wav(0.5f);
     oldRoot = engine::AssetRoot();
     engine::SetAssetRoot(dir.string());
+    // SDL's silent driver, unless the run chose one: the mixer path runs anywhere and a test
+    // never sounds on a real speaker.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine = std::make_unique<Engine>(engine::EngineDef{.fixedFrameTime = 0.1});
     audio = &engine->AddSystem<AudioSystem>(engine::AudioDef{.backend = GetParam()});
     if (GetParam() == AudioBackendKind::Device && audio->isVirtual())
-      GTEST_SKIP() << "no audio device here (set SDL_AUDIODRIVER=dummy)";
+      GTEST_SKIP() << "SDL_mixer could not open the chosen audio driver";
   }
   void TearDown() override {
     engine.reset();
