@@ -46,18 +46,21 @@ FLUFF = [  # (x, y, r) of the cotton puffs, in units of the candy's width; back 
     (-0.12, -0.43, 0.1), (0.11, -0.44, 0.1), (-0.38, -0.22, 0.11), (0.38, -0.22, 0.11),
     (-0.2, -0.27, 0.19), (0.2, -0.27, 0.19), (0.0, -0.31, 0.2),
     (-0.34, -0.04, 0.18), (0.34, -0.04, 0.18), (-0.3, 0.17, 0.17), (0.3, 0.17, 0.17),
-    (-0.14, 0.3, 0.17), (0.14, 0.3, 0.17), (0.0, 0.02, 0.3), (0.0, 0.24, 0.19),
+    (-0.14, 0.3, 0.17), (0.14, 0.3, 0.17), (0.0, 0.02, 0.27), (0.0, 0.25, 0.18),
 ]
 
 
 def cotton_candy(doc, cx, cy, w, face=True, stick=0.55, ow=None):
     """A pink-and-blue cotton candy on a striped stick; (cx, cy) is the middle of the fluff."""
     ow = ow or max(4.0, w * 0.022)
+    # drawn about the origin, so candies of one size share their gradients
+    doc.add(f'<g transform="translate({f(cx)} {f(cy)})">')
+    cx = cy = 0
     # the stick first, so the fluff sits over its top
     if stick:
         sw, top, bottom = 0.085 * w, cy + 0.3 * w, cy + (0.42 + stick) * w
         x0 = cx - sw / 2
-        stripes = doc.bands(x0, top, x0 + sw, bottom, 60, sw * 0.5, [WHITE, PINK])
+        stripes = doc.bands(x0, top, x0 + sw, bottom, 60, max(sw * 0.5, 12), [WHITE, PINK])
         doc.add(rect(x0, top, sw, bottom - top, rx=sw / 2, fill=stripes, stroke=OUTLINE,
                      sw=ow * 0.8))
         doc.add(rect(x0 + sw * 0.18, top, sw * 0.2, bottom - top - sw * 0.4, rx=sw * 0.1,
@@ -65,17 +68,26 @@ def cotton_candy(doc, cx, cy, w, face=True, stick=0.55, ow=None):
     bubbles = [(cx + x * w, cy + y * w, r * w) for (x, y, r) in FLUFF]
     for (x, y, r) in bubbles:
         doc.add(circle(x, y, r + ow / 2, fill=OUTLINE))
-    for (bx, by, r), (ux, uy, ur) in zip(bubbles, FLUFF):
-        pink = ux < -0.05 or (abs(ux) <= 0.05 and uy < -0.1)
-        light, mid, edge = ((PINK_PALE, "#ff9fcb", "#f27ab2") if pink else
-                            (BLUE_LIGHT, "#a9dbff", "#7fbff0"))
-        fill = doc.rad(bx - r * 0.35, by - r * 0.4, r * 1.35,
-                       [(0, light), (0.55, mid), (1, edge)])
-        doc.add(circle(bx, by, r, fill=fill))
-    # the sheen that makes it fluffy rather than flat
-    for (x, y, r) in [(-0.2, -0.33, 0.07), (0.03, -0.38, 0.06), (-0.36, -0.1, 0.05),
-                      (0.22, -0.33, 0.05), (0.36, -0.08, 0.04)]:
-        doc.add(ellipse(cx + x * w, cy + y * w, r * w, r * w * 0.62, fill=WHITE, op=0.7))
+    # one soft body, pink on the left melting into blue on the right
+    body = doc.lin(cx - 0.45 * w, cy - 0.3 * w, cx + 0.45 * w, cy + 0.2 * w,
+                   [(0, "#ff9ccb"), (0.38, "#ffb3d6"), (0.55, "#d9bdf3"), (0.7, "#aed8ff"),
+                    (1, "#93c9f7")])
+    for (x, y, r) in bubbles:
+        doc.add(circle(x, y, r, fill=body))
+    # each puff a little lighter at its top, so the lumps read as soft cotton
+    for (x, y, r) in bubbles:
+        lump = doc.rad_box([(0, WHITE, 0.6), (0.6, WHITE, 0.15), (1, WHITE, 0)])
+        doc.add(circle(x - r * 0.2, y - r * 0.3, r * 0.9, fill=lump))
+    # soft creases where upper puffs sit on lower ones
+    for (x, y, r) in bubbles[4:11]:
+        a0, a1 = math.radians(35), math.radians(145)
+        rr = r * 0.93
+        doc.add(path(f"M{f(x + rr * math.cos(a0))} {f(y + rr * math.sin(a0))} A{f(rr)} {f(rr)} 0 "
+                     f"0 1 {f(x + rr * math.cos(a1))} {f(y + rr * math.sin(a1))}",
+                     stroke="#9a63c4", sw=w * 0.012, op=0.22))
+    for (x, y, r) in [(-0.2, -0.33, 0.06), (0.03, -0.4, 0.05), (-0.36, -0.1, 0.04),
+                      (0.24, -0.32, 0.045), (0.38, -0.06, 0.035)]:
+        doc.add(ellipse(cx + x * w, cy + y * w, r * w, r * w * 0.6, fill=WHITE, op=0.8))
     if face:
         ey, ex = cy + 0.06 * w, 0.115 * w
         for s in (-1, 1):
@@ -91,6 +103,7 @@ def cotton_candy(doc, cx, cy, w, face=True, stick=0.55, ow=None):
                  f"{f(cx - 0.075 * w)} {f(my)} Z")
         doc.add(path(mouth, fill=OUTLINE, stroke=OUTLINE, sw=ow * 0.5))
         doc.add(ellipse(cx, my + 0.085 * w, 0.038 * w, 0.022 * w, fill="#ff6f9f"))
+    doc.add("</g>")
 
 
 def round_button(doc, cx, cy, r, base, light, dark, ow, rim=WHITE):
@@ -163,8 +176,7 @@ def splash_background(prefix="sb"):
 
 
 def sparkle_into(doc, x, y, r, c=WHITE, ow=5, rot=0.0):
-    doc.add(sparkle(x, y, r + ow * 0.6, OUTLINE, rot=rot))
-    doc.add(sparkle(x, y, r, c, rot=rot))
+    doc.add(sparkle(x, y, r, c, OUTLINE, ow, rot=rot))
 
 
 def logo(prefix="lg"):
@@ -206,11 +218,14 @@ def progress_fill(prefix="pp"):
 # --------------------------------------------------------------------------------------------
 # Home
 
-def candy_pole(d, x, top, bottom, w=44):
-    stripes = d.bands(x - w / 2, top, x + w / 2, bottom, 60, 24, [WHITE, PINK])
+def candy_pole(d, x0, top, bottom, w=44):
+    d.add(f'<g transform="translate({f(x0)} 0)">')  # both poles share one stripe gradient
+    x = 0
+    stripes = d.bands(x - w / 2, top, x + w / 2, bottom, 60, 28, [WHITE, PINK])
     d.add(rect(x - w / 2, top, w, bottom - top, rx=w / 2, fill=stripes, stroke=OUTLINE,
                sw=9))
     d.add(rect(x - w / 2 + 8, top + 14, 9, bottom - top - 28, rx=4.5, fill=WHITE, op=0.5))
+    d.add("</g>")
 
 
 def jar(d, x, base, w, h, candies):
@@ -241,15 +256,18 @@ def machine(d, x, base):
                f"Q{x + 160} {base - 128} {x} {base - 126} Q{x - 160} {base - 128} "
                f"{x - 175} {base - 210} Z", fill=bowl, stroke=OUTLINE, sw=10))
     # candy rising out of the bowl
-    puffs = [(x - 110, base - 225, 48), (x + 110, base - 225, 48), (x - 55, base - 260, 62),
-             (x + 55, base - 262, 60), (x, base - 300, 62)]
+    puffs = [(x - 112, base - 222, 40), (x + 112, base - 222, 40), (x - 56, base - 240, 50),
+             (x + 56, base - 242, 50), (x, base - 262, 52)]
     for (px, py, r) in puffs:
         d.add(circle(px, py, r + 5, fill=OUTLINE))
-    for i, (px, py, r) in enumerate(puffs):
-        light, mid = (PINK_PALE, "#ffa6cf") if i % 2 == 0 else (BLUE_LIGHT, "#acdcff")
-        g = d.rad(px - r * 0.3, py - r * 0.4, r * 1.3, [(0, light), (1, mid)])
-        d.add(circle(px, py, r, fill=g))
-    d.add(ellipse(x - 30, base - 335, 22, 12, fill=WHITE, op=0.7))
+    body = d.lin(x - 150, 0, x + 150, 0, [(0, "#ff9ccb"), (0.4, "#ffb3d6"), (0.6, "#d9bdf3"),
+                                          (1, "#9fd0fb")])
+    for (px, py, r) in puffs:
+        d.add(circle(px, py, r, fill=body))
+    lump = d.rad_box([(0, WHITE, 0.6), (0.6, WHITE, 0.15), (1, WHITE, 0)])
+    for (px, py, r) in puffs:
+        d.add(circle(px - r * 0.2, py - r * 0.3, r * 0.9, fill=lump))
+    d.add(ellipse(x - 24, base - 292, 18, 10, fill=WHITE, op=0.7))
     d.add(rect(x - 182, base - 222, 364, 26, rx=13, fill="#d2ecfb", stroke=OUTLINE, sw=9))
 
 
@@ -258,7 +276,7 @@ def home_background(prefix="hb"):
     sky = d.lin(0, 0, 0, 1920, [(0, "#8ecfff"), (0.5, "#cdeaff"), (0.78, "#ffe6f3")])
     d.add(rect(0, 0, 1440, 1920, fill=sky))
     # calm sun rays behind the Play button
-    cx, cy = 720, 1020
+    cx, cy = 720, 990
     for i in range(18):
         a0 = i * 2 * math.pi / 18
         a1 = a0 + math.pi / 18
@@ -273,50 +291,50 @@ def home_background(prefix="hb"):
     cloud(d, 420, 1300, 200, outline="#b9d9f2")
     cloud(d, 1080, 1330, 230, outline="#b9d9f2", flip=True)
     # balloons on the sides
-    balloon(d, 140, 1010, 66, "#ffd45e", "#fff5c4", "#f2b03a", (230, 1480))
-    balloon(d, 290, 1120, 58, "#9fe8c8", "#e4fff2", "#5fcfa5", (250, 1480))
-    balloon(d, 1300, 1000, 66, "#c9a7f5", "#f1e6ff", "#a07fe0", (1210, 1480))
-    balloon(d, 1155, 1110, 56, PINK, "#ffe0ef", PINK_DEEP, (1190, 1480))
+    balloon(d, 140, 1010, 66, "#ffd45e", "#fff5c4", "#f2b03a", (230, 1520))
+    balloon(d, 290, 1120, 58, "#9fe8c8", "#e4fff2", "#5fcfa5", (250, 1520))
+    balloon(d, 1300, 1000, 66, "#c9a7f5", "#f1e6ff", "#a07fe0", (1210, 1520))
+    balloon(d, 1155, 1110, 56, PINK, "#ffe0ef", PINK_DEEP, (1190, 1520))
     for (x, y, r) in [(560, 700, 18), (900, 690, 22), (430, 1180, 16), (1010, 1210, 18),
                       (330, 600, 14), (1120, 560, 16)]:
         d.add(sparkle(x, y, r, WHITE, op=0.95))
     # the stall: poles, counter and goodies
-    candy_pole(d, 215, 180, 1560)
-    candy_pole(d, 1225, 180, 1560)
+    candy_pole(d, 215, 180, 1600)
+    candy_pole(d, 1225, 180, 1600)
     # counter top and front
-    d.add(rect(-20, 1540, 1480, 70, rx=28, fill="#ffd9e8", stroke=OUTLINE, sw=10))
-    d.add(rect(0, 1556, 1440, 14, rx=7, fill=WHITE, op=0.6))
-    front = d.stripes(0, 0, 1440, 0, [MINT, MINT_LIGHT], 24)
-    d.add(rect(-20, 1600, 1480, 360, fill=front, stroke=OUTLINE, sw=10))
-    front_shade = d.lin(0, 1600, 0, 1920, [(0, "#2f7a66", 0.22), (0.25, "#2f7a66", 0.0),
+    d.add(rect(-20, 1580, 1520, 70, rx=28, fill="#ffd9e8", stroke=OUTLINE, sw=10))
+    d.add(rect(0, 1596, 1440, 14, rx=7, fill=WHITE, op=0.6))
+    front = d.stripes(-30, 0, 1470, 0, [MINT, MINT_LIGHT], 25)
+    d.add(rect(-20, 1640, 1520, 360, fill=front, stroke=OUTLINE, sw=10))
+    front_shade = d.lin(0, 1640, 0, 1920, [(0, "#2f7a66", 0.22), (0.25, "#2f7a66", 0.0),
                                            (1, "#2f7a66", 0.12)])
-    d.add(rect(-20, 1600, 1480, 360, fill=front_shade))
-    trim = d.stripes(0, 0, 1440, 0, [PINK, PINK_LIGHT], 24)
-    scallop_band(d, -30, 1470, 1600, 66, 25, trim, 9)
+    d.add(rect(-20, 1640, 1520, 360, fill=front_shade))
+    trim = d.stripes(-30, 0, 1470, 0, [PINK, PINK_LIGHT], 25)
+    scallop_band(d, -30, 1470, 1640, 66, 25, trim, 9)
     for i in range(25):
         x = -30 + (i + 0.5) * 60
-        d.add(circle(x, 1636, 8, fill=WHITE, op=0.85))
-    machine(d, 720, 1548)
-    jar(d, 430, 1548, 130, 150, [(-0.22, 0.2, 0.16, PINK), (0.2, 0.22, 0.16, YELLOW),
+        d.add(circle(x, 1676, 8, fill=WHITE, op=0.85))
+    machine(d, 720, 1588)
+    jar(d, 430, 1588, 130, 150, [(-0.22, 0.2, 0.16, PINK), (0.2, 0.22, 0.16, YELLOW),
                                   (0.0, 0.5, 0.16, BLUE), (-0.2, 0.75, 0.15, MINT),
                                   (0.22, 0.72, 0.15, LILAC)])
-    jar(d, 1010, 1548, 130, 150, [(-0.2, 0.2, 0.16, LILAC), (0.22, 0.2, 0.16, CORAL),
+    jar(d, 1010, 1588, 130, 150, [(-0.2, 0.2, 0.16, LILAC), (0.22, 0.2, 0.16, CORAL),
                                    (0.0, 0.48, 0.16, YELLOW), (-0.2, 0.74, 0.15, BLUE),
                                    (0.22, 0.74, 0.15, PINK)])
     # cotton candies on sticks in a holder at each end of the counter
     for (hx, flip) in [(300, 1), (1140, -1)]:
         for (dx, dy, w) in [(-30 * flip, -260, 120), (30 * flip, -300, 130)]:
-            cotton_candy(d, hx + dx, 1548 + dy, w, face=False, stick=1.0, ow=6)
-        d.add(rect(hx - 52, 1548 - 70, 104, 74, rx=18, fill=LILAC, stroke=OUTLINE, sw=9))
-        d.add(rect(hx - 40, 1548 - 62, 80, 12, rx=6, fill=WHITE, op=0.5))
+            cotton_candy(d, hx + dx, 1588 + dy, w, face=False, stick=1.0, ow=6)
+        d.add(rect(hx - 52, 1588 - 70, 104, 74, rx=18, fill=LILAC, stroke=OUTLINE, sw=9))
+        d.add(rect(hx - 40, 1588 - 62, 80, 12, rx=6, fill=WHITE, op=0.5))
     # the awning over everything
-    d.add(rect(-20, 0, 1480, 60, fill="#ffd9e8"))
-    stripes = d.stripes(0, 0, 1440, 0, [PINK, WHITE], 12)
+    d.add(rect(-20, 0, 1520, 60, fill="#ffd9e8"))
+    stripes = d.stripes(-30, 0, 1470, 0, [PINK, WHITE], 12)
     scallop_band(d, -30, 1470, 40, 250, 12, stripes, 11)
     awning_shade = d.lin(0, 40, 0, 290, [(0, "#a3306a", 0.28), (0.3, "#a3306a", 0.0),
                                          (0.8, "#a3306a", 0.0), (1, "#a3306a", 0.18)])
     d.add(path(scallop_d(-30, 1470, 40, 250, 12), fill=awning_shade))
-    d.add(rect(-20, 18, 1480, 46, rx=23, fill=YELLOW, stroke=OUTLINE, sw=10))
+    d.add(rect(-20, 18, 1520, 46, rx=23, fill=YELLOW, stroke=OUTLINE, sw=10))
     d.add(rect(0, 26, 1440, 12, rx=6, fill=WHITE, op=0.6))
     for i in range(12):
         x = -30 + (i + 0.5) * 125
@@ -374,11 +392,12 @@ def sound_button(prefix="sd"):
 def sound_off(prefix="so"):
     """Lies exactly over the Sound button: a red slash across the speaker."""
     d = Doc(170, 170, prefix)
-    a, b = (38, 36), (132, 130)
+    a, b = (34, 32), (136, 134)
     line = f"M{a[0]} {a[1]} L{b[0]} {b[1]}"
-    d.add(path(line, stroke=OUTLINE, sw=36))
+    d.add(path(line, stroke=WHITE, sw=46))  # a white halo keeps it apart from the speaker
+    d.add(path(line, stroke=OUTLINE, sw=34))
     d.add(path(line, stroke=CORAL, sw=20))
-    d.add(path(f"M{a[0] + 2} {a[1] - 3} L{b[0] - 10} {b[1] - 15}", stroke="#ffb3bd", sw=5,
+    d.add(path(f"M{a[0] + 3} {a[1] - 2} L{b[0] - 12} {b[1] - 17}", stroke="#ffc2c9", sw=5,
                op=0.9))
     return d
 
@@ -438,30 +457,35 @@ def drape(prefix, side):
                    stroke="#a8285c", sw=5, op=0.35))
         d.add(path(f"M{f(x + 40)} 240 C{f(x + 34)} 900 {f(x + 52)} 1500 {f(x + 46)} 1900",
                    stroke=WHITE, sw=6, op=0.18))
-    # gold braid down the inner edge
-    ix = 760 - 46 if side < 0 else 46
-    braid = d.lin(ix - 22, 0, ix + 22, 0, [(0, YELLOW_DEEP), (0.4, YELLOW_LIGHT), (1, YELLOW_DEEP)])
-    d.add(rect(ix - 22, -20, 44, 1960, fill=braid, stroke=OUTLINE, sw=8))
-    for y in range(250, 1900, 64):
-        d.add(ellipse(ix, y, 14, 20, fill="#fff6cf", stroke="#c98626", sw=3))
-    # gold fringe along the hem
+    # gold fringe along the hem (no side outlines: the drape's sides meet the screen's edge or
+    # the other drape)
     hem = d.lin(0, 1800, 0, 1920, [(0, YELLOW_LIGHT), (0.5, YELLOW), (1, YELLOW_DEEP)])
-    d.add(rect(-20, 1816, 800, 40, fill=hem, stroke=OUTLINE, sw=8))
-    for x in range(0, 780, 26):
-        d.add(rect(x - 7, 1850, 14, 80, rx=7, fill=YELLOW, stroke="#c98626", sw=3))
+    for x in range(6, 760, 26):
+        d.add(rect(x - 7, 1846, 14, 80, rx=7, fill=YELLOW, stroke="#c98626", sw=3))
+    d.add(rect(0, 1816, 760, 40, fill=hem))
+    d.add(path("M0 1816 H760 M0 1856 H760", stroke=OUTLINE, sw=8))
     # candy-striped scalloped valance on top
-    stripes = d.stripes(0, 0, 760, 0, [PINK_LIGHT, WHITE], 8)
-    if side > 0:
-        stripes = d.stripes(0, 0, 760, 0, [WHITE, PINK_LIGHT], 8)
-    scallop_band(d, -20, 780, -20, 250, 8, stripes, 10)
+    colors = [PINK_LIGHT, WHITE] if side < 0 else [WHITE, PINK_LIGHT]
+    stripes = d.stripes(0, 0, 760, 0, colors, 8)
+    band = scallop_d(0, 760, 0, 230, 8)
+    d.add(path(band, fill=stripes))
     shade = d.lin(0, 0, 0, 230, [(0, "#a3306a", 0.25), (0.4, "#a3306a", 0.0),
                                  (1, "#a3306a", 0.15)])
-    d.add(path(scallop_d(-20, 780, -20, 250, 8), fill=shade))
-    d.add(rect(-20, -10, 800, 54, fill=YELLOW, stroke=OUTLINE, sw=10))
-    d.add(rect(-20, 6, 800, 12, fill=WHITE, op=0.55))
+    d.add(path(band, fill=shade))
+    edge = band[band.index("V"):].split(" ", 1)[1].rsplit(" Z", 1)[0]  # the scallops only
+    d.add(path(f"M760 {f(230 - 47.5)} {edge}", stroke=OUTLINE, sw=10))
+    d.add(rect(0, 0, 760, 44, fill=YELLOW))
+    d.add(path("M0 44 H760", stroke=OUTLINE, sw=10))
+    d.add(rect(0, 12, 760, 12, fill=WHITE, op=0.55))
     for i in range(8):
-        x = -20 + (i + 0.5) * 100
-        d.add(circle(x, 222, 11, fill=YELLOW_LIGHT, stroke=OUTLINE, sw=5))
+        x = (i + 0.5) * 95
+        d.add(circle(x, 206, 11, fill=YELLOW_LIGHT, stroke=OUTLINE, sw=5))
+    # gold braid down the inner edge, centred 40 in, so the closed drapes show one braid
+    ix = 760 - 40 if side < 0 else 40
+    braid = d.lin(ix - 22, 0, ix + 22, 0, [(0, YELLOW_DEEP), (0.4, YELLOW_LIGHT), (1, YELLOW_DEEP)])
+    d.add(rect(ix - 22, -20, 44, 1960, fill=braid, stroke=OUTLINE, sw=8))
+    for y in range(70, 1900, 64):
+        d.add(ellipse(ix, y, 14, 20, fill="#fff6cf", stroke="#c98626", sw=3))
     return d
 
 
@@ -478,7 +502,7 @@ def emblem(prefix="em"):
     d.add(circle(c, c, 176, fill=ring, stroke=OUTLINE, sw=8))
     face = d.rad(c - 30, c - 50, 200, [(0, WHITE), (0.6, "#fff0f7"), (1, "#ffd3e8")])
     d.add(circle(c, c, 142, fill=face, stroke=OUTLINE, sw=10))
-    cotton_candy(d, c, c - 30, 190, stick=0.42, ow=6)
+    cotton_candy(d, c, c - 34, 220, stick=0.36, ow=6)
     for (x, y, r) in [(120, 130, 16), (326, 150, 12), (318, 300, 14)]:
         sparkle_into(d, x, y, r, YELLOW_LIGHT, ow=4)
     return d
@@ -530,19 +554,18 @@ def icon_arrow(prefix, direction):
 
 
 def icon_replay(prefix="ir"):
+    """A round arrow turning clockwise, its head at the top left."""
     d = Doc(170, 170, prefix)
-    cx, cy, r = 85, 88, 40
-    a0, a1 = math.radians(-60), math.radians(215)
+    cx, cy, r = 85, 90, 40
+    a0, a1 = math.radians(-80), math.radians(195)
     x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
     x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
     arc = f"M{f(x0)} {f(y0)} A{r} {r} 0 1 1 {f(x1)} {f(y1)}"
-    # the head at the arc's start, pointing along the turn (anticlockwise on screen)
-    tx, ty = -math.sin(a0), math.cos(a0)  # direction of travel at a0 is reversed below
-    hx, hy = x0 + 4, y0 - 2
-    head = [(hx + 26 * ty, hy - 26 * tx), (hx - 22 * tx * -1 + 2, hy - 30),
-            (hx - 26 * ty, hy + 26 * tx)]
-    head = [(x0 - 24, y0 - 26), (x0 + 30, y0 - 24), (x0 + 6, y0 + 22)]
-    for col, w, hw in [(OUTLINE, 40, 18), (WHITE, 20, 4)]:
+    tx, ty = -math.sin(a1), math.cos(a1)  # direction of travel at the arc's end
+    nx, ny = math.cos(a1), math.sin(a1)   # outwards from the middle
+    head = [(x1 + tx * 30, y1 + ty * 30), (x1 + nx * 24 - tx * 4, y1 + ny * 24 - ty * 4),
+            (x1 - nx * 24 - tx * 4, y1 - ny * 24 - ty * 4)]
+    for col, w, hw in [(OUTLINE, 40, 20), (WHITE, 20, 4)]:
         d.add(path(arc, stroke=col, sw=w))
         d.add(path(poly(head), fill=col, stroke=col, sw=hw))
     return d
@@ -554,8 +577,8 @@ def icon_replay(prefix="ir"):
 def mock_home(w=1080, sound_on=True, name="home"):
     m = Doc(w, 1920, f"m{name}")
     m.embed(home_background(f"{name}a"), (w - 1440) / 2, 0)
-    m.embed(title_plate(f"{name}b"), w / 2 - 450, 430)
-    m.embed(play_button(f"{name}c"), w / 2 - 180, 1020 - 180)
+    m.embed(title_plate(f"{name}b"), w / 2 - 450, 400)
+    m.embed(play_button(f"{name}c"), w / 2 - 180, 990 - 180)
     m.embed(sound_button(f"{name}d"), 40, 1920 - 40 - 170)
     if not sound_on:
         m.embed(sound_off(f"{name}e"), 40, 1920 - 40 - 170)
@@ -567,7 +590,7 @@ def mock_splash(progress=0.6):
     m.embed(splash_background("spa"), -180, 0)
     m.embed(logo("spb"), 140, 360)
     m.embed(progress_frame("spc"), 180, 1560)
-    m.embed(progress_fill("spd"), 198, 1578, 684 * progress, 56)
+    m.embed(progress_fill("spd"), 198, 1578, 56 + 628 * progress, 56)
     return m
 
 

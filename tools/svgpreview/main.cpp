@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
       if (IMG_SavePNG(surface, outPath) != 0) {
         status = Fail("cannot write", outPath);
       } else {
-        std::printf("%s -> %s (%d x %d, %.1f%% covered)\n", inPath, outPath, surface->w,
-                    surface->h, covered * 100.0);
+        std::printf("%s -> %s (%d x %d, %.1f%% covered)\n", inPath, outPath, surface->w, surface->h,
+                    covered * 100.0);
         if (covered == 0.0) {
           std::fprintf(stderr, "svgpreview: %s rasterized to nothing\n", inPath);
           status = 1;

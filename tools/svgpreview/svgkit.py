@@ -26,6 +26,7 @@ class Doc:
         self.defs = []
         self.body = []
         self.count = 0
+        self.known = {}  # gradient text -> id, so identical gradients are written once
 
     def add(self, text):
         self.body.append(text)
@@ -44,22 +45,25 @@ class Doc:
             out.append(f'<stop offset="{f(off)}" stop-color="{col}"{extra}/>')
         return "".join(out)
 
-    def lin(self, x1, y1, x2, y2, stops):
-        gid = self._id()
-        self.defs.append(
-            f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="{f(x1)}" '
-            f'y1="{f(y1)}" x2="{f(x2)}" y2="{f(y2)}">{self._stops(stops)}</linearGradient>')
-        return f"url(#{gid})"
+    def _gradient(self, kind, params, stops):
+        key = (kind, params, self._stops(stops))
+        if key not in self.known:
+            gid = self._id()
+            self.known[key] = gid
+            self.defs.append(f'<{kind} id="{gid}" {params}>{key[2]}</{kind}>')
+        return f"url(#{self.known[key]})"
 
-    def rad(self, cx, cy, r, stops, fx=None, fy=None):
-        gid = self._id()
-        focus = ""
-        if fx is not None:
-            focus = f' fx="{f(fx)}" fy="{f(fy)}"'
-        self.defs.append(
-            f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="{f(cx)}" '
-            f'cy="{f(cy)}" r="{f(r)}"{focus}>{self._stops(stops)}</radialGradient>')
-        return f"url(#{gid})"
+    def lin(self, x1, y1, x2, y2, stops):
+        return self._gradient("linearGradient", f'gradientUnits="userSpaceOnUse" x1="{f(x1)}" '
+                              f'y1="{f(y1)}" x2="{f(x2)}" y2="{f(y2)}"', stops)
+
+    def rad(self, cx, cy, r, stops):
+        return self._gradient("radialGradient", f'gradientUnits="userSpaceOnUse" cx="{f(cx)}" '
+                              f'cy="{f(cy)}" r="{f(r)}"', stops)
+
+    def rad_box(self, stops):
+        """A radial gradient filling each shape's own box, shared by every shape that uses it."""
+        return self._gradient("radialGradient", 'cx="0.5" cy="0.5" r="0.5"', stops)
 
     def stripes(self, x1, y1, x2, y2, colors, n):
         """A gradient of n hard-edged bands along (x1,y1)-(x2,y2), cycling through colors."""
@@ -94,6 +98,7 @@ class Doc:
         """Places another document's drawing here (for mock-ups), scaled to w x h."""
         w = piece.w if w is None else w
         h = piece.h if h is None else h
+        # the piece's ids carry its own prefix, so its gradients cannot clash with ours
         self.defs.extend(piece.defs)
         self.add(f'<g transform="translate({f(x)} {f(y)}) scale({f(w / piece.w)} '
                  f'{f(h / piece.h)})">')
