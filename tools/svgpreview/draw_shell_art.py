@@ -111,7 +111,7 @@ def round_button(doc, cx, cy, r, base, light, dark, ow, rim=WHITE):
     doc.add(circle(cx, cy + r * 0.06, r, fill=dark, stroke=OUTLINE, sw=ow))
     body = doc.rad(cx - r * 0.25, cy - r * 0.35, r * 1.25, [(0, light), (0.6, base), (1, dark)])
     doc.add(circle(cx, cy - r * 0.02, r * 0.94, fill=body))
-    doc.add(circle(cx, cy - r * 0.02, r * 0.94, stroke=rim, sw=r * 0.05, op=0.55))
+    doc.add(circle(cx, cy - r * 0.02, r * 0.89, stroke=rim, sw=r * 0.04, op=0.5))
     # the shine: a broad soft band and a crisp little spot
     doc.add(path(f"M{f(cx - r * 0.7)} {f(cy - r * 0.3)} "
                  f"A{f(r * 0.78)} {f(r * 0.78)} 0 0 1 {f(cx + r * 0.62)} {f(cy - r * 0.46)} "

@@ -1,13 +1,18 @@
-// candy-svgpreview in.svg out.png width height
+// candy-svgpreview in.svg out.png width height [--text "words" x y size rrggbb]...
 //
 // Rasterizes an SVG through the same loader the game uses (SDL_image and its built-in nanosvg)
 // at the given pixel size and saves it as a PNG, so what an artist sees is what a player sees:
-// features nanosvg ignores (text, filters, masks, clipping) are missing here too.
+// features nanosvg ignores (text, filters, masks, clipping) are missing here too. Lettering the
+// game draws itself can be laid on top with --text (centred on x, y, in the game's font), so a
+// mock-up shows the title where the game will put it.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,14 +35,57 @@ double CoveredShare(SDL_Surface* surface) {
   return share;
 }
 
+// The game's lettering: Quicksand Bold from fonts-quicksand.
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+
+struct Lettering {
+  const char* text;
+  int x, y, size;
+  SDL_Color color;
+};
+
+// Draws words centred on (x, y) over the picture.
+bool DrawLettering(SDL_Surface* target, const Lettering& l) {
+  TTF_Font* font = TTF_OpenFont(kFontPath, l.size);
+  if (font == nullptr) return false;
+  SDL_Surface* words = TTF_RenderUTF8_Blended(font, l.text, l.color);
+  TTF_CloseFont(font);
+  if (words == nullptr) return false;
+  SDL_Rect at{l.x - words->w / 2, l.y - words->h / 2, words->w, words->h};
+  SDL_SetSurfaceBlendMode(words, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(words, nullptr, target, &at);
+  SDL_FreeSurface(words);
+  return true;
+}
+
+bool ParseColor(const char* hex, SDL_Color& out) {
+  unsigned v = 0;
+  if (std::sscanf(hex, "%6x", &v) != 1) return false;
+  out = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), 255};
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc < 5 || (argc - 5) % 6 != 0) {
     std::fprintf(stderr,
-                 "usage: candy-svgpreview in.svg out.png width height\n"
-                 "  rasterizes in.svg at width x height pixels as the game does and saves a PNG\n");
+                 "usage: candy-svgpreview in.svg out.png width height "
+                 "[--text \"words\" x y size rrggbb]...\n"
+                 "  rasterizes in.svg at width x height pixels as the game does and saves a PNG;\n"
+                 "  --text lays the game's lettering on top, centred on x, y\n");
     return 2;
+  }
+  std::vector<Lettering> letterings;
+  for (int i = 5; i < argc; i += 6) {
+    Lettering l{
+        argv[i + 1], std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4]), {}};
+    if (std::strcmp(argv[i], "--text") != 0 || l.size <= 0 || !ParseColor(argv[i + 5], l.color)) {
+      std::fprintf(stderr, "svgpreview: expected --text \"words\" x y size rrggbb at '%s'\n",
+                   argv[i]);
+      return 2;
+    }
+    letterings.push_back(l);
   }
   const char* inPath = argv[1];
   const char* outPath = argv[2];
@@ -52,6 +100,7 @@ int main(int argc, char** argv) {
   // Only the image loader is needed; no window, no renderer.
   if (SDL_Init(0) != 0) return Fail("cannot start SDL for", inPath);
   IMG_Init(IMG_INIT_PNG);
+  if (!letterings.empty() && TTF_Init() != 0) return Fail("cannot start SDL_ttf for", inPath);
 
   int status = 0;
   SDL_RWops* in = SDL_RWFromFile(inPath, "rb");
@@ -63,6 +112,9 @@ int main(int argc, char** argv) {
     if (surface == nullptr) {
       status = Fail("cannot rasterize", inPath);
     } else {
+      for (const Lettering& l : letterings)
+        if (!DrawLettering(surface, l))
+          std::fprintf(stderr, "svgpreview: no lettering: %s\n", SDL_GetError());
       const double covered = CoveredShare(surface);
       if (IMG_SavePNG(surface, outPath) != 0) {
         status = Fail("cannot write", outPath);
@@ -77,6 +129,7 @@ int main(int argc, char** argv) {
       SDL_FreeSurface(surface);
     }
   }
+  if (!letterings.empty()) TTF_Quit();
   IMG_Quit();
   SDL_Quit();
   return status;

@@ -17,6 +17,14 @@ for svg in $(cd "$root" && find assets -name '*.svg' | sort) $(cd "$root" && fin
   w=$(sed -n 's/.*<svg[^>]* width="\([0-9.]*\)".*/\1/p' "$root/$svg" | head -1)
   h=$(sed -n 's/.*<svg[^>]* height="\([0-9.]*\)".*/\1/p' "$root/$svg" | head -1)
   png=$out/$(echo "${svg%.svg}" | sed 's|^assets/art/||; s|^tools/svgpreview/||; s|/|_|g').png
-  "$tool" "$root/$svg" "$png" "${w%.*}" "${h%.*}" || status=1
+  # mock-ups show the title where the game letters it
+  case $svg in
+    */mockups/splash.svg) set -- --text "Cotton Candy" 540 1340 130 6b2f63 ;;
+    */mockups/home.svg|*/mockups/home_sound_off.svg) set -- --text "Cotton Candy" 540 522 100 e8508f ;;
+    */mockups/home_tablet.svg) set -- --text "Cotton Candy" 720 522 100 e8508f ;;
+    */mockups/home_tall_phone.svg) set -- --text "Cotton Candy" 411 522 100 e8508f ;;
+    *) set -- ;;
+  esac
+  "$tool" "$root/$svg" "$png" "${w%.*}" "${h%.*}" "$@" || status=1
 done
 exit $status
