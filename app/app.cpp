@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device.h"
@@ -70,11 +76,38 @@ bool App::Init(std::string& error) {
   window_->DrawableSize(pw, ph);
   e.AddSystem<engine::Screen>(pw > 0 ? pw : wd.width, ph > 0 ? ph : wd.height);
   e.AddSystem<engine::Input>();
-  auto& prefs = e.AddSystem<engine::Preferences>(
+  e.AddSystem<engine::EventSystem>();
+  e.AddSystem<engine::PhysicsSystem>();
+  e.AddSystem<engine::AudioSystem>(engine::AudioDef{
+      .backend = options_.headless ? engine::AudioBackendKind::Virtual
+                                   : engine::AudioBackendKind::Device});
+  e.AddSystem<engine::AnimationSystem>();
+  e.AddSystem<engine::FxSystem>();
+  render_ = &e.AddSystem<engine::RenderSystem>(engine::RenderDef{
+      .window = window_->sdlWindow(),
+      .headless = options_.headless,
+      .drawEveryFrame = options_.drawEveryFrame});
+  if (!render_->ok()) {
+    error = "cannot draw: " + render_->error();
+    return false;
+  }
+  e.AddSystem<engine::Preferences>(
       options_.prefsPath.empty() ? engine::Preferences::DefaultPath() : options_.prefsPath);
-  (void)prefs;
   auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(0x5eed));
   device.SetHeadless(options_.headless);
+
+  if (!options_.screenshotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screenshotDir, ec);
+    if (ec) {
+      error = "cannot make the screenshot folder " + options_.screenshotDir + ": " + ec.message();
+      return false;
+    }
+    // A picture one second of game time after each load, when the scene has settled.
+    e.SubscribeSceneLoaded([this](const std::string& name) {
+      pendingShots_.push_back({engine_->time() + 1.0, name});
+    });
+  }
 
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
@@ -99,6 +132,7 @@ bool App::RunFrame() {
   lastTime_ = now;
   e.Frame(measured);
   ++framesRun_;
+  TakeDueScreenshots();
   if (engine::HasAssetError()) {
     std::fprintf(stderr, "cotton-candy: %s\n", engine::TakeAssetError().c_str());
     exitCode_ = 2;
@@ -112,7 +146,29 @@ bool App::RunFrame() {
   return true;
 }
 
-void App::Finish() { finished_ = true; }
+void App::TakeDueScreenshots() {
+  if (pendingShots_.empty()) return;
+  const double now = engine_->time() + 1e-6;
+  while (!pendingShots_.empty() && pendingShots_.front().dueTime <= now) {
+    Screenshot(pendingShots_.front().name);
+    pendingShots_.erase(pendingShots_.begin());
+  }
+}
+
+void App::Screenshot(const std::string& name) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", ++shotCount_);
+  std::string path = options_.screenshotDir + "/" + number + "-" + name + ".png";
+  if (!render_->SaveScreenshot(*engine_, path)) exitCode_ = exitCode_ ? exitCode_ : 3;
+}
+
+void App::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (!options_.screenshotDir.empty()) Screenshot("end");
+  // Values written without an explicit save (the start counter) are kept at the end of a run.
+  if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty()) prefs->Save();
+}
 
 int App::Run() {
   while (RunFrame()) {

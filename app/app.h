@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 
 namespace engine {
 class Engine;
+class RenderSystem;
 class Window;
 }  // namespace engine
 
@@ -30,16 +32,29 @@ class App {
   // Frames until the run is over; returns the process exit code.
   int Run();
 
+  // Ends the run now, as at exit: the final screenshot and the preferences are written.
+  void End() { Finish(); }
+
   engine::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
   int exitCode() const { return exitCode_; }
+  bool finished() const { return finished_; }
 
  private:
   void Finish();
+  void TakeDueScreenshots();
+  void Screenshot(const std::string& name);
+  struct Shot {
+    double dueTime;
+    std::string name;
+  };
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Window* window_ = nullptr;
+  engine::RenderSystem* render_ = nullptr;
+  std::vector<Shot> pendingShots_;
+  int shotCount_ = 0;
   double lastTime_ = 0;
   int64_t framesRun_ = 0;
   bool finished_ = false;

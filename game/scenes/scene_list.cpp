@@ -1,11 +1,19 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/shell_scenes.h"
 
 namespace game {
 
 void RegisterScenes(engine::Engine& engine) {
-  engine.RegisterScene(kFirstScene, [](engine::Engine& e) { e.CreateObject("Main Camera"); });
+  engine.RegisterScene(kFirstScene, scenes::BuildIntro);
+  engine.RegisterScene("Splash", scenes::BuildSplash);
+  engine.RegisterScene("HomeScene", scenes::BuildHome);
+  engine.RegisterScene("TransitionScene", scenes::BuildTransition);
+  engine.RegisterScene("Gameplay",
+                       [](engine::Engine& e) { scenes::BuildPlaceholder(e, "Workshop"); });
+  engine.RegisterScene("Gameplay2",
+                       [](engine::Engine& e) { scenes::BuildPlaceholder(e, "Eat it!"); });
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -82,7 +84,8 @@ engine::Input& Harness::input() { return *engine_->GetSystem<engine::Input>(); }
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    if (app_)
+    // Once the run is over (the game quit) the clock still runs, so tests can look on.
+    if (app_ && !app_->finished())
       app_->RunFrame();
     else
       engine_->Frame();
@@ -118,6 +121,19 @@ engine::SceneObject& Harness::Require(std::string_view nameOrPath) const {
   auto* o = Find(nameOrPath);
   if (!o) throw std::runtime_error("no object '" + std::string(nameOrPath) + "' in the scene");
   return *o;
+}
+
+engine::Vec2 Harness::ScreenPointOf(const engine::SceneObject& object) const {
+  engine::Vec2 world = object.position();
+  if (auto* rt = object.GetComponent<engine::RectTransform>())
+    world = object.TransformPoint(rt->rect().center());
+  engine::Camera* cam = engine::Camera::Main();
+  if (!cam) throw std::runtime_error("no main camera to look through");
+  return cam->WorldToScreen(world);
+}
+
+void Harness::EndRun() {
+  if (app_) app_->End();
 }
 
 }  // namespace testing_support

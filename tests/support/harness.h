@@ -78,6 +78,13 @@ class Harness {
   engine::SceneObject* Find(std::string_view nameOrPath) const;
   engine::SceneObject& Require(std::string_view nameOrPath) const;
 
+  // Where an object shows on screen: the centre of its UI rectangle (or its position),
+  // through the main camera, in screen pixels from the bottom-left.
+  engine::Vec2 ScreenPointOf(const engine::SceneObject& object) const;
+  void TapObject(std::string_view nameOrPath) { Tap(ScreenPointOf(Require(nameOrPath))); }
+  // Ends the run as the app would at exit (final screenshot, preferences kept).
+  void EndRun();
+
  private:
   Harness() = default;
   std::unique_ptr<TempDir> temp_;

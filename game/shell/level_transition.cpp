@@ -1,0 +1,79 @@
+#include "game/shell/level_transition.h"
+
+#include "engine/core/engine.h"
+#include "game/shell/block_clicks.h"
+
+namespace game {
+namespace {
+void Block(bool on) {
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(on);
+}
+}  // namespace
+
+void LevelTransition::Awake() {
+  if (!nextLevelName.empty() && engine().activeSceneName() == "TransitionScene") {
+    // The in-between scene: forward at once. This copy goes with that scene.
+    engine().LoadScene(nextLevelName);
+    return;
+  }
+  if (instance_ && instance_.Get() != this) {
+    // A later scene's copy of the curtain: the first one stays, in whatever state it is.
+    engine().Destroy(gameObject());
+    return;
+  }
+  instance_ = this;
+}
+
+void LevelTransition::Start() {
+  if (instance_.Get() != this) return;
+  engine().DontDestroyOnLoad(gameObject());
+  anim = GetComponent<engine::Animator>();
+}
+
+void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
+  if (bLoadScene) return;  // the first destination wins
+  bLoadScene = true;
+  nextLevelName = levelName;
+  StopAllRoutines();
+  Block(true);
+  StartRoutine("LoadScene", LoadScene(levelName));
+  if (auto* a = anim.Get()) a->SetBool("bClose", true);
+}
+
+engine::Routine LevelTransition::LoadScene(std::string levelName) {
+  (void)levelName;  // the in-between scene reads nextLevelName
+  co_await engine::Seconds(1.2);
+  bLoadScene = false;
+  engine().LoadScene("TransitionScene");
+}
+
+void LevelTransition::Open() {
+  if (auto* a = anim.Get()) a->SetBool("bClose", false);
+  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAllDelay(1, false);
+}
+
+void LevelTransition::ShowScene() { Open(); }
+
+void LevelTransition::HideAndShowSceneWithoutLoading() {
+  StopAllRoutines();
+  Block(true);
+  if (auto* a = anim.Get()) a->SetBool("bClose", true);
+  StartRoutine("WaitHideAndShowScene", WaitHideAndShowScene());
+}
+
+engine::Routine LevelTransition::WaitHideAndShowScene() {
+  co_await engine::Seconds(2);
+  Open();
+}
+
+const engine::MessageTable* LevelTransition::Messages() const {
+  static const auto table =
+      engine::MessageTable()
+          .Add("ShowScene", &LevelTransition::ShowScene)
+          .Add("HideSceneAndLoadNext", &LevelTransition::HideSceneAndLoadNext)
+          .Add("HideAndShowSceneWithoutLoading", &LevelTransition::HideAndShowSceneWithoutLoading);
+  return &table;
+}
+
+}  // namespace game

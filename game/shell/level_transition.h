@@ -1,0 +1,40 @@
+// The transition curtain: a full-screen animated cover that survives scene loads. A load
+// request closes it, waits 1.2 s, passes through "TransitionScene" (whose transition object
+// forwards at once to the scene asked for) and leaves it closed; the new scene's controller
+// opens it with ShowScene.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+class LevelTransition : public engine::Component {
+ public:
+  static LevelTransition* Instance() { return instance_.Get(); }
+  // The scene to load from the in-between scene; set by every request, never cleared.
+  static inline std::string nextLevelName;
+
+  engine::Ref<engine::Animator> anim;
+  bool bLoadScene = false;
+
+  void HideSceneAndLoadNext(std::string levelName);
+  void ShowScene();
+  void HideAndShowSceneWithoutLoading();
+  const engine::MessageTable* Messages() const override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Routine LoadScene(std::string levelName);
+  engine::Routine WaitHideAndShowScene();
+  void Open();
+
+  static inline engine::Ref<LevelTransition> instance_;
+};
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/ui/escape_button_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+
+namespace game {
+namespace {
+// The object of the scene's main camera, where the scene controller sits.
+engine::SceneObject* MainCameraObject(engine::Engine& e) {
+  if (engine::Camera* cam = engine::Camera::Main()) return &cam->gameObject();
+  return e.Find("Main Camera");
+}
+}  // namespace
+
+void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName,
+                                                 const std::string& functionParam) {
+  EscapeButonFunctionStack.push_back(functionParam.empty() ? functionName
+                                                           : functionName + "*" + functionParam);
+}
+
+void EscapeButtonManager::Start() { engine().DontDestroyOnLoad(gameObject()); }
+
+void EscapeButtonManager::OnEnable() {
+  subscription_ =
+      engine().SubscribeSceneLoaded([this](const std::string& name) { OnSceneLoaded(name); });
+}
+
+void EscapeButtonManager::OnDisable() {
+  engine().UnsubscribeSceneLoaded(subscription_);
+  subscription_ = 0;
+}
+
+void EscapeButtonManager::OnSceneLoaded(const std::string& sceneName) {
+  EscapeButonFunctionStack.clear();
+  bDisableEsc = false;
+  if (sceneName == "HomeScene") AddEscapeButonFunction("ExitGame", "");
+}
+
+void EscapeButtonManager::Update() {
+  auto* input = engine().GetSystem<engine::Input>();
+  if (bDisableEsc || !input || !input->backPressed()) return;
+  if (EscapeButonFunctionStack.empty()) {
+    // Nothing to run, and the key stays free: only the re-arm routine runs.
+    StartRoutine("DisableEsc", DisableEsc());
+    return;
+  }
+  bDisableEsc = true;
+  const std::string entry = EscapeButonFunctionStack.back();
+  const size_t star = entry.find('*');
+  if (star != std::string::npos) {
+    const std::string name = entry.substr(0, star);
+    const std::string param = entry.substr(star + 1);
+    if (name == "ClosePopUpMenuEsc") {
+      // The menu manager removes the entry once the pop-up has really closed.
+      if (auto* canvas = engine().Find("Canvas"))
+        engine::SendMessage(*canvas, name, param, false);
+    } else {
+      if (auto* cam = MainCameraObject(engine())) engine::SendMessage(*cam, name, param, false);
+      EscapeButonFunctionStack.pop_back();
+    }
+  } else if (entry == "CloseDailyReward") {
+    if (auto* daily = engine().FindPath("PopUps/DailyReward"); daily && daily->activeInHierarchy())
+      engine::SendMessage(*daily, "Collect", {}, false);
+  } else {
+    EscapeButonFunctionStack.pop_back();
+    if (auto* cam = MainCameraObject(engine())) engine::SendMessage(*cam, entry, {}, false);
+  }
+  StartRoutine("DisableEsc", DisableEsc());
+}
+
+engine::Routine EscapeButtonManager::DisableEsc() {
+  co_await engine::Seconds(2);
+  bDisableEsc = false;
+}
+
+}  // namespace game

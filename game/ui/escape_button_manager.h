@@ -1,0 +1,36 @@
+// The back key: runs the handler that the visible UI registered last. Handlers are names on
+// one stack for the process ("ExitGame", or "ClosePopUpMenuEsc*<pop-up name>"); a handled press
+// locks the key for 2 s, and every scene load empties the stack (the home screen gets
+// "ExitGame" at the bottom).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class EscapeButtonManager : public engine::Component {
+ public:
+  // The top of the stack is the back element.
+  static inline std::vector<std::string> EscapeButonFunctionStack;
+  bool bDisableEsc = false;
+
+  static void AddEscapeButonFunction(const std::string& functionName,
+                                     const std::string& functionParam = "");
+
+  void OnSceneLoaded(const std::string& sceneName);
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  engine::Routine DisableEsc();
+  int subscription_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// The one long-lived audio service: the music and every sound effect as named sources, the
+// process-wide switches for effects and music (restored from the preferences when it starts),
+// and the play and stop operations every scene uses. Effects play only while sound is on and
+// the music only while music is on; switching sound off mutes every source under the
+// manager's object, leaving playing sounds running silently.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+using SoundRef = engine::Ref<engine::AudioSource>;
+
+class SoundManager : public engine::Component {
+ public:
+  static inline int32_t musicOn = 1;  // 1 = on, anything else = off
+  static inline int32_t soundOn = 1;
+
+  // The manager, looked up again when the cached one is gone; nullptr when there is none.
+  static SoundManager* Instance();
+
+  // The sources, children of the manager's object, set by the scene builder.
+  SoundRef gameplayMusic, ButtonClick, PopUpShow, PopUpHide, SelectStick, SelectFlavor,
+      SelectDecoration, ShowShelf, MenuHide, CottonMachine, EatingCompleted, InsertSugar, Bite,
+      MachineOn, CottonDone, Coins, UnlockedDecoration, ShowDecorationMenu, HideDecorationMenu;
+
+  void Play_Sound(const SoundRef& sound);
+  void StopAndPlay_Sound(const SoundRef& sound);
+  void Stop_Sound(const SoundRef& sound);
+  void Play_ButtonClick();
+  void Play_PopUpShow(float time);
+  void Play_PopUpHide(float time);
+  void Play_Music();
+  void Stop_Music();
+  void MuteAllSounds();
+  void UnmuteAllSounds();
+  void SetSound(bool bEnabled);
+
+  float originalMusicVolume() const { return OriginalMusicVolume; }
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine PlayClip(SoundRef Clip, float time);
+  engine::Routine FadeOut(SoundRef sound, float time);
+  void SetMuteAll(bool mute);
+  bool Usable(const SoundRef& sound, const char* op) const;
+
+  float OriginalMusicVolume = 1;
+  static inline engine::Ref<SoundManager> instance;
+};
+
+// A settings panel with separate switches for sound and music; its buttons mark themselves
+// switched off through the images on the objects "SoundOnOff" and "MusicOnOff".
+class SoundSettings : public engine::Component {
+ public:
+  void InitialiseSoundSettings();
+  void SoundOnOff();
+  void MusicOnOff();
+  const engine::MessageTable* Messages() const override;
+
+ protected:
+  void Awake() override { InitialiseSoundSettings(); }
+
+ private:
+  void ShowMarker(const char* name, bool show);
+  void Store();
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+// The home screen as a child uses it: Play, the Sound button, the back key.
+#include <fstream>
+
+#include "engine/platform/input.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/image.h"
+#include "game/ui/button_controll.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using game::SoundManager;
+using testing_support::GameTest;
+using testing_support::HarnessDef;
+using testing_support::TempDir;
+
+class Home : public GameTest {
+ protected:
+  void LaunchWith(const std::string& prefsJson) {
+    std::ofstream(dir.File("prefs.json")) << prefsJson;
+    Launch({.prefsPath = dir.File("prefs.json")});
+    ToHome();
+  }
+  bool SoundOffShown() { return h->Require("SoundOff").GetComponent<engine::Image>()->enabled(); }
+  engine::Preferences& prefs() { return *e().GetSystem<engine::Preferences>(); }
+  engine::Preferences Stored() { return engine::Preferences(dir.File("prefs.json")); }
+  TempDir dir;
+};
+
+TEST_F(Home, SoundButtonSwitchesBothAndStoresAtOnce) {
+  LaunchWith("{}");
+  SoundManager& sm = *SoundManager::Instance();
+  ASSERT_FALSE(SoundOffShown());
+  audio().ClearStarted();
+  h->TapObject("ButtonSound");
+  EXPECT_TRUE(SoundOffShown());
+  EXPECT_EQ(Started("ButtonClick"), 0) << "no click once sound is off";
+  EXPECT_EQ(SoundManager::soundOn, 0);
+  EXPECT_EQ(SoundManager::musicOn, 0);
+  EXPECT_TRUE(sm.ButtonClick->mute());
+  EXPECT_EQ(Stored().GetInt("SoundOn", -1), 0);
+  EXPECT_EQ(Stored().GetInt("MusicOn", -1), 0);
+  h->StepSeconds(0.5);
+  EXPECT_FALSE(sm.gameplayMusic->isPlaying()) << "the music faded out and stopped";
+
+  h->TapObject("ButtonSound");
+  EXPECT_FALSE(SoundOffShown());
+  EXPECT_EQ(Started("ButtonClick"), 1) << "the click plays after unmuting";
+  EXPECT_FALSE(sm.ButtonClick->mute());
+  EXPECT_TRUE(sm.gameplayMusic->isPlaying());
+  EXPECT_EQ(Stored().GetInt("SoundOn", -1), 1);
+  EXPECT_EQ(Stored().GetInt("MusicOn", -1), 1);
+}
+
+TEST_F(Home, SwitchesStoredDifferentlyStayDifferent) {
+  LaunchWith(R"({"SoundOn": 1, "MusicOn": 0})");
+  SoundManager& sm = *SoundManager::Instance();
+  EXPECT_FALSE(sm.gameplayMusic->isPlaying());
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 0);
+  EXPECT_EQ(SoundManager::musicOn, 1);
+  EXPECT_TRUE(sm.gameplayMusic->isPlaying()) << "music on, if muted with the rest";
+  EXPECT_TRUE(SoundOffShown());
+}
+
+TEST_F(Home, StoredSilenceMutesEverythingAtStartUp) {
+  LaunchWith(R"({"SoundOn": 0, "MusicOn": 0})");
+  SoundManager& sm = *SoundManager::Instance();
+  EXPECT_TRUE(SoundOffShown());
+  EXPECT_FALSE(sm.gameplayMusic->isPlaying());
+  for (size_t i = 0; i < sm.gameObject().childCount(); ++i)
+    EXPECT_TRUE(sm.gameObject().child(i)->GetComponent<engine::AudioSource>()->mute());
+  audio().ClearStarted();
+  sm.Play_Sound(sm.Bite);
+  sm.Play_ButtonClick();
+  EXPECT_TRUE(audio().started().empty());
+}
+
+TEST_F(Home, TapsAreIgnoredWhileTheScreenSettles) {
+  struct Case {
+    const char* what;
+    double wait;  // after the home screen starts, or after the tap before
+    bool reaches;
+  };
+  Launch();
+  ASSERT_TRUE(h->StepUntilScene("HomeScene", 10));
+  // 1 s after the home screen starts:
+  h->StepSeconds(0.9);
+  audio().ClearStarted();
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 1) << "swallowed at 0.9 s";
+  h->StepSeconds(0.2);
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 0);
+  // 0.3 s after Sound:
+  h->StepSeconds(0.2);
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 0) << "swallowed 0.2 s after the last tap";
+  h->StepSeconds(0.15);
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 1);
+  // 1 s after Play (and the curtain is closing):
+  h->StepSeconds(0.4);
+  h->TapObject("ButtonPlay");
+  h->StepSeconds(0.5);
+  h->TapObject("ButtonSound");
+  EXPECT_EQ(SoundManager::soundOn, 1);
+}
+
+TEST_F(Home, BackKeyQuitsOnceThenLocksThenTheStackIsEmpty) {
+  Launch();
+  ToHome();
+  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+            (std::vector<std::string>{"ExitGame"}));
+  h->Back();
+  h->Step();
+  EXPECT_TRUE(e().quitRequested());
+  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
+  auto* esc = e().FindObjectOfType<game::EscapeButtonManager>();
+  EXPECT_TRUE(esc->bDisableEsc);
+  h->StepSeconds(2.05);
+  EXPECT_FALSE(esc->bDisableEsc);
+  h->Back();
+  h->Step();
+  EXPECT_FALSE(esc->bDisableEsc) << "an empty stack does not lock the key";
+}
+
+TEST_F(Home, ASceneLoadClearsTheBackKeyLock) {
+  Launch();
+  ToHome();
+  auto* esc = e().FindObjectOfType<game::EscapeButtonManager>();
+  game::EscapeButtonManager::AddEscapeButonFunction("NoSuchHandler");
+  h->Back();
+  h->Step();
+  ASSERT_TRUE(esc->bDisableEsc);
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+            (std::vector<std::string>{"ExitGame"})) << "the unanswered entry is removed";
+  EXPECT_FALSE(e().quitRequested());
+  e().LoadScene("HomeScene");
+  h->Step();
+  EXPECT_FALSE(esc->bDisableEsc);
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+            (std::vector<std::string>{"ExitGame"}));
+}
+
+TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
+  Launch();
+  ToHome();
+  auto& stack = game::EscapeButtonManager::EscapeButonFunctionStack;
+  game::EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", "PopUpSettings");
+  game::EscapeButtonManager::AddEscapeButonFunction("Bare", "");
+  EXPECT_EQ(stack, (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpSettings", "Bare"}));
+}
+
+TEST_F(Home, PressSlideOffAndReleaseOutsideDoesNotClick) {
+  Launch();
+  ToHome();
+  engine::SceneObject& play = h->Require("ButtonPlay");
+  auto* bc = play.GetComponent<game::ButtonControll>();
+  auto* anim = play.GetComponent<engine::Animator>();
+  engine::Vec2 on = h->ScreenPointOf(play);
+  engine::Vec2 off = on + engine::Vec2{0, 600};
+  h->Press(on);
+  h->Step();
+  EXPECT_TRUE(bc->bPointerIn);
+  EXPECT_TRUE(anim->GetBool("bPointerIn"));
+  h->Move(off);
+  h->Step();
+  EXPECT_FALSE(bc->bPointerIn);
+  EXPECT_FALSE(anim->GetBool("bPointerIn"));
+  EXPECT_FALSE(bc->btn->interactable());
+  h->Release(off);
+  h->Step(2);
+  EXPECT_EQ(e().activeSceneName(), "HomeScene");
+  EXPECT_FALSE(game::LevelTransition::Instance()->bLoadScene) << "no click";
+  EXPECT_TRUE(bc->bPointerUp);
+  // The next press makes it interactable again and clicks as usual.
+  h->StepSeconds(0.3);
+  h->Tap(on);
+  EXPECT_TRUE(game::LevelTransition::Instance()->bLoadScene);
+}
+
+TEST_F(Home, DisabledButtonWithoutChangeInteractableIgnoresPresses) {
+  Launch();
+  ToHome();
+  engine::SceneObject& play = h->Require("ButtonPlay");
+  auto* bc = play.GetComponent<game::ButtonControll>();
+  bc->changeInteractable = false;
+  bc->btn->SetInteractable(false);
+  h->Press(h->ScreenPointOf(play));
+  h->Step();
+  EXPECT_FALSE(bc->bPointerIn);
+  EXPECT_FALSE(play.GetComponent<engine::Animator>()->GetBool("bPointerIn"));
+}
+
+TEST_F(Home, MultiTouchStaysOff) {
+  Launch();
+  ToHome();
+  EXPECT_FALSE(h->input().multiTouch());
+  h->input().SetMultiTouch(true);
+  game::LevelTransition::Instance()->HideSceneAndLoadNext("Gameplay");
+  ASSERT_TRUE(h->StepUntilScene("Gameplay", 2));
+  h->input().SetMultiTouch(false);
+  EXPECT_FALSE(h->input().multiTouch());
+}
+
+}  // namespace

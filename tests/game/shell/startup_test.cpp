@@ -1,0 +1,69 @@
+// Launch to the home screen: the intro, the splash and its start counter.
+#include <fstream>
+#include <sstream>
+
+#include "game/shell/splash_scene.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testing_support::GameTest;
+using testing_support::HarnessDef;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Startup : public GameTest {};
+
+TEST_F(Startup, ReachesTheHomeScreenAfterFourSecondsAndCountsTheStart) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.json");
+  Launch({.prefsPath = prefs});
+  EXPECT_EQ(e().activeSceneName(), "Intro");
+  ASSERT_TRUE(h->StepUntilScene("Splash", 5));
+  EXPECT_NEAR(e().time(), 3.0, 0.05);
+  ASSERT_TRUE(h->StepUntilScene("HomeScene", 5));
+  EXPECT_NEAR(e().time(), 4.0, 0.1);
+  h->EndRun();
+  EXPECT_NE(Slurp(prefs).find("\"appStartedNumber\": 1"), std::string::npos) << Slurp(prefs);
+
+  Launch({.prefsPath = prefs});
+  ASSERT_TRUE(h->StepUntilScene("HomeScene", 5));
+  h->EndRun();
+  EXPECT_NE(Slurp(prefs).find("\"appStartedNumber\": 2"), std::string::npos) << Slurp(prefs);
+}
+
+TEST_F(Startup, SplashAsksForTheHomeScreenAfterExactlyTwentySteps) {
+  Launch();
+  ASSERT_TRUE(h->StepUntilScene("Splash", 5));
+  const double start = e().time();
+  h->Step();  // the controller starts
+  auto* splash = e().FindObjectOfType<game::SplashScene>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->sceneToLoad, "HomeScene");
+  float last = 0;
+  while (e().activeSceneName() == "Splash") {
+    if (auto* s = e().FindObjectOfType<game::SplashScene>()) last = s->myProgress;
+    h->Step();
+  }
+  EXPECT_GT(last, 1.0f);
+  EXPECT_LT(last, 1.0f + 1e-5f) << "a 21st step would show as 1.05";
+  EXPECT_NEAR(e().time() - start, 1.0, 0.05);
+  EXPECT_EQ(e().activeSceneName(), "HomeScene");
+}
+
+TEST_F(Startup, ServicesAreMadeOnceAndSurvive) {
+  Launch();
+  ToHome();
+  std::vector<game::LevelTransition*> curtains;
+  for (auto& r : e().roots()) r->GetComponentsInChildren(curtains, true);
+  EXPECT_EQ(curtains.size(), 1u);
+  EXPECT_NE(game::SoundManager::Instance(), nullptr);
+  EXPECT_EQ(game::SoundManager::Instance()->gameObject().childCount(), 19u);
+  EXPECT_TRUE(game::SoundManager::Instance()->gameplayMusic->isPlaying()) << "music from launch";
+}
+
+}  // namespace
