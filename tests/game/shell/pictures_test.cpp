@@ -1,0 +1,51 @@
+// Pictures of the shell at the moments a child sees them, written beside the test binary for
+// a person to look at; the test checks they are drawn and not blank.
+#include "engine/render/render_system.h"
+#include "game/shell/level_transition.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testing_support::GameTest;
+
+class ShellPictures : public GameTest {
+ protected:
+  // Saves the view and returns how many distinct colours a coarse sample of it has.
+  int Shoot(const std::string& name) {
+    auto* render = e().GetSystem<engine::RenderSystem>();
+    engine::TextureRef shot = render->CaptureScreen(e());
+    EXPECT_TRUE(engine::RenderSystem::WritePng(*shot, "shell_" + name + ".png"));
+    std::vector<engine::Color32> seen;
+    for (int y = 0; y < shot->height(); y += 97)
+      for (int x = 0; x < shot->width(); x += 89) {
+        engine::Color32 p = shot->GetPixel32(x, y);
+        if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+      }
+    return int(seen.size());
+  }
+};
+
+TEST_F(ShellPictures, HomeCurtainAndWorkshop) {
+  Launch();
+  ToHome();
+  EXPECT_GT(Shoot("home"), 20);
+  game::LevelTransition::Instance()->HideSceneAndLoadNext("Gameplay");
+  h->StepSeconds(0.45);
+  EXPECT_GT(Shoot("curtain_closing"), 10);
+  h->StepSeconds(0.7);
+  EXPECT_GT(Shoot("curtain_closed"), 5);
+  ASSERT_TRUE(h->StepUntilScene("Gameplay", 1));
+  h->StepSeconds(0.5);
+  EXPECT_GT(Shoot("curtain_opening"), 10);
+  h->StepSeconds(1);
+  EXPECT_GT(Shoot("workshop"), 10);
+}
+
+TEST_F(ShellPictures, HomeOnATabletAndATallPhone) {
+  for (auto [w, h2, name] : {std::tuple{1536, 2048, "home_tablet"}, std::tuple{900, 2100, "home_tall"}}) {
+    Launch({.width = w, .height = h2});
+    ToHome();
+    EXPECT_GT(Shoot(name), 20);
+  }
+}
+
+}  // namespace
