@@ -115,7 +115,14 @@ bool App::Init(std::string& error) {
     error = "no scene named '" + first + "'";
     return false;
   }
-  e.LoadSceneNow(first);
+  // The first scene makes the services every later scene leans on, so a run that starts
+  // elsewhere still passes through it for one frame.
+  e.LoadSceneNow(game::kFirstScene);
+  if (first != game::kFirstScene && !engine::HasAssetError()) {
+    e.Frame(0);
+    e.LoadScene(first);
+    e.Frame(0);
+  }
   if (engine::HasAssetError()) {
     error = engine::TakeAssetError();
     return false;

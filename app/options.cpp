@@ -25,14 +25,14 @@ std::string UsageText() {
          "  --window WxH          window size (default 540x960; headless 1080x1920)\n"
          "  --fullscreen          fill the screen\n"
          "  --headless            run without a display or sound card\n"
-         "  --autoplay            let the robot player play a whole round\n"
+         "  --autoplay            reserved for the robot player (it arrives with the workshop)\n"
          "  --screenshots DIR     write a PNG of the view 1 s after each scene load, and at the end\n"
          "  --draw-every-frame    headless: draw every frame, not only when a picture is needed\n"
          "  --seed N              seed of the random source\n"
          "  --prefs FILE          preferences file (default: the per-user preferences folder)\n"
          "  --fixed-step SECONDS  fixed frame time (default 1/60 when headless)\n"
          "  --frames N            end the run after N frames\n"
-         "  --scene NAME          start in this scene instead of the first one\n"
+         "  --scene NAME          go straight to this scene (after one frame of the first)\n"
          "  --help                show this text\n";
 }
 
