@@ -233,6 +233,17 @@ std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
   Fatal("scene", "object '" + object.name_ + "' is not in its parent's child list");
 }
 
+void Engine::EndComponent(Component& c) {
+  scheduler_->Stop(c, {}, true);
+  scheduler_->CancelInvoke(c, {}, true);
+  if (c.live_) {
+    c.live_ = false;
+    UnregisterLive(c);
+    c.OnDisable();
+  }
+  if (c.awake_) c.OnDestroy();
+}
+
 void Engine::DestroyNow(SceneObject& object) {
   // Callbacks run while the whole subtree is still in place; children before parents.
   std::vector<SceneObject*> order;
@@ -245,14 +256,7 @@ void Engine::DestroyNow(SceneObject& object) {
     o->destroyed_ = true;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      scheduler_->Stop(*c, {}, true);
-      scheduler_->CancelInvoke(*c, {}, true);
-      if (c->live_) {
-        c->live_ = false;
-        UnregisterLive(*c);
-        c->OnDisable();
-      }
-      if (c->awake_) c->OnDestroy();
+      EndComponent(*c);
     }
     o->activeInHierarchy_ = false;
   }
@@ -268,14 +272,7 @@ void Engine::FlushDestroys() {
       Component* c = ref.Get();
       if (!c) continue;
       SceneObject* owner = c->owner_;
-      scheduler_->Stop(*c, {}, true);
-      scheduler_->CancelInvoke(*c, {}, true);
-      if (c->live_) {
-        c->live_ = false;
-        UnregisterLive(*c);
-        c->OnDisable();
-      }
-      if (c->awake_) c->OnDestroy();
+      EndComponent(*c);
       auto& list = owner->components_;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {

@@ -149,6 +149,8 @@ class Engine {
   void RunUpdates();
   void FlushDestroys();
   void DestroyNow(SceneObject& object);
+  // Stops a component's routines and calls, then runs its OnDisable and OnDestroy.
+  void EndComponent(Component& c);
   void ApplySceneLoad(const std::string& name);
   void MarkDestroyed(SceneObject& object);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);

@@ -15,6 +15,9 @@
 
 namespace testing_support {
 
+// The whole contents of a file ("" when it cannot be read).
+std::string Slurp(const std::string& path);
+
 // A fresh temporary folder, removed with the object.
 class TempDir {
  public:

@@ -8,17 +8,12 @@
 #include "tests/support/harness.h"
 
 namespace {
+using testing_support::Slurp;
 namespace fs = std::filesystem;
 using engine::Preferences;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 TEST(Preferences, RoundTripKeepsUnknownKeys) {

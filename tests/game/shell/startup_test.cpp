@@ -6,15 +6,10 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+using testing_support::Slurp;
 using testing_support::GameTest;
 using testing_support::HarnessDef;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 class Startup : public GameTest {};
 
