@@ -1,6 +1,8 @@
 #include "engine/render/backend.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +13,81 @@ namespace engine::render_detail {
 namespace {
 Backend* gCurrent = nullptr;
 Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Spare target storage kept at most; each full-screen one is 8 MB.
+constexpr size_t kMaxSpareTargets = 2;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Keeps the part of the convex polygon `poly` where a*x + b*y <= c.
+void ClipPolygon(std::vector<Vec2>& poly, float a, float b, float c) {
+  std::vector<Vec2> out;
+  out.reserve(poly.size() + 1);
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    float dp = a * p.x + b * p.y - c, dq = a * q.x + b * q.y - c;
+    if (dp <= 0) out.push_back(p);
+    if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+      float t = dp / (dp - dq);
+      out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+    }
+  }
+  poly.swap(out);
+}
+
+float PolygonArea(const std::vector<Vec2>& poly) {
+  float twice = 0;
+  for (size_t i = 0; i < poly.size(); ++i) twice += Cross(poly[i], poly[(i + 1) % poly.size()]);
+  return std::abs(twice) * 0.5f;
+}
+
+// The outline of a texture: the box and the two diagonal slabs (an octagon) around every texel
+// with alpha, each grown by one texel since linear filtering reaches half a texel beyond a
+// texel's centre. Sprites are mostly round art on a clear square, and the octagon skips about a
+// quarter of their pixels, which is most of what a software rasterizer spends on a busy frame.
+Outline FindOutline(const Texture& t) {
+  Outline o;
+  const int w = t.width(), h = t.height();
+  // Full-screen pictures are backgrounds (opaque) and tiny ones gain nothing; neither is worth
+  // the scan at every upload.
+  if (w < 16 || h < 16 || size_t(w) * h > (size_t(1) << 20)) return o;
+  const int step = t.bytesPerPixel(), alpha = step == 4 ? 3 : 0;
+  auto raw = t.raw();
+  int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+  int minSum = INT_MAX, maxSum = INT_MIN, minDiff = INT_MAX, maxDiff = INT_MIN;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = &raw[size_t(y) * w * step + alpha];
+    int first = 0;
+    while (first < w && row[size_t(first) * step] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[size_t(last) * step] == 0) --last;
+    // Along a row, x + y and x - y are extreme at the row's ends.
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
+    minSum = std::min(minSum, first + y);
+    maxSum = std::max(maxSum, last + y);
+    minDiff = std::min(minDiff, first - y);
+    maxDiff = std::max(maxDiff, last - y);
+  }
+  if (minX == INT_MAX) return o;  // nothing shows; the whole quad keeps the draw as it was
+  // Texel (x, y) spans [x, x + 1]; grown by one texel it spans [x - 1, x + 2].
+  float x0 = std::max(0.0f, float(minX - 1)), x1 = std::min(float(w), float(maxX + 2));
+  float y0 = std::max(0.0f, float(minY - 1)), y1 = std::min(float(h), float(maxY + 2));
+  std::vector<Vec2> poly = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  ClipPolygon(poly, -1, -1, -float(minSum - 2));   // x + y >= minSum - 2
+  ClipPolygon(poly, 1, 1, float(maxSum + 4));      // x + y <= maxSum + 4
+  ClipPolygon(poly, -1, 1, -float(minDiff - 3));   // x - y >= minDiff - 3
+  ClipPolygon(poly, 1, -1, float(maxDiff + 3));    // x - y <= maxDiff + 3
+  // Each extra corner costs the rasterizer a seam; below a tenth saved it is not worth one.
+  if (poly.size() < 3 || poly.size() > 8 || PolygonArea(poly) > 0.9f * float(w) * float(h))
+    return o;
+  o.count = int(poly.size());
+  for (int i = 0; i < o.count; ++i) o.uv[i] = {poly[size_t(i)].x / float(w), poly[size_t(i)].y / float(h)};
+  return o;
+}
 }  // namespace
 
 Backend* Backend::Current() { return gCurrent; }
@@ -32,6 +109,7 @@ Backend::~Backend() {
       t->SetGpu(nullptr);
     }
   }
+  for (SDL_Texture* t : spareTargets_) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -120,8 +198,18 @@ SDL_Texture* Backend::Bind(RenderTarget& t) {
   if (!g) {
     g = new GpuTarget;
     g->owner = this;
-    g->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                   t.width(), t.height());
+    // Stale pixels do no harm: a target is cleared before it is drawn and read only after.
+    for (size_t i = 0; i < spareTargets_.size() && !g->texture; ++i) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(spareTargets_[i], nullptr, nullptr, &w, &h);
+      if (w == t.width() && h == t.height()) {
+        g->texture = spareTargets_[i];
+        spareTargets_.erase(spareTargets_.begin() + std::ptrdiff_t(i));
+      }
+    }
+    if (!g->texture)
+      g->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
     if (!g->texture) {
       Log("render", std::string("cannot make a render target: ") + SDL_GetError());
       delete g;
@@ -148,7 +236,14 @@ void Backend::Forget(RenderTarget& t) {
   GpuTarget* g = t.gpu();
   if (!g) return;
   Flush();
-  if (g->texture) SDL_DestroyTexture(g->texture);
+  if (g->texture) {
+    if (SDL_GetRenderTarget(renderer_) == g->texture) SDL_SetRenderTarget(renderer_, nullptr);
+    spareTargets_.insert(spareTargets_.begin(), g->texture);
+    if (spareTargets_.size() > kMaxSpareTargets) {
+      SDL_DestroyTexture(spareTargets_.back());
+      spareTargets_.pop_back();
+    }
+  }
   delete g;
   t.SetGpu(nullptr);
   targets_.erase(&t);
@@ -172,7 +267,14 @@ void Backend::Begin(RenderTarget& target, const Rect& vp, std::optional<Color> c
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(clear->r), ToByte(clear->g), ToByte(clear->b),
                            ToByte(clear->a));
-    SDL_RenderFillRect(renderer_, &clip);
+    // A clear of the whole target costs the GPU (or llvmpipe) far less than a filled rect;
+    // SDL_RenderClear ignores the clip, so it serves only when the clip is the whole target.
+    bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= target.width() &&
+                 clip.y + clip.h >= target.height();
+    if (whole)
+      SDL_RenderClear(renderer_);
+    else
+      SDL_RenderFillRect(renderer_, &clip);
   }
   if (GpuTarget* g = target.gpu()) g->drawn = true;
 }
@@ -183,6 +285,10 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
   if (tex != batchTexture_ || vertices_.size() > 4000) Flush();
   batchTexture_ = tex;
   SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  if (texture && OutlinedQuad(*texture, *texture->gpu(), c, uv, col)) {
+    ++quads_;
+    return;
+  }
   const SDL_FPoint tc[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h},
                             {uv.x, uv.y + uv.h}};
   int base = int(vertices_.size());
@@ -190,6 +296,42 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
   for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, col, tc[i]});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   ++quads_;
+}
+
+bool Backend::OutlinedQuad(const Texture& texture, GpuTexture& g, const Vec2 c[4], const Rect& uv,
+                           SDL_Color col) {
+  if (g.outlineVersion != texture.uploadVersion()) {
+    g.outline = FindOutline(texture);
+    g.outlineVersion = texture.uploadVersion();
+  }
+  if (g.outline.count == 0 || uv.w <= 0 || uv.h <= 0) return false;
+  Vec2 du = c[1] - c[0], dv = c[3] - c[0];
+  // Small quads gain less than their extra corners cost.
+  if (std::abs(Cross(du, dv)) < 48.0f * 48.0f) return false;
+  // The outline maps onto the quad through the quad's own affine map, so it needs a
+  // parallelogram, as every quad the painter makes is.
+  Vec2 skew = c[0] + c[2] - c[1] - c[3];
+  if (std::abs(skew.x) + std::abs(skew.y) > 0.01f) return false;
+  std::vector<Vec2> poly(g.outline.uv, g.outline.uv + g.outline.count);
+  if (uv != Rect::Unit()) {
+    ClipPolygon(poly, -1, 0, -uv.x);
+    ClipPolygon(poly, 1, 0, uv.x + uv.w);
+    ClipPolygon(poly, 0, -1, -uv.y);
+    ClipPolygon(poly, 0, 1, uv.y + uv.h);
+    if (poly.size() < 3) return false;
+  }
+  int base = int(vertices_.size());
+  float h = float(targetHeight_);
+  for (Vec2 t : poly) {
+    Vec2 p = c[0] + du * ((t.x - uv.x) / uv.w) + dv * ((t.y - uv.y) / uv.h);
+    vertices_.push_back({{p.x, h - p.y}, col, {t.x, t.y}});
+  }
+  for (int i = 1; i + 1 < int(poly.size()); ++i) {
+    indices_.push_back(base);
+    indices_.push_back(base + i);
+    indices_.push_back(base + i + 1);
+  }
+  return true;
 }
 
 void Backend::Flush() {
@@ -202,14 +344,20 @@ void Backend::Flush() {
 
 bool Backend::Read(RenderTarget& target, int x, int y, int w, int h,
                    std::vector<uint8_t>& topFirst) {
+  topFirst.resize(size_t(w) * h * 4);
+  return ReadInto(target, x, y, w, h, topFirst.data(), w * 4);
+}
+
+bool Backend::ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst,
+                       int pitch) {
   GpuTarget* g = target.gpu();
   if (!g || !g->drawn) return false;
   Flush();
   SDL_SetRenderTarget(renderer_, g->texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Rect r{x, target.height() - (y + h), w, h};
-  topFirst.resize(size_t(w) * h * 4);
-  int rc = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, topFirst.data(), w * 4);
+  // The target's own format, so SDL copies the rows without converting them.
+  int rc = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, dst, pitch);
   if (rc != 0) Log("render", std::string("cannot read back pixels: ") + SDL_GetError());
   return rc == 0;
 }

@@ -19,10 +19,20 @@ class RenderTarget;
 
 namespace engine::render_detail {
 
+// A convex outline (at most 8 corners, in texture uv) around every texel that can show through
+// linear filtering. Drawing it instead of the whole quad leaves the picture unchanged: outside
+// it a pixel samples only fully transparent texels, which blending leaves as they were.
+struct Outline {
+  int count = 0;  // 0: draw the whole quad (no outline, or one that saves too little)
+  Vec2 uv[8];
+};
+
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   Backend* owner = nullptr;
   uint64_t version = 0;
+  Outline outline;
+  uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
 };
 
 struct GpuTarget {
@@ -66,10 +76,16 @@ class Backend {
 
   // Reads a block (y from the bottom) of a drawn target as top-first RGBA rows.
   bool Read(RenderTarget& target, int x, int y, int w, int h, std::vector<uint8_t>& topFirst);
+  // The same into caller memory: row r (from the top) starts at dst + r * pitch.
+  bool ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst, int pitch);
   // Copies the screen target to the window and shows it.
   void Present(RenderTarget& screen);
 
  private:
+  // Draws `texture` over the parallelogram `c` through its outline; false: not worth it here.
+  bool OutlinedQuad(const Texture& texture, GpuTexture& gpu, const Vec2 c[4], const Rect& uv,
+                    SDL_Color col);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderTarget> screen_;
@@ -80,6 +96,9 @@ class Backend {
   int quads_ = 0;
   std::unordered_set<Texture*> textures_;
   std::unordered_set<RenderTarget*> targets_;
+  // GPU storage of targets that were let go, kept for the next target of the same size: a
+  // capture per frame would otherwise make and fault in a full-screen buffer every time.
+  std::vector<SDL_Texture*> spareTargets_;
   std::vector<uint8_t> staging_;
 };
 

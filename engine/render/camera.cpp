@@ -1,6 +1,8 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -11,6 +13,21 @@
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+namespace {
+// straight[a * 256 + c]: colour c premultiplied by alpha a, made straight again (rounded, at
+// most 255); alpha 0 gives black. A table, as a division per channel of a full-screen read-back
+// costs milliseconds.
+const std::array<uint8_t, 256 * 256>& StraightTable() {
+  static const auto table = [] {
+    std::array<uint8_t, 256 * 256> t{};
+    for (int a = 1; a < 256; ++a)
+      for (int c = 0; c < 256; ++c) t[size_t(a) * 256 + c] = uint8_t(std::min(255, (c * 255 + a / 2) / a));
+    return t;
+  }();
+  return table;
+}
+}  // namespace
 
 RenderTarget::~RenderTarget() { render_detail::Release(*this); }
 
@@ -30,25 +47,31 @@ bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX
     Log("render", "ReadPixels: nothing has been drawn into this target yet");
     return false;
   }
-  std::vector<uint8_t> rows;
-  if (!gpu_->owner->Read(const_cast<RenderTarget&>(*this), x, y, w, h, rows)) return false;
+  // Straight into the texture's rows, then turned over in place: no full-size copy between.
   auto raw = dst.raw();
+  const size_t pitch = size_t(dst.width()) * 4, rowBytes = size_t(w) * 4;
+  uint8_t* first = &raw[(size_t(dstY) * dst.width() + dstX) * 4];
+  if (!gpu_->owner->ReadInto(const_cast<RenderTarget&>(*this), x, y, w, h, first, int(pitch)))
+    return false;
+  // Read-back rows come top first; textures keep the bottom row first.
+  std::vector<uint8_t> swap(rowBytes);
+  for (int lo = 0, hi = h - 1; lo < hi; ++lo, --hi) {
+    uint8_t* a = first + size_t(lo) * pitch;
+    uint8_t* b = first + size_t(hi) * pitch;
+    std::memcpy(swap.data(), a, rowBytes);
+    std::memcpy(a, b, rowBytes);
+    std::memcpy(b, swap.data(), rowBytes);
+  }
+  // Drawing with blending into a clear target leaves colours premultiplied by their alpha;
+  // textures hold straight alpha. Opaque pixels, most of a busy picture, need nothing.
+  const auto& straight = StraightTable();
   for (int row = 0; row < h; ++row) {
-    // Read-back rows come top first; textures keep the bottom row first.
-    const uint8_t* src = &rows[size_t(h - 1 - row) * w * 4];
-    uint8_t* out = &raw[(size_t(dstY + row) * dst.width() + dstX) * 4];
-    for (int i = 0; i < w; ++i, src += 4, out += 4) {
-      // Drawing with blending into a clear target leaves colours premultiplied by their
-      // alpha; textures hold straight alpha.
-      uint8_t a = src[3];
-      if (a == 255) {
-        out[0] = src[0], out[1] = src[1], out[2] = src[2];
-      } else if (a == 0) {
-        out[0] = out[1] = out[2] = 0;
-      } else {
-        for (int k = 0; k < 3; ++k) out[k] = uint8_t(std::min(255, (src[k] * 255 + a / 2) / a));
-      }
-      out[3] = a;
+    uint8_t* p = first + size_t(row) * pitch;
+    for (int i = 0; i < w; ++i, p += 4) {
+      const uint8_t a = p[3];
+      if (a == 255) continue;
+      const uint8_t* t = &straight[size_t(a) * 256];
+      p[0] = t[p[0]], p[1] = t[p[1]], p[2] = t[p[2]];
     }
   }
   dst.Upload();
