@@ -27,6 +27,31 @@ const std::array<uint8_t, 256 * 256>& StraightTable() {
   }();
   return table;
 }
+
+// Copies `n` pixels, making premultiplied colours straight (the table leaves alpha 255 as it
+// is). Drawing with blending into a clear target leaves colours premultiplied by their alpha;
+// textures hold straight alpha.
+void Straighten(const uint8_t* src, uint8_t* dst, int n) {
+  const auto& straight = StraightTable();
+  int i = 0;
+  // Four opaque pixels at a time: whole runs of them are the common case.
+  for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
+    if ((src[3] & src[7] & src[11] & src[15]) == 255) {
+      if (dst != src) std::memcpy(dst, src, 16);
+      continue;
+    }
+    for (int k = 0; k < 16; k += 4) {
+      const uint8_t a = src[k + 3];
+      const uint8_t* t = &straight[size_t(a) * 256];
+      dst[k] = t[src[k]], dst[k + 1] = t[src[k + 1]], dst[k + 2] = t[src[k + 2]], dst[k + 3] = a;
+    }
+  }
+  for (; i < n; ++i, src += 4, dst += 4) {
+    const uint8_t a = src[3];
+    const uint8_t* t = &straight[size_t(a) * 256];
+    dst[0] = t[src[0]], dst[1] = t[src[1]], dst[2] = t[src[2]], dst[3] = a;
+  }
+}
 }  // namespace
 
 RenderTarget::~RenderTarget() { render_detail::Release(*this); }
@@ -53,26 +78,19 @@ bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX
   uint8_t* first = &raw[(size_t(dstY) * dst.width() + dstX) * 4];
   if (!gpu_->owner->ReadInto(const_cast<RenderTarget&>(*this), x, y, w, h, first, int(pitch)))
     return false;
-  // Read-back rows come top first; textures keep the bottom row first.
+  // Read-back rows come top first; textures keep the bottom row first. Turning them over and
+  // making alpha straight share one pass, so the picture crosses memory once more, not twice.
   std::vector<uint8_t> swap(rowBytes);
-  for (int lo = 0, hi = h - 1; lo < hi; ++lo, --hi) {
+  for (int lo = 0, hi = h - 1; lo <= hi; ++lo, --hi) {
     uint8_t* a = first + size_t(lo) * pitch;
     uint8_t* b = first + size_t(hi) * pitch;
-    std::memcpy(swap.data(), a, rowBytes);
-    std::memcpy(a, b, rowBytes);
-    std::memcpy(b, swap.data(), rowBytes);
-  }
-  // Drawing with blending into a clear target leaves colours premultiplied by their alpha;
-  // textures hold straight alpha. Opaque pixels, most of a busy picture, need nothing.
-  const auto& straight = StraightTable();
-  for (int row = 0; row < h; ++row) {
-    uint8_t* p = first + size_t(row) * pitch;
-    for (int i = 0; i < w; ++i, p += 4) {
-      const uint8_t a = p[3];
-      if (a == 255) continue;
-      const uint8_t* t = &straight[size_t(a) * 256];
-      p[0] = t[p[0]], p[1] = t[p[1]], p[2] = t[p[2]];
+    if (lo == hi) {
+      Straighten(a, a, w);
+      break;
     }
+    std::memcpy(swap.data(), a, rowBytes);
+    Straighten(b, a, w);
+    Straighten(swap.data(), b, w);
   }
   dst.Upload();
   return true;
