@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -102,6 +103,54 @@ TEST(RawImage, MaskAlphaMultipliesTheImage) {
   EXPECT_NEAR(cap.Shoot()->GetPixel32(270, 480).a, 255, 2);
   mask->Upload();
   EXPECT_EQ(cap.Shoot()->GetPixel32(270, 480).a, 0);
+}
+
+// Large sprites are drawn through an outline around their visible texels; the picture must be
+// the one the whole quad gives. A faint texel in each corner makes the outline the whole quad.
+TEST(RenderTarget, SpriteOutlineDrawsWhatTheWholeQuadDraws) {
+  UiWorld w(1080, 1920, true);
+  Capture cap(w);
+  auto disc = [](bool faintCorners) {
+    auto t = engine::MakeTexture(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+        if (d < 27) t->SetPixel32(x, y, {250, 120, 200, uint8_t(d < 26 ? 255 : 128)});
+      }
+    if (faintCorners)
+      for (int c : {0, 63})
+        for (int r : {0, 63}) t->SetPixel32(c, r, {0, 0, 0, 1});
+    t->Upload();
+    return t;
+  };
+  auto& o = engine::CreateUIObject(*w.engine, "Sprite", cap.canvas,
+                                   engine::layout::Pin({0.5f, 0.5f}, {700, 700}));
+  o.SetLocalRotation(30);
+  auto& raw = o.AddComponent<engine::RawImage>();
+  raw.SetColor(Color::Hex(0xffffff, 0.9f));
+  raw.SetTexture(disc(false));
+  w.Step();
+  auto outlined = cap.Shoot();
+  raw.SetTexture(disc(true));
+  auto whole = cap.Shoot();
+  int shown = 0;
+  for (int y = 0; y < 1920; y += 3)
+    for (int x = 0; x < 1080; x += 3) {
+      Color32 a = outlined->GetPixel32(x, y), b = whole->GetPixel32(x, y);
+      if (b.a < 8) {
+        ASSERT_LT(a.a, 8) << "at " << x << "," << y;
+        continue;
+      }
+      ++shown;
+      // As drawn (premultiplied): straight colours of faint pixels magnify rounding. Other
+      // triangles interpolate texture coordinates a hair differently, worth a unit at most.
+      auto pre = [](Color32 c, uint8_t v) { return v * c.a / 255.0f; };
+      ASSERT_NEAR(a.a, b.a, 1) << "at " << x << "," << y;
+      ASSERT_NEAR(pre(a, a.r), pre(b, b.r), 2.0f) << "at " << x << "," << y;
+      ASSERT_NEAR(pre(a, a.g), pre(b, b.g), 2.0f) << "at " << x << "," << y;
+      ASSERT_NEAR(pre(a, a.b), pre(b, b.b), 2.0f) << "at " << x << "," << y;
+    }
+  EXPECT_GT(shown, 30000) << "the disc is drawn";
 }
 
 class Pictures : public ::testing::Test {
