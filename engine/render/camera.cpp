@@ -72,25 +72,21 @@ bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX
     Log("render", "ReadPixels: nothing has been drawn into this target yet");
     return false;
   }
-  // Straight into the texture's rows, then turned over in place: no full-size copy between.
+  // In bands of rows small enough to stay in cache: each band is read, then turned over and
+  // made straight on its way into the texture, so the picture crosses memory once, not three
+  // times. Read-back rows come top first; textures keep the bottom row first.
+  constexpr int kBandRows = 32;
   auto raw = dst.raw();
   const size_t pitch = size_t(dst.width()) * 4, rowBytes = size_t(w) * 4;
-  uint8_t* first = &raw[(size_t(dstY) * dst.width() + dstX) * 4];
-  if (!gpu_->owner->ReadInto(const_cast<RenderTarget&>(*this), x, y, w, h, first, int(pitch)))
-    return false;
-  // Read-back rows come top first; textures keep the bottom row first. Turning them over and
-  // making alpha straight share one pass, so the picture crosses memory once more, not twice.
-  std::vector<uint8_t> swap(rowBytes);
-  for (int lo = 0, hi = h - 1; lo <= hi; ++lo, --hi) {
-    uint8_t* a = first + size_t(lo) * pitch;
-    uint8_t* b = first + size_t(hi) * pitch;
-    if (lo == hi) {
-      Straighten(a, a, w);
-      break;
-    }
-    std::memcpy(swap.data(), a, rowBytes);
-    Straighten(b, a, w);
-    Straighten(swap.data(), b, w);
+  uint8_t* bottom = &raw[(size_t(dstY) * dst.width() + dstX) * 4];
+  std::vector<uint8_t> band(rowBytes * size_t(std::min(h, kBandRows)));
+  for (int top = 0; top < h; top += kBandRows) {
+    const int rows = std::min(kBandRows, h - top);
+    if (!gpu_->owner->ReadInto(const_cast<RenderTarget&>(*this), x, y + h - top - rows, w, rows,
+                               band.data(), int(rowBytes)))
+      return false;
+    for (int r = 0; r < rows; ++r)
+      Straighten(&band[size_t(r) * rowBytes], bottom + size_t(h - 1 - top - r) * pitch, w);
   }
   dst.Upload();
   return true;
