@@ -14,8 +14,9 @@ namespace {
 Backend* gCurrent = nullptr;
 Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Spare target storage kept at most; each full-screen one is 8 MB.
-constexpr size_t kMaxSpareTargets = 2;
+// Spare target storage kept at most: one serves a capture per frame, and a full-screen one is
+// 8 MB, which a phone feels.
+constexpr size_t kMaxSpareTargets = 1;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
