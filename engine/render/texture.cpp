@@ -1,14 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/render/backend.h"
@@ -20,54 +13,10 @@ Color32 Color32::From(const Color& c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-namespace render_detail {
-namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
-// From here on a buffer is mapped by itself: a picture of a large part of the screen.
-constexpr size_t kMappedFrom = size_t(4) << 20;
-}  // namespace
-
-PixelBuffer::PixelBuffer(size_t size) : size_(size) {
-#ifdef __linux__
-  if (size >= kMappedFrom) {
-    // Over-map by one huge page and trim to an aligned run, so the kernel can back it with
-    // huge pages (fresh anonymous memory is already zero).
-    size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) {
-      uintptr_t start = reinterpret_cast<uintptr_t>(p);
-      uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-      if (aligned > start) munmap(p, aligned - start);
-      if (uintptr_t tail = start + length + kHugePage - (aligned + length))
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-      madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-      data_ = reinterpret_cast<uint8_t*>(aligned);
-      mapped_ = length;
-      return;
-    }
-  }
-#endif
-  data_ = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
-  if (!data_) throw std::bad_alloc();
-}
-
-PixelBuffer::~PixelBuffer() {
-#ifdef __linux__
-  if (mapped_) {
-    munmap(data_, mapped_);
-    return;
-  }
-#endif
-  std::free(data_);
-}
-}  // namespace render_detail
-
 Texture::Texture(int width, int height, TextureFormat format)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      format_(format),
-      pixels_(size_t(width_) * height_ * (format == TextureFormat::RGBA32 ? 4 : 1)) {}
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format) {
+  pixels_.assign(size_t(width_) * height_ * bytesPerPixel(), 0);
+}
 
 Texture::~Texture() { render_detail::Release(*this); }
 

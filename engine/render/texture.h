@@ -34,27 +34,7 @@ struct Color32 {
 
 namespace render_detail {
 struct GpuTexture;  // the backend's copy; opaque to everyone else
-
-// Zero-filled pixel memory. Full-screen buffers come straight from the system in huge pages:
-// made per capture from the general heap, 8 MB costs thousands of page faults each time.
-class PixelBuffer {
- public:
-  explicit PixelBuffer(size_t size);
-  ~PixelBuffer();
-  PixelBuffer(const PixelBuffer&) = delete;
-  PixelBuffer& operator=(const PixelBuffer&) = delete;
-  uint8_t* data() { return data_; }
-  const uint8_t* data() const { return data_; }
-  size_t size() const { return size_; }
-  uint8_t& operator[](size_t i) { return data_[i]; }
-  const uint8_t& operator[](size_t i) const { return data_[i]; }
-
- private:
-  uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-  size_t mapped_ = 0;  // length of the system mapping; 0: from the heap
-};
-}  // namespace render_detail
+}
 
 class Texture {
  public:
@@ -84,8 +64,8 @@ class Texture {
   void SetPixels(int x, int y, int w, int h, std::span<const Color> pixels);
 
   // ---- Raw bytes: width*height*bytesPerPixel, RGBA order, row 0 at the bottom --------------
-  std::span<uint8_t> raw() { return {pixels_.data(), pixels_.size()}; }
-  std::span<const uint8_t> raw() const { return {pixels_.data(), pixels_.size()}; }
+  std::span<uint8_t> raw() { return pixels_; }
+  std::span<const uint8_t> raw() const { return pixels_; }
   // Replaces every byte; `bytes` must have exactly raw().size() bytes.
   void LoadRaw(std::span<const uint8_t> bytes);
 
@@ -101,7 +81,7 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  render_detail::PixelBuffer pixels_;
+  std::vector<uint8_t> pixels_;
   uint64_t uploadVersion_ = 1;
   render_detail::GpuTexture* gpu_ = nullptr;
 };
