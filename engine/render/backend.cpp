@@ -18,7 +18,9 @@ Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 // 8 MB, which a phone feels.
 constexpr size_t kMaxSpareTargets = 1;
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 // Keeps the part of the convex polygon `poly` where a*x + b*y <= c.
 void ClipPolygon(std::vector<Vec2>& poly, float a, float b, float c) {
@@ -43,9 +45,10 @@ float PolygonArea(const std::vector<Vec2>& poly) {
 }
 
 // The outline of a texture: the box and the two diagonal slabs (an octagon) around every texel
-// with alpha, each grown by one texel since linear filtering reaches half a texel beyond a
-// texel's centre. Sprites are mostly round art on a clear square, and the octagon skips about a
-// quarter of their pixels, which is most of what a software rasterizer spends on a busy frame.
+// with alpha, each texel grown by a whole texel, since linear filtering still blends a texel
+// into samples up to half a texel outside it. Sprites are mostly round art on a clear square, and
+// the octagon skips about a quarter of their pixels, which is most of what a software rasterizer
+// spends on a busy frame.
 Outline FindOutline(const Texture& t) {
   Outline o;
   const int w = t.width(), h = t.height();
@@ -78,15 +81,16 @@ Outline FindOutline(const Texture& t) {
   float x0 = std::max(0.0f, float(minX - 1)), x1 = std::min(float(w), float(maxX + 2));
   float y0 = std::max(0.0f, float(minY - 1)), y1 = std::min(float(h), float(maxY + 2));
   std::vector<Vec2> poly = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  ClipPolygon(poly, -1, -1, -float(minSum - 2));   // x + y >= minSum - 2
-  ClipPolygon(poly, 1, 1, float(maxSum + 4));      // x + y <= maxSum + 4
-  ClipPolygon(poly, -1, 1, -float(minDiff - 3));   // x - y >= minDiff - 3
-  ClipPolygon(poly, 1, -1, float(maxDiff + 3));    // x - y <= maxDiff + 3
+  ClipPolygon(poly, -1, -1, -float(minSum - 2));  // x + y >= minSum - 2
+  ClipPolygon(poly, 1, 1, float(maxSum + 4));     // x + y <= maxSum + 4
+  ClipPolygon(poly, -1, 1, -float(minDiff - 3));  // x - y >= minDiff - 3
+  ClipPolygon(poly, 1, -1, float(maxDiff + 3));   // x - y <= maxDiff + 3
   // Each extra corner costs the rasterizer a seam; below a tenth saved it is not worth one.
   if (poly.size() < 3 || poly.size() > 8 || PolygonArea(poly) > 0.9f * float(w) * float(h))
     return o;
   o.count = int(poly.size());
-  for (int i = 0; i < o.count; ++i) o.uv[i] = {poly[size_t(i)].x / float(w), poly[size_t(i)].y / float(h)};
+  for (int i = 0; i < o.count; ++i)
+    o.uv[i] = {poly[size_t(i)].x / float(w), poly[size_t(i)].y / float(h)};
   return o;
 }
 }  // namespace
@@ -209,8 +213,8 @@ SDL_Texture* Backend::Bind(RenderTarget& t) {
       }
     }
     if (!g->texture)
-      g->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
+      g->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                     t.width(), t.height());
     if (!g->texture) {
       Log("render", std::string("cannot make a render target: ") + SDL_GetError());
       delete g;
@@ -349,8 +353,7 @@ bool Backend::Read(RenderTarget& target, int x, int y, int w, int h,
   return ReadInto(target, x, y, w, h, topFirst.data(), w * 4);
 }
 
-bool Backend::ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst,
-                       int pitch) {
+bool Backend::ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst, int pitch) {
   GpuTarget* g = target.gpu();
   if (!g || !g->drawn) return false;
   Flush();

@@ -22,22 +22,23 @@ const std::array<uint8_t, 256 * 256>& StraightTable() {
   static const auto table = [] {
     std::array<uint8_t, 256 * 256> t{};
     for (int a = 1; a < 256; ++a)
-      for (int c = 0; c < 256; ++c) t[size_t(a) * 256 + c] = uint8_t(std::min(255, (c * 255 + a / 2) / a));
+      for (int c = 0; c < 256; ++c)
+        t[size_t(a) * 256 + c] = uint8_t(std::min(255, (c * 255 + a / 2) / a));
     return t;
   }();
   return table;
 }
 
-// Copies `n` pixels, making premultiplied colours straight (the table leaves alpha 255 as it
-// is). Drawing with blending into a clear target leaves colours premultiplied by their alpha;
-// textures hold straight alpha.
+// Copies `n` pixels (the ranges must not overlap), making premultiplied colours straight (the
+// table leaves alpha 255 as it is). Drawing with blending into a clear target leaves colours
+// premultiplied by their alpha; textures hold straight alpha.
 void Straighten(const uint8_t* src, uint8_t* dst, int n) {
   const auto& straight = StraightTable();
   int i = 0;
   // Four opaque pixels at a time: whole runs of them are the common case.
   for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
     if ((src[3] & src[7] & src[11] & src[15]) == 255) {
-      if (dst != src) std::memcpy(dst, src, 16);
+      std::memcpy(dst, src, 16);
       continue;
     }
     for (int k = 0; k < 16; k += 4) {

@@ -46,7 +46,8 @@ class RenderTarget {
 
   // Copies the block (x, y, w, h) of what was drawn (y from the bottom) into `dst` at
   // (dstX, dstY) as straight-alpha RGBA, row 0 at the bottom; then uploads `dst`. Returns false
-  // (after a log line) if the block does not fit, `dst` is not RGBA32 or nothing was drawn.
+  // (after a log line) if the block does not fit, `dst` is not RGBA32 or nothing was drawn; a
+  // read that the renderer fails part-way may leave part of the block written.
   bool ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX, int dstY) const;
 
   render_detail::GpuTarget* gpu() const { return gpu_; }
