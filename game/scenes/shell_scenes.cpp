@@ -165,6 +165,7 @@ void BuildSplash(Engine& e) {
                                                    layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 150}));
   ui::MakeImage(e, "Logo", &logoHolder, layout::Pin({0.5f, 0.5f}, {800, 900}), art::kLogo);
   ui::AddBob(logoHolder, 24, 2.4f);
+  ui::MakeSparkles(e, "Sparkles", &canvas, {0, 150}, {820, 820}, 4);
   ui::MakeText(e, "Title", &canvas, layout::Pin({0.5f, 0.5f}, {1000, 180}, {0, -380}),
                "Cotton Candy", 130, kPlum, kPlumShadow);
   SceneObject& bar = ui::MakeImage(e, "ProgressBar", &canvas,
@@ -206,6 +207,7 @@ void BuildHome(Engine& e) {
                     if (auto* h = homeRef.Get()) h->btnPlayClick();
                   }});
   ui::AddPulse(playHolder, 1.05f, 1.4f);
+  ui::MakeSparkles(e, "Sparkles", &canvas, {0, -80}, {760, 700}, 3.5f);
 
   engine::Button& sound = ui::MakeButton(
       e, "ButtonSound", &canvas, layout::Pin({0, 0}, {170, 170}, {40, 40}),

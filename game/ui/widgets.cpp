@@ -1,5 +1,6 @@
 #include "game/ui/widgets.h"
 
+#include "engine/fx/particle_system.h"
 #include "engine/ui/group.h"
 #include "game/ui/button_controll.h"
 
@@ -115,6 +116,27 @@ void AddBob(engine::SceneObject& object, float height, float period) {
   auto c = engine::AnimatorController::Make();
   c->AddState({.name = "Bob", .clip = clip, .loop = true});
   object.AddComponent<engine::Animator>(engine::ControllerRef(c));
+}
+
+engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
+                                  Vec2 offset, Vec2 size, float perSecond) {
+  engine::SceneObject& o = engine::CreateUIObject(e, std::move(name), parent,
+                                                  engine::layout::Pin({0.5f, 0.5f}, {0, 0}, offset));
+  o.AddComponent<engine::ParticleSystem>(engine::ParticleDef{
+      .lifetime = {1.4f, 2.4f},
+      .startSpeed = {20, 60},
+      .startSize = {50, 90},
+      .startRotation = {0, 45},
+      .spin = {-40, 40},
+      .startColor = Color::White(),
+      .rateOverTime = perSecond,
+      .shape = {.type = engine::EmitterShape::Box, .box = size},
+      .sizeOverLife = {{0, 0}, {0.3f, 1}, {0.7f, 0.8f}, {1, 0}},
+      .colorOverLife = {{0, Color::White().WithAlpha(0)},
+                        {0.25f, Color::White()},
+                        {1, Color::White().WithAlpha(0)}},
+      .sprite = engine::LoadPicture("art/fx/sparkle.svg")});
+  return o;
 }
 
 void AddPulse(engine::SceneObject& object, float amount, float period) {

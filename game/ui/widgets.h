@@ -48,6 +48,9 @@ engine::SceneObject& MakeBlockAll(engine::Engine& e, engine::SceneObject& canvas
 // A looping gentle bob (up and down by `height` canvas units over `period` seconds), to make
 // a piece feel alive.
 void AddBob(engine::SceneObject& object, float height, float period);
+// Soft twinkling sparkles rising gently inside a `size` box (canvas units) on `parent`.
+engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
+                                  engine::Vec2 offset, engine::Vec2 size, float perSecond);
 // A looping soft pulse of the scale between 1 and `amount`.
 void AddPulse(engine::SceneObject& object, float amount, float period);
 
