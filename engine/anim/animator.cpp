@@ -387,39 +387,16 @@ void Animator::ApplyPose(int layer) {
 
 // ---- System -----------------------------------------------------------------------------
 
-void AnimationSystem::Add(Animator& a) {
-  if (a.slot_ >= 0) return;
-  a.slot_ = static_cast<int>(animators_.size());
-  animators_.push_back(&a);
-}
+void AnimationSystem::Add(Animator& a) { animators_.Add(a); }
 
-void AnimationSystem::Remove(Animator& a) {
-  if (a.slot_ < 0) return;
-  animators_[a.slot_] = nullptr;
-  a.slot_ = -1;
-  holes_ = true;
-}
+void AnimationSystem::Remove(Animator& a) { animators_.Remove(a); }
 
 void AnimationSystem::Animate(Engine&, float dt) {
   // Animators woken by an event in this pass start moving next frame.
-  const size_t count = animators_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Animator* a = animators_[i]) a->Advance(dt);
-  if (!holes_) return;
-  holes_ = false;
-  size_t w = 0;
-  for (Animator* a : animators_) {
-    if (!a) continue;
-    a->slot_ = static_cast<int>(w);
-    animators_[w++] = a;
-  }
-  animators_.resize(w);
+  animators_.ForEach([dt](Animator& a) { a.Advance(dt); });
+  animators_.Compact();
 }
 
-size_t AnimationSystem::runningCount() const {
-  size_t n = 0;
-  for (Animator* a : animators_) n += a != nullptr;
-  return n;
-}
+size_t AnimationSystem::runningCount() const { return animators_.liveCount(); }
 
 }  // namespace engine

@@ -142,8 +142,7 @@ class AnimationSystem : public EngineSystem {
   void Add(Animator& a);
   void Remove(Animator& a);
 
-  std::vector<Animator*> animators_;  // null holes are compacted after each pass
-  bool holes_ = false;
+  SlotList<Animator, &Animator::slot_> animators_;
 };
 
 }  // namespace engine

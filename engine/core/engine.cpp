@@ -81,10 +81,7 @@ void Engine::Frame(double measuredSeconds) {
 }
 
 void Engine::RegisterLive(Component& c) {
-  if (c.updateSlot_ < 0) {
-    c.updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(&c);
-  }
+  updateList_.Add(c);
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
     startQueue_.push_back(&c);
@@ -92,11 +89,7 @@ void Engine::RegisterLive(Component& c) {
 }
 
 void Engine::UnregisterLive(Component& c) {
-  if (c.updateSlot_ >= 0) {
-    updateList_[c.updateSlot_] = nullptr;
-    c.updateSlot_ = -1;
-    updateListHoles_ = true;
-  }
+  updateList_.Remove(c);
   if (c.pendingStart_) {
     // Rare (disabled before its first frame), so a linear removal is fine.
     c.pendingStart_ = false;
@@ -119,22 +112,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_) continue;
-    c->Update();
-  }
-  if (!updateListHoles_) return;
-  updateListHoles_ = false;
-  size_t w = 0;
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
-    if (!c) continue;
-    c->updateSlot_ = static_cast<int>(w);
-    updateList_[w++] = c;
-  }
-  updateList_.resize(w);
+  updateList_.ForEach([](Component& c) {
+    if (c.started_ && !c.destroyed_ && !c.owner_->destroyed_) c.Update();
+  });
+  updateList_.Compact();
 }
 
 // ---- Objects --------------------------------------------------------------------------

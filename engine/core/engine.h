@@ -23,6 +23,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/slot_list.h"
 
 namespace engine {
 
@@ -167,8 +168,7 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> updateList_;
-  bool updateListHoles_ = false;
+  SlotList<Component, &Component::updateSlot_> updateList_;
   std::vector<Component*> startQueue_;
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

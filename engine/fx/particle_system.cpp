@@ -247,31 +247,13 @@ void ParticleSystem::Draw(DrawContext& ctx) {
 
 // ---- System -------------------------------------------------------------------------------
 
-void FxSystem::Add(ParticleSystem& p) {
-  if (p.slot_ >= 0) return;
-  p.slot_ = static_cast<int>(systems_.size());
-  systems_.push_back(&p);
-}
+void FxSystem::Add(ParticleSystem& p) { systems_.Add(p); }
 
-void FxSystem::Remove(ParticleSystem& p) {
-  if (p.slot_ < 0) return;
-  systems_[p.slot_] = nullptr;
-  p.slot_ = -1;
-  holes_ = true;
-}
+void FxSystem::Remove(ParticleSystem& p) { systems_.Remove(p); }
 
 void FxSystem::Animate(Engine&, float dt) {
-  for (ParticleSystem* p : systems_)
-    if (p) p->Simulate(dt);
-  if (!holes_) return;
-  holes_ = false;
-  size_t w = 0;
-  for (ParticleSystem* p : systems_) {
-    if (!p) continue;
-    p->slot_ = static_cast<int>(w);
-    systems_[w++] = p;
-  }
-  systems_.resize(w);
+  systems_.ForEach([dt](ParticleSystem& p) { p.Simulate(dt); });
+  systems_.Compact();
 }
 
 }  // namespace engine

@@ -191,8 +191,7 @@ class FxSystem : public EngineSystem {
   friend class ParticleSystem;
   void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
-  std::vector<ParticleSystem*> systems_;
-  bool holes_ = false;
+  SlotList<ParticleSystem, &ParticleSystem::slot_> systems_;
 };
 
 }  // namespace engine
