@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device.h"
 #include "engine/platform/input.h"
@@ -36,6 +37,7 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   engine_.reset();
+  if (!options_.tracePath.empty()) engine::Trace::Close();
   engine::ShutdownPlatform();
 }
 
@@ -46,6 +48,7 @@ bool App::Init(std::string& error) {
     return false;
   }
   engine::SetAssetRoot(FindAssetRoot());
+  if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath, error)) return false;
 
   engine::EngineDef def;
   if (options_.fixedStep > 0)
@@ -108,6 +111,9 @@ bool App::Init(std::string& error) {
       pendingShots_.push_back({engine_->time() + 1.0, name});
     });
   }
+
+  e.SubscribeSceneLoaded(
+      [](const std::string& name) { engine::Trace::Emit("scene", {{"name", name}}); });
 
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;

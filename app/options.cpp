@@ -33,6 +33,7 @@ std::string UsageText() {
          "  --fixed-step SECONDS  fixed frame time (default 1/60 when headless)\n"
          "  --frames N            end the run after N frames\n"
          "  --scene NAME          go straight to this scene (after one frame of the first)\n"
+         "  --trace FILE          write what happens (scenes, phases, taps...) as JSON lines\n"
          "  --help                show this text\n";
 }
 
@@ -93,6 +94,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     } else if (a == "--scene") {
       if (!value(o.firstScene)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.tracePath)) return false;
+      if (o.tracePath.empty()) {
+        error = "--trace wants a file name, not an empty one";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;

@@ -21,6 +21,7 @@ struct Options {
   double fixedStep = -1;  // < 0: default (1/60 headless, measured otherwise)
   int64_t frames = -1;    // < 0: run until quit
   std::string firstScene; // empty: the game's first scene
+  std::string tracePath;  // empty: no trace
   bool help = false;
 };
 
