@@ -94,8 +94,14 @@ bool App::Init(std::string& error) {
     error = "cannot draw: " + render_->error();
     return false;
   }
-  e.AddSystem<engine::Preferences>(
-      options_.prefsPath.empty() ? engine::Preferences::DefaultPath() : options_.prefsPath);
+  std::string prefsPath = options_.prefsPath;
+  if (prefsPath.empty()) {
+    std::string why;
+    prefsPath = engine::Preferences::DefaultPath(&why);
+    // Never the working folder: a run without a home keeps its settings in memory.
+    if (prefsPath.empty()) engine::Log("prefs", why + "; this run keeps its settings in memory only");
+  }
+  e.AddSystem<engine::Preferences>(prefsPath);
   auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(0x5eed));
   device.SetHeadless(options_.headless);
 

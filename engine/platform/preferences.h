@@ -1,12 +1,20 @@
 // The persistent preferences store: a small JSON object of named values in one file.
 //
-// Writes are atomic (a temporary file beside it, flushed, then renamed over it), so a crash
-// mid-write keeps the old values. Keys this game does not know are kept as they are. A file
-// that cannot be read as a JSON object is moved aside to "<file>.corrupt-<time>" and the game
-// starts from defaults with one warning line; the bad file is never overwritten before it has
-// been kept.
+// Writes are atomic (a temporary file of this process's own beside it, flushed, then renamed
+// over it), so a crash mid-write keeps the old values and two copies of the game never write
+// into one temporary file. A changed value is written within about a second (batched), and
+// at the end of the run. Keys this game does not know are kept as they are.
+//
+// Nothing a player or a parent keeps is ever overwritten or replaced:
+// - a file that cannot be read as a JSON object (also one nested too deep or too big) is
+//   moved aside to "<file>.corrupt-<time>" and the game starts from defaults;
+// - a path that is not a regular file (a folder, a device, a FIFO), a file the game may not
+//   read, and a read-only file are left alone: the game says so once and keeps this run's
+//   changes in memory (a read-only file's values are still read);
+// - a symbolic link is written through, to the file it points at.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,33 +26,59 @@ namespace engine {
 
 class Preferences : public EngineSystem {
  public:
+  // Nesting and size past which a file counts as corrupt. The game's own file is one level
+  // deep and well under a kilobyte.
+  static constexpr int kMaxDepth = 64;
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+  // How long a changed value waits before it is written, so a burst of changes is one write.
+  static constexpr double kSaveDelay = 0.5;
+
   // Empty path: values live in memory only.
   explicit Preferences(std::string path = {});
 
+  // Whether the key holds a value GetInt can return; a value of another kind or one that does
+  // not fit a 32-bit int counts as absent (and is logged once).
   bool HasKey(std::string_view key) const;
-  // The stored integer, or `fallback` when absent or not an integer.
+  // The stored integer, or `fallback` when absent (see HasKey).
   int GetInt(std::string_view key, int fallback = 0) const;
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
-  // Writes the store to disk. Returns false (after one log line) when it could not.
+  // Writes the store to disk now. Returns false (after a log line) when it could not, and
+  // when the values live in memory only.
   bool Save();
+  // Saves when a change has waited kSaveDelay seconds (`now` on a monotonic clock).
+  void SaveIfDue(double now);
+  // Each frame: SaveIfDue on the wall clock.
+  void Animate(Engine& engine, float dt) override;
 
   const std::string& path() const { return path_; }
   // Where a corrupt file was moved, if that happened at load.
   const std::string& keptAside() const { return keptAside_; }
   bool dirty() const { return dirty_; }
+  // False when nothing is written this run (no path, or a file that is kept as it is).
+  bool onDisk() const { return onDisk_; }
 
-  // The per-user folder SDL gives this game, with "prefs.json" in it.
-  static std::string DefaultPath();
+  // The per-user folder SDL gives this game, with "prefs.json" in it; "" (with the reason in
+  // `why`) when there is no such folder, for example without a home folder.
+  static std::string DefaultPath(std::string* why = nullptr);
 
  private:
   void Load();
+  void KeepInMemory(const std::string& why);
+  bool MoveAside(const std::string& why);
+  // The value under `key` as an int, or false; warns once per key about unusable values.
+  bool Read(std::string_view key, int& out) const;
 
   std::string path_;
+  // Where saves go: the path, or the file a symbolic link at the path points at.
+  std::string target_;
   std::string keptAside_;
   nlohmann::json values_ = nlohmann::json::object();
   bool dirty_ = false;
-  bool writable_ = true;
+  bool onDisk_ = true;
+  double dirtySince_ = -1;
+  std::string lastSaveError_;
+  mutable std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace engine

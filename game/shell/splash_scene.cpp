@@ -1,5 +1,7 @@
 #include "game/shell/splash_scene.h"
 
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/platform/preferences.h"
 
@@ -8,7 +10,12 @@ namespace game {
 void SplashScene::Start() {
   sceneToLoad = "HomeScene";
   if (auto* prefs = engine().GetSystem<engine::Preferences>()) {
-    int n = prefs->HasKey("appStartedNumber") ? prefs->GetInt("appStartedNumber") + 1 : 1;
+    int n = 1;
+    // The counter stops at its largest value instead of wrapping round.
+    if (prefs->HasKey("appStartedNumber")) {
+      n = prefs->GetInt("appStartedNumber");
+      if (n < std::numeric_limits<int>::max()) ++n;
+    }
     prefs->SetInt("appStartedNumber", n);
   }
   StartRoutine("LoadScene", LoadScene());

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "engine/platform/preferences.h"
 #include "tests/support/harness.h"
@@ -14,7 +20,9 @@ using engine::Preferences;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
 
 TEST(Preferences, RoundTripKeepsUnknownKeys) {
   TempDir dir;
@@ -71,6 +79,235 @@ TEST(Preferences, CorruptFileIsKeptAsideAndDefaultsAreUsed) {
     EXPECT_EQ(Slurp(p.keptAside()), bad);
     EXPECT_EQ(Preferences(path).GetInt("SoundOn"), 1);
   }
+}
+
+struct Kind {
+  const char* name;
+  // Makes the thing at `path` (in `dir`); returns what a save must leave there.
+  std::function<void(const std::string& path)> make;
+  bool onDisk;  // whether this run's changes are saved
+  int startValue;
+};
+
+fs::perms PermsOf(const std::string& path) {
+  return fs::status(path).permissions();
+}
+
+TEST(Preferences, PathsThatAreNotAPlainFileAreLeftAlone) {
+  const std::string seed = R"({"appStartedNumber": 5})";
+  const Kind kinds[] = {
+      {"absent", [](const std::string&) {}, true, 0},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, false, 0},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false, 0},
+      {"device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }, false, 0},
+      {"read-only",
+       [&](const std::string& p) {
+         Write(p, seed);
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+       },
+       false, 5},
+      // Unreadable for a player; root may read it, but it still has no write permission.
+      {"no permissions",
+       [&](const std::string& p) {
+         Write(p, seed);
+         fs::permissions(p, fs::perms::none);
+       },
+       false, -1},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.json");
+    k.make(path);
+    const auto before = fs::symlink_status(path).type();
+    const auto perms = fs::exists(fs::symlink_status(path)) ? PermsOf(path) : fs::perms::unknown;
+    const std::string text = fs::is_regular_file(path) ? Slurp(path) : "";
+    LogCapture log;
+    Preferences p(path);
+    EXPECT_EQ(p.onDisk(), k.onDisk);
+    if (k.startValue >= 0) {
+      EXPECT_EQ(p.GetInt("appStartedNumber"), k.startValue);
+    }
+    p.SetInt("appStartedNumber", 9);
+    EXPECT_EQ(p.GetInt("appStartedNumber"), 9) << "the run goes on with its changes in memory";
+    EXPECT_EQ(p.Save(), k.onDisk);
+    if (k.onDisk) {
+      EXPECT_EQ(Preferences(path).GetInt("appStartedNumber"), 9);
+      EXPECT_TRUE(log.lines().empty());
+      continue;
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Count("leaves it as it is"), 1) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(fs::symlink_status(path).type(), before);
+    if (perms != fs::perms::unknown) {
+      EXPECT_EQ(PermsOf(path), perms);
+    }
+    if (fs::is_regular_file(path)) {
+      fs::permissions(path, fs::perms::owner_read);
+      EXPECT_EQ(Slurp(path), text);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "nothing moved aside, nothing written beside it";
+  }
+}
+
+TEST(Preferences, ASymbolicLinkIsWrittenThrough) {
+  for (bool targetExists : {true, false}) {
+    TempDir dir;
+    const std::string target = dir.File("real.json"), link = dir.File("prefs.json");
+    if (targetExists) Write(target, R"({"TUTORIAL": 2})");
+    fs::create_symlink("real.json", link);
+    Preferences p(link);
+    EXPECT_EQ(p.GetInt("TUTORIAL"), targetExists ? 2 : 0);
+    p.SetInt("SoundOn", 0);
+    ASSERT_TRUE(p.Save());
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(Preferences(target).GetInt("SoundOn", 1), 0);
+  }
+}
+
+TEST(Preferences, SavesWithStaleTemporariesAroundAndClearsOnlyTheDeadOnes) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Write(path, R"({"TUTORIAL": 1})");
+  // The old fixed name, a save of a process that is gone, and one of a copy still running.
+  const std::string old = path + ".tmp", dead = path + ".tmp-999999999-1",
+                    live = path + ".tmp-" + std::to_string(getppid()) + "-1";
+  for (const std::string& t : {old, dead, live}) Write(t, "{\"TUTORIAL\": ");
+  Preferences p(path);
+  EXPECT_EQ(p.GetInt("TUTORIAL"), 1);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live)) << "another copy's save under way is not ours to clear";
+  p.SetInt("TUTORIAL", 2);
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(Preferences(path).GetInt("TUTORIAL"), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(Preferences, TwoCopiesSavingAtOnceNeverLeaveABadFile) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Preferences a(path), b(path);
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0}, failed{0};
+  auto saver = [&](Preferences& p, const char* key) {
+    for (int i = 0; i < 300; ++i) {
+      p.SetInt(key, i);
+      if (!p.Save()) ++failed;
+    }
+  };
+  std::thread reader([&] {
+    while (!done) {
+      std::string text = Slurp(path);
+      if (!text.empty() && nlohmann::json::parse(text, nullptr, false).is_discarded()) ++bad;
+    }
+  });
+  std::thread ta(saver, std::ref(a), "SoundOn"), tb(saver, std::ref(b), "MusicOn");
+  ta.join();
+  tb.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Preferences, TooDeepOrTooBigIsCorrupt) {
+  auto nested = [](int depth) {
+    return "{\"a\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool kept;  // read as the store (else moved aside)
+  };
+  const Case cases[] = {
+      {"at the bound", nested(Preferences::kMaxDepth), true},
+      {"one past", nested(Preferences::kMaxDepth + 1), false},
+      {"80,000 levels", nested(80000), false},
+      {"brackets inside a string",
+       R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"", "SoundOn": 0})",
+       true},
+      {"too big", "{\"a\": \"" + std::string(Preferences::kMaxFileBytes, 'x') + "\"}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.json");
+    Write(path, c.text);
+    LogCapture log;
+    Preferences p(path);
+    EXPECT_EQ(p.keptAside().empty(), c.kept);
+    EXPECT_EQ(log.lines().size(), c.kept ? 0u : 1u);
+    p.SetInt("TUTORIAL", 1);
+    ASSERT_TRUE(p.Save());
+    EXPECT_LT(fs::file_size(path), 65536u) << "saved back at a bounded size";
+    if (!c.kept) {
+      EXPECT_EQ(Slurp(p.keptAside()), c.text);
+    }
+  }
+}
+
+TEST(Preferences, OnlyValuesThatFitAnIntAreRead) {
+  struct Case {
+    const char* stored;
+    bool present;
+    int value;
+  };
+  const Case cases[] = {
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483648},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"18446744073709551615", false, 0},
+      {"\"7\"", false, 0},
+      {"7.5", false, 0},
+      {"true", false, 0},
+      {"null", false, 0},
+      {"[1]", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDir dir;
+    Write(dir.File("prefs.json"), std::string("{\"n\": ") + c.stored + "}");
+    LogCapture log;
+    Preferences p(dir.File("prefs.json"));
+    EXPECT_EQ(p.HasKey("n"), c.present);
+    EXPECT_EQ(p.GetInt("n", -7), c.present ? c.value : -7);
+    EXPECT_EQ(log.lines().size(), c.present ? 0u : 1u) << "logged once, however often it is read";
+  }
+}
+
+TEST(Preferences, AChangeReachesTheDiskWithinTheDelay) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Preferences p(path);
+  p.SetInt("SoundOn", 0);
+  p.SaveIfDue(100.0);
+  p.SetInt("MusicOn", 0);
+  p.SaveIfDue(100.0 + Preferences::kSaveDelay / 2);
+  EXPECT_FALSE(fs::exists(path)) << "a burst of changes waits to be one write";
+  p.SaveIfDue(100.0 + Preferences::kSaveDelay);
+  EXPECT_FALSE(p.dirty());
+  Preferences disk(path);
+  EXPECT_EQ(disk.GetInt("SoundOn", 1), 0);
+  EXPECT_EQ(disk.GetInt("MusicOn", 1), 0);
+}
+
+TEST(Preferences, WithoutAHomeFolderNothingIsWritten) {
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  std::string xdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  std::string why;
+  std::string path = Preferences::DefaultPath(&why);
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
+  if (!xdg.empty()) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  EXPECT_EQ(path, "") << "never the working folder";
+  EXPECT_FALSE(why.empty());
+  Preferences p(path);
+  EXPECT_FALSE(p.onDisk());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Launch to the home screen: the intro, the splash and its start counter.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "engine/platform/preferences.h"
 #include "game/shell/splash_scene.h"
 #include "tests/support/game_fixture.h"
 
@@ -59,6 +62,48 @@ TEST_F(Startup, ServicesAreMadeOnceAndSurvive) {
   EXPECT_NE(game::SoundManager::Instance(), nullptr);
   EXPECT_EQ(game::SoundManager::Instance()->gameObject().childCount(), 19u);
   EXPECT_TRUE(game::SoundManager::Instance()->gameplayMusic->isPlaying()) << "music from launch";
+}
+
+TEST_F(Startup, TheStartCounterStopsAtItsLargestValue) {
+  struct Case {
+    const char* stored;  // the value in the file before the start, nullptr: no key
+    int after;
+  };
+  const Case cases[] = {{nullptr, 1},
+                        {"0", 1},
+                        {"2147483646", 2147483647},
+                        {"2147483647", 2147483647},
+                        {"2147483648", 1},
+                        {"18446744073709551615", 1},
+                        {"-5", -4},
+                        {"\"12\"", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "absent");
+    testing_support::TempDir dir;
+    const std::string prefs = dir.File("prefs.json");
+    std::ofstream(prefs) << (c.stored ? std::string("{\"appStartedNumber\": ") + c.stored + "}"
+                                      : "{}");
+    Launch({.prefsPath = prefs});
+    ASSERT_TRUE(h->StepUntilScene("HomeScene", 5));
+    h->EndRun();
+    EXPECT_EQ(engine::Preferences(prefs).GetInt("appStartedNumber", -99), c.after) << Slurp(prefs);
+  }
+}
+
+TEST_F(Startup, TheStartIsOnTheDiskSoonAfterTheSplashWithoutAnExit) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.json");
+  Launch({.prefsPath = prefs});
+  ASSERT_TRUE(h->StepUntilScene("HomeScene", 5));
+  // The process may be killed from here on: the count must already be on its way to the disk.
+  const auto start = std::chrono::steady_clock::now();
+  while (Slurp(prefs).find("\"appStartedNumber\": 1") == std::string::npos &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    h->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(Slurp(prefs).find("\"appStartedNumber\": 1"), std::string::npos)
+      << "written while the game runs, not only at a clean exit";
 }
 
 }  // namespace
