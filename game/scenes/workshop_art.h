@@ -1,0 +1,167 @@
+// Asset paths of the workshop's pictures and the flavours' colours, in one table so that the
+// scene and the art agree. Sizes are canvas units of the 1080 x 1920 canvas; "frame" means the
+// picture is drawn to lie exactly over another one of the same size and centre. Placement and
+// mock-ups: assets/art/README.md; the pictures are drawn by tools/svgpreview/draw_workshop_art.py.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace game::art {
+
+// 1440 x 1920, pivot centre, full screen; the counter top is at y 1480 (from the top).
+inline constexpr const char* kWorkshopBackground = "art/workshop/background.svg";
+// 1440 x 1920, pivot centre, full screen: the darkening behind a flying item (`Vignete`).
+inline constexpr const char* kVignette = "art/workshop/vignette.svg";
+
+// --- shape screen
+// 800 x 900, pivot centre: the board behind the four shape buttons (2 x 2, 380 apart in x,
+// 400 in y, around the board's centre).
+inline constexpr const char* kShapeShelf = "art/workshop/shape/shelf.svg";
+// 340 x 340, pivot centre: a shape button's base; its rectangle is the touch area.
+inline constexpr const char* kShapeButton = "art/workshop/shape/button.svg";
+// 280 x 280, pivot centre: the icon on a shape button ("ShapeHolder1/ShapeIcon"), same centre
+// as the base. 1 cloud, 2 heart, 3 star, 4 bunny.
+inline constexpr const char* kShapeIcon[4] = {
+    "art/workshop/shape/icon_1.svg", "art/workshop/shape/icon_2.svg",
+    "art/workshop/shape/icon_3.svg", "art/workshop/shape/icon_4.svg"};
+// 560 x 560, pivot centre: the cotton body on the full stick ("StickHolder/Cotton") at scale 1.
+// The stick's top end goes in 150 below the body's centre. White ones are tinted with the
+// flavour's particle colour; magic ones are shown white (untinted).
+inline constexpr const char* kShapeBodyWhite[4] = {
+    "art/workshop/shape/body_white_1.svg", "art/workshop/shape/body_white_2.svg",
+    "art/workshop/shape/body_white_3.svg", "art/workshop/shape/body_white_4.svg"};
+inline constexpr const char* kShapeBodyMagic[4] = {
+    "art/workshop/shape/body_magic_1.svg", "art/workshop/shape/body_magic_2.svg",
+    "art/workshop/shape/body_magic_3.svg", "art/workshop/shape/body_magic_4.svg"};
+
+// --- stick screen
+// 820 x 1260, pivot centre: the rack; two rows of six slots standing on its ledges (the ledge
+// tops at y 598 and 1168 of the rack's frame).
+inline constexpr const char* kStickShelf = "art/workshop/stick/shelf.svg";
+// 120 x 540, pivot centre: a stick's button card (the touch area); slots 126 apart in x.
+inline constexpr const char* kStickSlot = "art/workshop/stick/slot.svg";
+// 96 x 520, pivot centre: the sticks, upright, the cotton end at the top (the top end is at
+// y 14 of the frame, the handle at the bottom). Same picture for the stick screen, the
+// cotton-collecting stick and the eating scene.
+inline constexpr const char* kStick[12] = {
+    "art/workshop/stick/stick_01.svg", "art/workshop/stick/stick_02.svg",
+    "art/workshop/stick/stick_03.svg", "art/workshop/stick/stick_04.svg",
+    "art/workshop/stick/stick_05.svg", "art/workshop/stick/stick_06.svg",
+    "art/workshop/stick/stick_07.svg", "art/workshop/stick/stick_08.svg",
+    "art/workshop/stick/stick_09.svg", "art/workshop/stick/stick_10.svg",
+    "art/workshop/stick/stick_11.svg", "art/workshop/stick/stick_12.svg"};
+
+// --- flavour screen
+// 820 x 1300, pivot centre: the shelf; jars 3 across (250 apart) on four ledges (ledge tops at
+// y 344, 634, 924 and 1214 of the shelf's frame), each jar standing on its ledge.
+inline constexpr const char* kFlavorShelf = "art/workshop/flavor/shelf.svg";
+// 240 x 280, pivot centre, all in one frame, drawn in this order: jar (back glass and lid),
+// "FlavorCream" (the sugar inside), gloss (the glass's shine and outline), "Label". The jar's
+// rectangle is the touch area.
+inline constexpr const char* kJar[12] = {
+    "art/workshop/flavor/jar_01.svg", "art/workshop/flavor/jar_02.svg",
+    "art/workshop/flavor/jar_03.svg", "art/workshop/flavor/jar_04.svg",
+    "art/workshop/flavor/jar_05.svg", "art/workshop/flavor/jar_06.svg",
+    "art/workshop/flavor/jar_07.svg", "art/workshop/flavor/jar_08.svg",
+    "art/workshop/flavor/jar_09.svg", "art/workshop/flavor/jar_10.svg",
+    "art/workshop/flavor/jar_11.svg", "art/workshop/flavor/jar_12.svg"};
+inline constexpr const char* kJarCream[12] = {
+    "art/workshop/flavor/cream_01.svg", "art/workshop/flavor/cream_02.svg",
+    "art/workshop/flavor/cream_03.svg", "art/workshop/flavor/cream_04.svg",
+    "art/workshop/flavor/cream_05.svg", "art/workshop/flavor/cream_06.svg",
+    "art/workshop/flavor/cream_07.svg", "art/workshop/flavor/cream_08.svg",
+    "art/workshop/flavor/cream_09.svg", "art/workshop/flavor/cream_10.svg",
+    "art/workshop/flavor/cream_11.svg", "art/workshop/flavor/cream_12.svg"};
+inline constexpr const char* kJarGloss = "art/workshop/flavor/jar_gloss.svg";
+inline constexpr const char* kJarLabel[12] = {
+    "art/workshop/flavor/label_01.svg", "art/workshop/flavor/label_02.svg",
+    "art/workshop/flavor/label_03.svg", "art/workshop/flavor/label_04.svg",
+    "art/workshop/flavor/label_05.svg", "art/workshop/flavor/label_06.svg",
+    "art/workshop/flavor/label_07.svg", "art/workshop/flavor/label_08.svg",
+    "art/workshop/flavor/label_09.svg", "art/workshop/flavor/label_10.svg",
+    "art/workshop/flavor/label_11.svg", "art/workshop/flavor/label_12.svg"};
+// "Text": the flavour's name, kJarTextSize[i] units, pivot centre, centred at kJarTextCentre
+// of the jar's frame (on the label, under its picture).
+inline constexpr const char* kJarText[12] = {
+    "art/workshop/flavor/text_01.svg", "art/workshop/flavor/text_02.svg",
+    "art/workshop/flavor/text_03.svg", "art/workshop/flavor/text_04.svg",
+    "art/workshop/flavor/text_05.svg", "art/workshop/flavor/text_06.svg",
+    "art/workshop/flavor/text_07.svg", "art/workshop/flavor/text_08.svg",
+    "art/workshop/flavor/text_09.svg", "art/workshop/flavor/text_10.svg",
+    "art/workshop/flavor/text_11.svg", "art/workshop/flavor/text_12.svg"};
+inline constexpr engine::Vec2 kJarTextSize[12] = {
+    {154, 40}, {154, 40}, {126, 40}, {110, 40}, {82, 40},  {138, 40},
+    {114, 40}, {125, 40}, {106, 40}, {127, 40}, {154, 40}, {154, 40}};
+inline constexpr engine::Vec2 kJarTextCentre = {120, 232};  // in the 240 x 280 jar frame
+
+// --- the machine
+// 1000 x 900, pivot centre: the stand under the bowl, with the jar's tray and the switch's
+// mount. Points in its frame: bowl centre (430, 480), switch centre (790, 740), the jar stands
+// on the tray with its bottom centre at (790, 200).
+inline constexpr const char* kMachineBody = "art/workshop/machine/body.svg";
+// 680 x 680, pivot centre at the bowl centre: the bowl seen from above; the game turns it
+// (its swirls are uneven so the turn shows). kBowlRim lies over it (and over the cotton in
+// the bowl) and does not turn.
+inline constexpr const char* kBowl = "art/workshop/machine/bowl.svg";
+inline constexpr const char* kBowlRim = "art/workshop/machine/bowl_rim.svg";
+// 180 x 180, pivot centre: the on switch (`ButtonMachineOn`, circle collider radius 90) and
+// the same switch lit, for once the machine runs.
+inline constexpr const char* kMachineSwitch = "art/workshop/machine/switch.svg";
+inline constexpr const char* kMachineSwitchOn = "art/workshop/machine/switch_on.svg";
+// 300 x 300, pivot centre: a white puddle of cream for the bowl's middle, to be tinted.
+inline constexpr const char* kMachineCreamWhite = "art/workshop/machine/cream_white.svg";
+
+// --- cotton in the bowl (`CottonImages`): 680 x 680 each, the bowl's frame and centre, drawn
+// over the bowl and under the rim. Stages 1-7 grow from a few wisps to a full bowl; white ones
+// are tinted, magic ones shown untinted. kCottonMist is the eighth picture, a haze of sugar.
+inline constexpr const char* kCottonWhite[7] = {
+    "art/workshop/cotton/white_1.svg", "art/workshop/cotton/white_2.svg",
+    "art/workshop/cotton/white_3.svg", "art/workshop/cotton/white_4.svg",
+    "art/workshop/cotton/white_5.svg", "art/workshop/cotton/white_6.svg",
+    "art/workshop/cotton/white_7.svg"};
+inline constexpr const char* kCottonMagic[7] = {
+    "art/workshop/cotton/magic_1.svg", "art/workshop/cotton/magic_2.svg",
+    "art/workshop/cotton/magic_3.svg", "art/workshop/cotton/magic_4.svg",
+    "art/workshop/cotton/magic_5.svg", "art/workshop/cotton/magic_6.svg",
+    "art/workshop/cotton/magic_7.svg"};
+inline constexpr const char* kCottonMist = "art/workshop/cotton/mist.svg";
+// 200 x 140, pivot centre: the strand winding onto the stick's tip (`AddCottonImage`), white;
+// tinted with the flavour's colour (the rainbow cycles it for the magic flavour).
+inline constexpr const char* kCottonStrand = "art/workshop/cotton/strand.svg";
+
+// --- particles and hints
+inline constexpr const char* kSugar = "art/workshop/fx/sugar.svg";             // 32 x 32, tint
+inline constexpr const char* kSugarMagic = "art/workshop/fx/sugar_magic.svg";  // 40 x 40
+inline constexpr const char* kStarFx = "art/workshop/fx/star.svg";             // 80 x 80
+inline constexpr const char* kHeartFx = "art/workshop/fx/heart.svg";           // 80 x 80
+inline constexpr const char* kSparkle = "art/fx/sparkle.svg";                  // 64 x 64
+// 220 x 260: a pointing hand; its fingertip is at (70, 12) of the frame, so set the pivot there
+// (0.318, 0.046 from the top-left) and place it on the spot to tap.
+inline constexpr const char* kHintHand = "art/workshop/hint/hand.svg";
+// 200 x 200, pivot centre: a ring that pulses under the fingertip.
+inline constexpr const char* kHintTapRing = "art/workshop/hint/tap_ring.svg";
+
+// The flavours 1-12 (index flavour - 1): the cream colour in the jar and the particle colour,
+// which is the sugar's colour and the tint of the white cotton. Flavour 4 is the magic one: its
+// particles are white and its cotton pictures carry their own rainbow.
+struct FlavorColors {
+  const char* name;
+  engine::Color cream;
+  engine::Color particle;
+};
+inline constexpr FlavorColors kFlavorColors[12] = {
+    {"Strawberry", engine::Color::Hex(0xff8fbf), engine::Color::Hex(0xff8cc0)},
+    {"Blueberry", engine::Color::Hex(0x7fb6ff), engine::Color::Hex(0x84b8ff)},
+    {"Lemon", engine::Color::Hex(0xffe15c), engine::Color::Hex(0xffe45e)},
+    {"Magic", engine::Color::Hex(0xffffff), engine::Color::Hex(0xffffff)},
+    {"Mint", engine::Color::Hex(0x7fe6bf), engine::Color::Hex(0x84e8c2)},
+    {"Orange", engine::Color::Hex(0xffad5c), engine::Color::Hex(0xffae61)},
+    {"Grape", engine::Color::Hex(0xb896f5), engine::Color::Hex(0xbb9af5)},
+    {"Cherry", engine::Color::Hex(0xff6b7f), engine::Color::Hex(0xff6f82)},
+    {"Apple", engine::Color::Hex(0xb4e36a), engine::Color::Hex(0xb7e46f)},
+    {"Vanilla", engine::Color::Hex(0xfff0c8), engine::Color::Hex(0xfff1cc)},
+    {"Chocolate", engine::Color::Hex(0xc08a63), engine::Color::Hex(0xc48e68)},
+    {"Bubblegum", engine::Color::Hex(0xff9cf0), engine::Color::Hex(0xff9ff0)},
+};
+
+}  // namespace game::art

@@ -1,0 +1,1128 @@
+#!/usr/bin/python3
+"""Draws the workshop's SVG art into assets/art/workshop and its screen mock-ups into
+tools/svgpreview/mockups.
+
+Like draw_shell_art.py this is the artist's drawing board: the SVG it writes is the art and is
+committed; change the numbers here and redraw.
+
+    /usr/bin/python3 tools/svgpreview/draw_workshop_art.py
+    tools/svgpreview/render_all.sh build-art
+
+The jar lettering is traced from Quicksand Bold with fontTools (python3-fonttools, from
+scripts/setup), hence the system Python. Sizes are canvas units of the 1080 x 1920 canvas.
+"""
+
+import math
+import os
+
+import lettering
+from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
+                    sparkle)
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ART = os.path.join(ROOT, "assets", "art", "workshop")
+MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
+
+PINK = "#ff7eb9"
+PINK_LIGHT = "#ffc2df"
+PINK_PALE = "#ffe3f0"
+PINK_DEEP = "#e8508f"
+BLUE = "#8fd0ff"
+BLUE_LIGHT = "#d6efff"
+BLUE_DEEP = "#5aa9e6"
+LILAC = "#c9a7f5"
+LILAC_LIGHT = "#ede2ff"
+LILAC_DEEP = "#a07fe0"
+MINT = "#8fe3c3"
+MINT_LIGHT = "#d4f7e8"
+MINT_DEEP = "#4fc79c"
+YELLOW = "#ffd45e"
+YELLOW_LIGHT = "#fff1b8"
+YELLOW_DEEP = "#f4a93a"
+CORAL = "#ff5d73"
+WHITE = "#ffffff"
+
+RAINBOW = ["#ff8fb8", "#ffb36b", "#ffe27a", "#9fe8a8", "#8fd0ff", "#b9a2f5"]
+
+# One row per flavour 1-12: name on the label, cream colour (the sugar in the jar), particle
+# colour (the sugar grains, and the tint of the white cotton), lid colour, label colour.
+# Flavour 4 is the magic rainbow flavour: its cream and cotton are drawn in rainbow colours.
+FLAVORS = [
+    ("Strawberry", "#ff8fbf", "#ff8cc0", "#ff5f9e", "#fff0f6"),
+    ("Blueberry", "#7fb6ff", "#84b8ff", "#4f8fe8", "#eef5ff"),
+    ("Lemon", "#ffe15c", "#ffe45e", "#f5b92e", "#fffbe6"),
+    ("Magic", "#ffffff", "#ffffff", "#b48cf0", "#fff6fd"),
+    ("Mint", "#7fe6bf", "#84e8c2", "#3fbf8f", "#ecfff7"),
+    ("Orange", "#ffad5c", "#ffae61", "#f28a2e", "#fff4e8"),
+    ("Grape", "#b896f5", "#bb9af5", "#8f63d9", "#f5efff"),
+    ("Cherry", "#ff6b7f", "#ff6f82", "#e0435a", "#fff0f2"),
+    ("Apple", "#b4e36a", "#b7e46f", "#7fbf3a", "#f6ffe9"),
+    ("Vanilla", "#fff0c8", "#fff1cc", "#e8c27a", "#fffaf0"),
+    ("Chocolate", "#c08a63", "#c48e68", "#8f5a3a", "#fff4ec"),
+    ("Bubblegum", "#ff9cf0", "#ff9ff0", "#e35fd0", "#fff0fd"),
+]
+
+
+def mix(a, b, t):
+    pa = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    pb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(pa, pb))
+
+
+def shade_of(c, t=0.3):
+    return mix(c, "#6b2f63", t)
+
+
+def light_of(c, t=0.55):
+    return mix(c, WHITE, t)
+
+
+def arc_d(cx, cy, r, a0, a1):
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    large = 1 if abs(a1 - a0) > math.pi else 0
+    sweep = 1 if a1 > a0 else 0
+    return f"M{f(x0)} {f(y0)} A{f(r)} {f(r)} 0 {large} {sweep} {f(x1)} {f(y1)}"
+
+
+def ring_d(cx, cy, r0, r1):
+    """A ring between radii r0 < r1, for fill-rule evenodd."""
+    def full(r):
+        return (f"M{f(cx - r)} {f(cy)} A{f(r)} {f(r)} 0 1 0 {f(cx + r)} {f(cy)} "
+                f"A{f(r)} {f(r)} 0 1 0 {f(cx - r)} {f(cy)} Z")
+    return full(r1) + " " + full(r0)
+
+
+def glossy_panel(d, x, y, w, h, rx, fill, ow=10, lip=None):
+    if lip:
+        d.add(rect(x, y + 10, w, h, rx=rx, fill=lip, stroke=OUTLINE, sw=ow))
+    d.add(rect(x, y, w, h, rx=rx, fill=fill, stroke=OUTLINE, sw=ow))
+    d.add(rect(x + rx * 0.6, y + ow * 1.2, w - rx * 1.2, max(8, h * 0.05), rx=max(4, h * 0.025),
+               fill=WHITE, op=0.55))
+
+
+# --------------------------------------------------------------------------------------------
+# Cotton shapes: each is a filled outline with a row of round puffs along it, so every edge
+# reads as fluffy cotton. Coordinates in units of the shape's half size, centred on 0.
+
+def heart_pts(n=64):
+    pts = []
+    for i in range(n):
+        t = i * 2 * math.pi / n
+        x = 16 * math.sin(t) ** 3
+        y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+        pts.append((x / 17.0, (y + 2.5) / 17.0))
+    return [pts]
+
+
+def star_pts():
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 0.98 if i % 2 == 0 else 0.5
+        pts.append((r * math.cos(a), r * math.sin(a) + 0.08))
+    return [densify(pts, 0.06)]
+
+
+def cloud_pts():
+    # a cloud: a flat-ish bottom and three big domes on top, traced as circles' outer edge
+    domes = [(-0.5, 0.12, 0.38), (-0.12, -0.2, 0.5), (0.38, -0.05, 0.44), (0.62, 0.25, 0.28),
+             (0.1, 0.3, 0.42), (-0.62, 0.32, 0.26)]
+    return [circle_pts(x, y, r, 28) for (x, y, r) in domes]
+
+
+def bunny_pts():
+    head = circle_pts(0, 0.32, 0.6, 48)
+    ears = [ellipse_pts(-0.3, -0.45, 0.17, 0.46, -0.22, 32),
+            ellipse_pts(0.3, -0.45, 0.17, 0.46, 0.22, 32)]
+    cheeks = [circle_pts(-0.42, 0.55, 0.3, 24), circle_pts(0.42, 0.55, 0.3, 24)]
+    return ears + [head] + cheeks
+
+
+def circle_pts(cx, cy, r, n):
+    return [(cx + r * math.cos(i * 2 * math.pi / n), cy + r * math.sin(i * 2 * math.pi / n))
+            for i in range(n)]
+
+
+def ellipse_pts(cx, cy, rx, ry, rot, n):
+    out = []
+    for i in range(n):
+        t = i * 2 * math.pi / n
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        out.append((cx + x * math.cos(rot) - y * math.sin(rot),
+                    cy + x * math.sin(rot) + y * math.cos(rot)))
+    return out
+
+
+def densify(pts, step):
+    out = []
+    for i, (x0, y0) in enumerate(pts):
+        x1, y1 = pts[(i + 1) % len(pts)]
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / step))
+        for k in range(n):
+            out.append((x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n))
+    return out
+
+
+SHAPES = [("cloud", cloud_pts), ("heart", heart_pts), ("star", star_pts), ("bunny", bunny_pts)]
+
+
+def bumps_along(loop, spacing):
+    """Evenly spaced points along a closed polyline."""
+    per = []
+    total = 0.0
+    for i, (x0, y0) in enumerate(loop):
+        x1, y1 = loop[(i + 1) % len(loop)]
+        seg = math.hypot(x1 - x0, y1 - y0)
+        per.append(seg)
+        total += seg
+    n = max(6, int(total / spacing))
+    out, i, acc = [], 0, 0.0
+    for k in range(n):
+        target = k * total / n
+        while acc + per[i] < target:
+            acc += per[i]
+            i += 1
+        t = (target - acc) / per[i] if per[i] else 0
+        x0, y0 = loop[i]
+        x1, y1 = loop[(i + 1) % len(loop)]
+        out.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t))
+    return out
+
+
+def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=True,
+                 crease_col="#9a7fb8", seed=0):
+    """The cotton body of one shape, s = half its size, filled with `fill` (a colour or a
+    gradient shared by every piece so shading runs across the whole body)."""
+    loops = dict(SHAPES)[kind]()
+    loops = [[(cx + x * s, cy + y * s) for (x, y) in lp] for lp in loops]
+    r = puff * s
+    puffs = []
+    for k, lp in enumerate(loops):
+        for j, (x, y) in enumerate(bumps_along(lp, r * 1.25)):
+            rr = r * (0.92 + 0.16 * math.sin(j * 2.3 + k + seed))
+            puffs.append((x, y, rr))
+    for (x, y, rr) in puffs:
+        d.add(circle(x, y, rr + ow / 2, fill=OUTLINE))
+    for lp in loops:
+        d.add(path(poly(lp), fill=OUTLINE, stroke=OUTLINE, sw=ow))
+    for lp in loops:
+        d.add(path(poly(lp), fill=fill))
+    for (x, y, rr) in puffs:
+        d.add(circle(x, y, rr, fill=fill))
+    if lumps:
+        lump = d.rad_box([(0, WHITE, 0.75), (0.55, WHITE, 0.2), (1, WHITE, 0)])
+        for (x, y, rr) in puffs[::2]:
+            d.add(circle(x - rr * 0.25, y - rr * 0.3, rr * 0.8, fill=lump))
+    if creases:
+        # soft curls inside the body: cotton is spun, so a few swirls show its strands
+        for i, (ox, oy, rr, a0) in enumerate([(-0.25, -0.05, 0.28, 0.4), (0.22, 0.2, 0.24, 2.2),
+                                               (0.05, -0.28, 0.2, 3.6), (-0.2, 0.35, 0.18, 5.0)]):
+            a1 = a0 + 2.4
+            d.add(path(arc_d(cx + ox * s, cy + oy * s, rr * s, a0, a1), stroke=crease_col,
+                       sw=s * 0.028, op=0.28))
+        for (ox, oy, rr) in [(-0.3, -0.25, 0.07), (0.25, -0.1, 0.05), (0.0, 0.15, 0.06),
+                             (-0.1, -0.45, 0.04)]:
+            d.add(ellipse(cx + ox * s, cy + oy * s, rr * s, rr * s * 0.65, fill=WHITE, op=0.8))
+
+
+def face(d, cx, cy, s):
+    ey, ex = cy, 0.2 * s
+    for k in (-1, 1):
+        d.add(ellipse(cx + k * ex, ey, 0.065 * s, 0.09 * s, fill=OUTLINE))
+        d.add(circle(cx + k * ex - 0.02 * s, ey - 0.035 * s, 0.026 * s, fill=WHITE))
+        d.add(ellipse(cx + k * 0.36 * s, cy + 0.14 * s, 0.085 * s, 0.05 * s, fill="#ff6fae",
+                      op=0.5))
+    my = cy + 0.1 * s
+    d.add(path(f"M{f(cx - 0.11 * s)} {f(my)} Q{f(cx)} {f(my + 0.14 * s)} {f(cx + 0.11 * s)} "
+               f"{f(my)}", stroke=OUTLINE, sw=0.045 * s))
+
+
+# --------------------------------------------------------------------------------------------
+# Shape screen
+
+SHAPE_COLORS = [  # icon colours: light, mid, the shape's accent
+    ("#e3f3ff", "#a9dbff", "#5aa9e6"),  # cloud, sky blue
+    ("#ffe3f0", "#ff9cc9", "#e8508f"),  # heart, pink
+    ("#fff6cc", "#ffd96b", "#f4a93a"),  # star, sunny yellow
+    ("#f1e8ff", "#cdb3f7", "#a07fe0"),  # bunny, lilac
+]
+
+
+def shape_icon(i, prefix):
+    """The shape as a little cotton candy on a stick, with a smile: what flies to the middle."""
+    kind = SHAPES[i][0]
+    light, mid, deep = SHAPE_COLORS[i]
+    d = Doc(280, 280, prefix)
+    # the stick
+    stripes = d.bands(128, 190, 152, 272, 60, 14, [WHITE, deep])
+    d.add(rect(128, 180, 24, 92, rx=12, fill=stripes, stroke=OUTLINE, sw=6))
+    body = d.lin(0, 30, 0, 220, [(0, light), (0.45, mid), (1, shade_of(mid, 0.12))])
+    cy = 118 if kind != "bunny" else 124
+    cotton_shape(d, kind, 140, cy, 100, body, 8, puff=0.12, creases=False)
+    face(d, 140, cy + (22 if kind == "bunny" else 8), 78)
+    return d
+
+
+def shape_button(prefix="sbtn"):
+    """The base of a shape button: a round cushion; the icon lies on it, same centre."""
+    d = Doc(340, 340, prefix)
+    d.add(circle(170, 178, 158, fill="#e59ac7", stroke=OUTLINE, sw=10))
+    body = d.rad(140, 120, 200, [(0, WHITE), (0.7, "#fff3fa"), (1, "#ffd6ec")])
+    d.add(circle(170, 168, 158, fill=body, stroke=OUTLINE, sw=10))
+    d.add(circle(170, 168, 134, stroke="#ffb6da", sw=8, op=0.8))
+    d.add(path(arc_d(170, 168, 140, math.radians(200), math.radians(290)), stroke=WHITE, sw=14,
+               op=0.9))
+    for k in range(12):
+        a = k * math.pi / 6
+        d.add(circle(170 + 146 * math.cos(a), 168 + 146 * math.sin(a), 5, fill="#ffb6da"))
+    return d
+
+
+def shape_shelf(prefix="ssh"):
+    """The board behind the four shape buttons (2 x 2), 800 x 900."""
+    d = Doc(800, 900, prefix)
+    glossy_panel(d, 10, 30, 780, 850, 70, "#ff9cc9", ow=12, lip="#d9508f")
+    inner = d.lin(0, 80, 0, 840, [(0, "#fff7fb"), (1, "#ffe6f2")])
+    d.add(rect(40, 66, 720, 780, rx=48, fill=inner, stroke=OUTLINE, sw=6))
+    # soft polka dots on the board
+    for (x, y) in [(120, 140), (680, 150), (400, 455), (110, 760), (690, 770), (400, 120),
+                   (110, 455), (690, 455), (400, 790)]:
+        d.add(circle(x, y, 22, fill="#ffd1e7", op=0.7))
+    # bulbs along the pink frame
+    for k in range(9):
+        x = 90 + k * 620 / 8
+        for y in (46, 866):
+            d.add(circle(x, y, 8, fill=YELLOW_LIGHT, stroke="#b8477e", sw=3))
+    for y in range(150, 800, 110):
+        for x in (25, 775):
+            d.add(circle(x, y, 8, fill=YELLOW_LIGHT, stroke="#b8477e", sw=3))
+    return d
+
+
+def shape_body(i, magic, prefix):
+    """The cotton body a full stick carries: 560 x 560, white (tinted by the game) or rainbow."""
+    kind = SHAPES[i][0]
+    d = Doc(560, 560, prefix)
+    if magic:
+        fill = d.lin(60, 60, 500, 500, [(0, RAINBOW[0]), (0.2, RAINBOW[1]), (0.4, RAINBOW[2]),
+                                        (0.6, RAINBOW[3]), (0.8, RAINBOW[4]), (1, RAINBOW[5])])
+    else:
+        fill = d.lin(0, 40, 0, 520, [(0, WHITE), (0.5, "#fbf8fc"), (1, "#e2d9ea")])
+    cy = 280 if kind != "bunny" else 290
+    cotton_shape(d, kind, 280, cy, 236, fill, 11, puff=0.1,
+                 crease_col=("#8f63d9" if magic else "#9a7fb8"))
+    if magic:
+        for (x, y, r) in [(170, 180, 18), (380, 230, 14), (250, 380, 16), (340, 130, 11)]:
+            d.add(sparkle(x, y, r, WHITE, op=0.95))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# Stick screen
+
+def stick(i, prefix):
+    """Stick i (0-11), 96 x 520: the top end carries the cotton, the handle end is below."""
+    d = Doc(96, 520, prefix)
+    x0, w, top, bot = 30, 36, 14, 470
+    ow = 7
+    kinds = [
+        ("spiral", [WHITE, PINK]),
+        ("spiral", [WHITE, BLUE_DEEP]),
+        ("dots", [YELLOW, WHITE]),
+        ("rainbow", RAINBOW),
+        ("rings", [MINT, WHITE]),
+        ("wood", ["#f3c98f", "#e0a862"]),
+        ("star", [LILAC, WHITE]),
+        ("cane", [WHITE, CORAL]),
+        ("heart", [PINK_LIGHT, PINK_DEEP]),
+        ("zigzag", ["#ffb36b", WHITE]),
+        ("ball", [BLUE, WHITE]),
+        ("flower", [MINT_LIGHT, "#ff9cc9"]),
+    ]
+    kind, cols = kinds[i]
+    if kind in ("spiral", "cane"):
+        fill = d.bands(x0, top, x0 + w, bot, 60, 20 if kind == "spiral" else 30, cols)
+    elif kind == "rainbow":
+        fill = d.stripes(0, top, 0, bot, cols, 12)
+    elif kind == "rings":
+        fill = d.stripes(0, top, 0, bot, cols + [cols[0], MINT_DEEP], 16)
+    elif kind == "wood":
+        fill = d.lin(x0, 0, x0 + w, 0, [(0, cols[1]), (0.4, cols[0]), (1, cols[1])])
+    elif kind == "zigzag":
+        fill = d.bands(x0, top, x0 + w, bot, -55, 22, cols)
+    else:
+        fill = d.lin(x0, 0, x0 + w, 0, [(0, cols[0]), (0.5, light_of(cols[0], 0.35)),
+                                       (1, cols[0])])
+    d.add(rect(x0, top, w, bot - top, rx=w / 2, fill=fill, stroke=OUTLINE, sw=ow))
+    if kind == "dots":
+        for k, y in enumerate(range(50, bot - 20, 44)):
+            d.add(circle(x0 + (12 if k % 2 else 24), y, 7, fill=WHITE))
+    if kind == "wood":
+        for y in (120, 260, 380):
+            d.add(path(f"M{x0 + 10} {y} q6 18 0 36", stroke="#c98a4a", sw=4, op=0.7))
+    if kind == "zigzag":
+        pass
+    # shine along the left side
+    d.add(rect(x0 + 6, top + 16, 8, bot - top - 40, rx=4, fill=WHITE, op=0.5))
+    # handle ends
+    hx, hy = 48, 472
+    if kind == "star":
+        d.add(path(star_d(hx, hy, 44, 20), fill=YELLOW, stroke=OUTLINE, sw=ow))
+        d.add(circle(hx - 10, hy - 10, 6, fill=WHITE, op=0.8))
+    elif kind == "heart":
+        d.add(path(heart_d(hx, hy - 4, 34), fill=PINK_DEEP, stroke=OUTLINE, sw=ow))
+        d.add(circle(hx - 12, hy - 16, 6, fill=WHITE, op=0.8))
+    elif kind == "ball":
+        d.add(circle(hx, hy, 30, fill=BLUE_DEEP, stroke=OUTLINE, sw=ow))
+        d.add(circle(hx - 10, hy - 10, 9, fill=WHITE, op=0.7))
+    elif kind == "flower":
+        for k in range(6):
+            a = k * math.pi / 3
+            d.add(circle(hx + 22 * math.cos(a), hy + 22 * math.sin(a), 16, fill="#ff9cc9",
+                         stroke=OUTLINE, sw=ow))
+        for k in range(6):
+            a = k * math.pi / 3
+            d.add(circle(hx + 22 * math.cos(a), hy + 22 * math.sin(a), 16, fill="#ff9cc9"))
+        d.add(circle(hx, hy, 15, fill=YELLOW, stroke=OUTLINE, sw=5))
+    elif kind == "cane":
+        d.add(rect(x0 - 6, bot - 30, w + 12, 34, rx=14, fill=CORAL, stroke=OUTLINE, sw=ow))
+    elif kind == "rainbow":
+        d.add(circle(hx, hy, 26, fill=WHITE, stroke=OUTLINE, sw=ow))
+        d.add(path(sparkle_path(hx, hy, 20), fill=YELLOW))
+    return d
+
+
+def star_d(x, y, ro, ri, rot=0.0):
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + rot + k * math.pi / 5
+        r = ro if k % 2 == 0 else ri
+        pts.append((x + r * math.cos(a), y + r * math.sin(a)))
+    return poly(pts)
+
+
+def sparkle_path(x, y, r):
+    from svgkit import sparkle_d
+    return sparkle_d(x, y, r)
+
+
+def stick_slot(prefix="sslot"):
+    """A stick's button: a rounded slot card, 120 x 540, the stick stands in its middle."""
+    d = Doc(120, 540, prefix)
+    body = d.lin(0, 0, 0, 540, [(0, "#fffafc"), (1, "#ffe9f4")])
+    d.add(rect(6, 6, 108, 528, rx=40, fill=body, stroke="#f3b7d6", sw=6))
+    d.add(rect(18, 16, 84, 20, rx=10, fill=WHITE, op=0.8))
+    return d
+
+
+def stick_shelf(prefix="stsh"):
+    """The rack for 12 sticks, 2 rows of 6: 820 x 1260."""
+    d = Doc(820, 1260, prefix)
+    glossy_panel(d, 10, 20, 800, 1220, 70, "#9fd9ff", ow=12, lip="#5aa9e6")
+    inner = d.lin(0, 60, 0, 1200, [(0, "#f4fbff"), (1, "#dff1ff")])
+    d.add(rect(40, 56, 740, 1150, rx=48, fill=inner, stroke=OUTLINE, sw=6))
+    # two wooden-candy ledges the rows stand on
+    for y in (598, 1168):
+        d.add(rect(30, y, 760, 40, rx=20, fill="#ffc2df", stroke=OUTLINE, sw=8))
+        d.add(rect(50, y + 6, 720, 9, rx=4.5, fill=WHITE, op=0.6))
+    for (x, y) in [(90, 110), (730, 120), (410, 660), (90, 660), (730, 660)]:
+        d.add(circle(x, y, 16, fill="#c9e8ff", op=0.8))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# Flavour screen: jars in a 240 x 280 frame; the cream, label and lettering are separate
+# pictures in the same frame (the lettering in its own, sized to the word) so the machine can
+# take them over.
+
+JAR_W, JAR_H = 240, 280
+GLASS = (30, 70, 210, 270)  # x0, y0, x1, y1 of the glass body
+
+
+def jar_glass_d(inset=0):
+    x0, y0, x1, y1 = GLASS
+    x0 += inset
+    x1 -= inset
+    y0 += inset
+    y1 -= inset
+    r = 44 - inset
+    return (f"M{f(x0 + 18)} {f(y0)} H{f(x1 - 18)} Q{f(x1)} {f(y0)} {f(x1)} {f(y0 + 26)} "
+            f"V{f(y1 - r)} Q{f(x1)} {f(y1)} {f(x1 - r)} {f(y1)} H{f(x0 + r)} "
+            f"Q{f(x0)} {f(y1)} {f(x0)} {f(y1 - r)} V{f(y0 + 26)} Q{f(x0)} {f(y0)} "
+            f"{f(x0 + 18)} {f(y0)} Z")
+
+
+def jar(i, prefix):
+    """The jar without its cream, label and lettering: back glass, lid and rim."""
+    name, cream, part, lid, label = FLAVORS[i]
+    d = Doc(JAR_W, JAR_H, prefix)
+    d.add(path(jar_glass_d(), fill="#f3fbff", stroke=OUTLINE, sw=9))
+    d.add(path(jar_glass_d(8), fill="#e4f3fc", op=0.6))
+    # lid: a rounded cap with a ribbed band
+    d.add(rect(22, 50, 196, 30, rx=12, fill="#dcefff", stroke=OUTLINE, sw=8))
+    lidfill = d.lin(0, 8, 0, 58, [(0, light_of(lid, 0.35)), (1, lid)])
+    d.add(rect(34, 10, 172, 50, rx=20, fill=lidfill, stroke=OUTLINE, sw=9))
+    d.add(rect(48, 18, 144, 10, rx=5, fill=WHITE, op=0.6))
+    for x in range(56, 190, 20):
+        d.add(rect(x, 34, 7, 18, rx=3.5, fill=shade_of(lid, 0.2), op=0.5))
+    if i == 3:
+        for (x, y, r) in [(38, 20, 12), (206, 26, 10)]:
+            d.add(sparkle(x, y, r, YELLOW_LIGHT, OUTLINE, 4))
+    return d
+
+
+def jar_cream(i, prefix):
+    """The sugar cream that fills the jar's glass, in the flavour's colour."""
+    name, cream, part, lid, label = FLAVORS[i]
+    d = Doc(JAR_W, JAR_H, prefix)
+    x0, y0, x1, y1 = GLASS
+    top = 118
+    if i == 3:
+        fill = d.stripes(0, top - 10, 0, y1, RAINBOW, 6)
+    else:
+        fill = d.lin(0, top, 0, y1, [(0, light_of(cream, 0.25)), (0.5, cream),
+                                     (1, shade_of(cream, 0.12))])
+    r = 36
+    wave = (f"M{x0 + 9} {top + 8} Q{x0 + 40} {top - 12} {x0 + 70} {top + 4} "
+            f"Q{x0 + 100} {top + 18} {x0 + 130} {top + 2} Q{x0 + 158} {top - 10} {x1 - 9} "
+            f"{top + 6} V{y1 - r - 8} Q{x1 - 9} {y1 - 9} {x1 - r - 8} {y1 - 9} H{x0 + r + 8} "
+            f"Q{x0 + 9} {y1 - 9} {x0 + 9} {y1 - r - 8} Z")
+    d.add(path(wave, fill=fill))
+    # sugar sparkle: little grains on the cream
+    for (x, y) in [(60, 150), (92, 132), (150, 140), (180, 160), (70, 240), (170, 245),
+                   (120, 250), (52, 200), (190, 205)]:
+        d.add(circle(x, y, 4, fill=WHITE, op=0.75))
+    d.add(path(f"M{x0 + 20} {top + 4} Q{x0 + 50} {top - 8} {x0 + 76} {top + 6}", stroke=WHITE,
+               sw=6, op=0.6))
+    return d
+
+
+def jar_gloss(prefix="jgl"):
+    """The glass's front shine, laid over the cream."""
+    d = Doc(JAR_W, JAR_H, prefix)
+    x0, y0, x1, y1 = GLASS
+    d.add(rect(x0 + 12, y0 + 20, 14, y1 - y0 - 60, rx=7, fill=WHITE, op=0.6))
+    d.add(rect(x1 - 26, y0 + 30, 8, 60, rx=4, fill=WHITE, op=0.45))
+    d.add(path(jar_glass_d(), stroke=OUTLINE, sw=9))
+    return d
+
+
+LABEL_BOX = (40, 150, 200, 256)  # the label's rectangle in the jar frame
+TEXT_CENTRE = (120, 232)  # the lettering's centre in the jar frame
+TEXT_H = 40
+
+
+def fruit(d, i, cx, cy, s):
+    """The flavour's little picture on the label, about 2s across."""
+    name, cream, part, lid, label = FLAVORS[i]
+    ow = 5
+    if name == "Strawberry":
+        d.add(path(f"M{f(cx)} {f(cy + s)} C{f(cx - s * 1.2)} {f(cy + s * 0.2)} "
+                   f"{f(cx - s)} {f(cy - s * 0.7)} {f(cx)} {f(cy - s * 0.6)} "
+                   f"C{f(cx + s)} {f(cy - s * 0.7)} {f(cx + s * 1.2)} {f(cy + s * 0.2)} "
+                   f"{f(cx)} {f(cy + s)} Z", fill="#ff5f7e", stroke=OUTLINE, sw=ow))
+        for (x, y) in [(-0.35, -0.1), (0.3, -0.15), (0, 0.25), (-0.2, 0.5), (0.25, 0.45)]:
+            d.add(ellipse(cx + x * s, cy + y * s, 2.5, 3.5, fill=YELLOW_LIGHT))
+        d.add(path(star_d(cx, cy - s * 0.65, s * 0.55, s * 0.25), fill="#6fd39a",
+                   stroke=OUTLINE, sw=4))
+    elif name == "Blueberry":
+        for (x, y) in [(-0.45, 0.25), (0.45, 0.25), (0, -0.35)]:
+            d.add(circle(cx + x * s, cy + y * s, s * 0.55, fill="#5b8ff0", stroke=OUTLINE, sw=ow))
+            d.add(circle(cx + x * s - s * 0.18, cy + y * s - s * 0.18, s * 0.12, fill=WHITE,
+                         op=0.7))
+    elif name == "Lemon":
+        d.add(ellipse(cx, cy, s * 1.05, s * 0.72, fill="#ffe14d", stroke=OUTLINE, sw=ow,
+                      extra=f'transform="rotate(-20 {f(cx)} {f(cy)})"'))
+        d.add(ellipse(cx - s * 0.35, cy - s * 0.15, s * 0.25, s * 0.12, fill=WHITE, op=0.7))
+    elif name == "Magic":
+        for k, c in enumerate(RAINBOW[:5]):
+            r = s * (1.1 - k * 0.16)
+            d.add(path(arc_d(cx, cy + s * 0.5, r, math.pi, 2 * math.pi), stroke=c,
+                       sw=s * 0.17))
+        d.add(path(star_d(cx, cy + s * 0.1, s * 0.45, s * 0.2), fill=YELLOW, stroke=OUTLINE,
+                   sw=4))
+    elif name == "Mint":
+        for k in (-1, 1):
+            d.add(ellipse(cx + k * s * 0.42, cy, s * 0.48, s * 0.85, fill="#5fd39e",
+                          stroke=OUTLINE, sw=ow,
+                          extra=f'transform="rotate({k * 35} {f(cx + k * s * 0.42)} {f(cy)})"'))
+        d.add(path(f"M{f(cx)} {f(cy + s)} V{f(cy - s * 0.2)}", stroke=OUTLINE, sw=4))
+    elif name == "Orange":
+        d.add(circle(cx, cy, s * 0.95, fill="#ff9d3d", stroke=OUTLINE, sw=ow))
+        d.add(circle(cx, cy, s * 0.7, fill="#ffc27a"))
+        for k in range(6):
+            a = k * math.pi / 3
+            d.add(path(f"M{f(cx)} {f(cy)} L{f(cx + s * 0.7 * math.cos(a))} "
+                       f"{f(cy + s * 0.7 * math.sin(a))}", stroke=WHITE, sw=3))
+    elif name == "Grape":
+        for (x, y) in [(-0.4, -0.4), (0.4, -0.4), (0, -0.35), (-0.22, 0.15), (0.22, 0.15),
+                       (0, 0.62)]:
+            d.add(circle(cx + x * s, cy + y * s, s * 0.36, fill="#9f6fe8", stroke=OUTLINE,
+                         sw=4))
+        d.add(ellipse(cx + s * 0.4, cy - s * 0.9, s * 0.35, s * 0.18, fill="#6fd39a",
+                      stroke=OUTLINE, sw=4))
+    elif name == "Cherry":
+        d.add(path(f"M{f(cx - s * 0.45)} {f(cy + s * 0.3)} Q{f(cx - s * 0.2)} {f(cy - s * 0.6)} "
+                   f"{f(cx + s * 0.3)} {f(cy - s)} Q{f(cx + s * 0.3)} {f(cy - s * 0.3)} "
+                   f"{f(cx + s * 0.5)} {f(cy + s * 0.3)}", stroke="#4fa86a", sw=4))
+        for x in (-0.45, 0.5):
+            d.add(circle(cx + x * s, cy + s * 0.45, s * 0.45, fill="#ff3f5f", stroke=OUTLINE,
+                         sw=ow))
+            d.add(circle(cx + x * s - s * 0.15, cy + s * 0.3, s * 0.1, fill=WHITE, op=0.7))
+    elif name == "Apple":
+        d.add(path(f"M{f(cx)} {f(cy - s * 0.5)} C{f(cx - s * 1.3)} {f(cy - s * 1.0)} "
+                   f"{f(cx - s * 1.1)} {f(cy + s)} {f(cx)} {f(cy + s * 0.9)} "
+                   f"C{f(cx + s * 1.1)} {f(cy + s)} {f(cx + s * 1.3)} {f(cy - s * 1.0)} "
+                   f"{f(cx)} {f(cy - s * 0.5)} Z", fill="#9ad64a", stroke=OUTLINE, sw=ow))
+        d.add(ellipse(cx + s * 0.35, cy - s * 0.8, s * 0.3, s * 0.15, fill="#5fbf5f",
+                      stroke=OUTLINE, sw=4))
+    elif name == "Vanilla":
+        for k in range(5):
+            a = -math.pi / 2 + k * 2 * math.pi / 5
+            d.add(ellipse(cx + s * 0.5 * math.cos(a), cy + s * 0.5 * math.sin(a), s * 0.42,
+                          s * 0.3, fill="#fff6dc", stroke=OUTLINE, sw=4,
+                          extra=f'transform="rotate({f(math.degrees(a))} '
+                                f'{f(cx + s * 0.5 * math.cos(a))} '
+                                f'{f(cy + s * 0.5 * math.sin(a))})"'))
+        d.add(circle(cx, cy, s * 0.25, fill=YELLOW, stroke=OUTLINE, sw=4))
+    elif name == "Chocolate":
+        d.add(rect(cx - s, cy - s * 0.7, 2 * s, 1.4 * s, rx=s * 0.2, fill="#9a6240",
+                   stroke=OUTLINE, sw=ow))
+        for (x, y) in [(-0.5, -0.35), (0.5, -0.35), (-0.5, 0.35), (0.5, 0.35), (0, -0.35),
+                       (0, 0.35)]:
+            pass
+        d.add(path(f"M{f(cx)} {f(cy - s * 0.7)} V{f(cy + s * 0.7)} M{f(cx - s)} {f(cy)} "
+                   f"H{f(cx + s)}", stroke="#6e3f26", sw=3))
+        d.add(rect(cx - s * 0.8, cy - s * 0.55, s * 0.5, s * 0.15, rx=3, fill=WHITE, op=0.35))
+    elif name == "Bubblegum":
+        d.add(circle(cx, cy, s * 0.95, fill="#ff8fe6", stroke=OUTLINE, sw=ow))
+        d.add(circle(cx - s * 0.3, cy - s * 0.3, s * 0.25, fill=WHITE, op=0.7))
+
+
+def jar_label(i, prefix):
+    """The label on the jar's front with the flavour's picture; the lettering goes below it."""
+    name, cream, part, lid, label = FLAVORS[i]
+    d = Doc(JAR_W, JAR_H, prefix)
+    x0, y0, x1, y1 = LABEL_BOX
+    d.add(rect(x0, y0 + 5, x1 - x0, y1 - y0, rx=26, fill=shade_of(lid, 0.15)))
+    if i == 3:
+        fill = d.lin(x0, 0, x1, 0, [(0, "#ffe6f3"), (0.5, "#fff8e0"), (1, "#e6f3ff")])
+    else:
+        fill = label
+    d.add(rect(x0, y0, x1 - x0, y1 - y0, rx=26, fill=fill, stroke=OUTLINE, sw=7))
+    d.add(rect(x0 + 8, y0 + 8, x1 - x0 - 16, y1 - y0 - 16, rx=20, stroke=lid, sw=4, op=0.7))
+    fruit(d, i, 120, 186, 22)
+    return d
+
+
+def jar_text(i, prefix):
+    """The flavour's name, traced from Quicksand Bold; the picture is as wide as the word."""
+    name, cream, part, lid, label = FLAVORS[i]
+    size = 36
+    dpath, width, asc, desc = lettering.word(name, size)
+    max_w = 146
+    scale = min(1.0, max_w / width)
+    cap = lettering.cap_height(size)
+    pad = 4
+    w = width * scale + 2 * pad
+    h = TEXT_H
+    d = Doc(round(w), h, prefix)
+    # baseline so that the x-height sits in the middle
+    base = h / 2 + cap * scale / 2
+    col = shade_of(lid, 0.35) if i != 3 else "#8f63d9"
+    d.add(f'<path transform="translate({f(pad)} {f(base)}) scale({f(scale)})" d="{dpath}" '
+          f'fill="{col}" stroke="{WHITE}" stroke-width="{f(3 / scale)}" '
+          f'stroke-linejoin="round"/>')
+    d.add(f'<path transform="translate({f(pad)} {f(base)}) scale({f(scale)})" d="{dpath}" '
+          f'fill="{col}"/>')
+    return d, round(w), h
+
+
+def flavor_shelf(prefix="fsh"):
+    """The shelf for 12 jars, 3 across and 4 down: 820 x 1300."""
+    d = Doc(820, 1300, prefix)
+    glossy_panel(d, 10, 20, 800, 1260, 70, "#ffd36b", ow=12, lip=YELLOW_DEEP)
+    inner = d.lin(0, 60, 0, 1240, [(0, "#fffdf3"), (1, "#fff1cc")])
+    d.add(rect(40, 56, 740, 1190, rx=48, fill=inner, stroke=OUTLINE, sw=6))
+    for y in (344, 634, 924, 1214):
+        d.add(rect(30, y, 760, 36, rx=18, fill="#ffb0d4", stroke=OUTLINE, sw=8))
+        d.add(rect(50, y + 6, 720, 8, rx=4, fill=WHITE, op=0.6))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# The machine: a body that stands at the foot of the screen, a round bowl seen from above that
+# the game turns, a static rim laid over it, the on switch and a stand for the sugar jar.
+
+BOWL = 680
+
+
+def machine_body(prefix="mb"):
+    """1000 x 900: the stand under the bowl. In its frame the bowl's centre is at (430, 480),
+    the switch's centre at (790, 740), and the jar stands on the tray, bottom centre (790, 200)."""
+    d = Doc(1000, 900, prefix)
+    bx, by = 430, 480
+    # the post up to the jar's tray, behind everything
+    d.add(path("M790 760 V220", stroke=OUTLINE, sw=52))
+    post = d.lin(770, 0, 810, 0, [(0, "#9fd9ff"), (0.4, "#e6f6ff"), (1, "#7fc3ee")])
+    d.add(rect(770, 210, 40, 560, rx=20, fill=post))
+    # the tray the jar stands on, with a chute that pours towards the bowl
+    d.add(path("M700 232 Q640 300 560 330", stroke=OUTLINE, sw=44))
+    d.add(path("M700 232 Q640 300 560 330", stroke="#c9e8ff", sw=28))
+    d.add(rect(680, 196, 220, 40, rx=20, fill="#8fd0ff", stroke=OUTLINE, sw=9))
+    d.add(rect(700, 203, 180, 9, rx=4.5, fill=WHITE, op=0.6))
+    # the pedestal under the bowl, wide at the foot
+    ped = d.lin(0, 600, 0, 900, [(0, "#ffb3d6"), (1, "#ff8fc2")])
+    d.add(path(f"M{bx - 250} 600 H{bx + 250} L{bx + 330} 880 Q{bx + 334} 910 {bx + 300} 910 "
+               f"H{bx - 300} Q{bx - 334} 910 {bx - 330} 880 Z", fill=ped, stroke=OUTLINE,
+               sw=12))
+    stripes = d.stripes(bx - 320, 0, bx + 320, 0, [WHITE, PINK_LIGHT], 14)
+    d.add(rect(bx - 312, 832, 624, 56, rx=20, fill=stripes, stroke=OUTLINE, sw=9))
+    # the collar the bowl rests in: a darker lip showing round its lower edge
+    d.add(ellipse(bx, by + 22, 356, 350, fill="#d9508f", stroke=OUTLINE, sw=12))
+    # the switch's round mount
+    d.add(circle(790, 748, 112, fill="#ffe3f0", stroke=OUTLINE, sw=10))
+    d.add(circle(790, 748, 96, fill="#ffc2df"))
+    for k in range(8):
+        a = k * math.pi / 4 + 0.3
+        d.add(circle(790 + 104 * math.cos(a), 748 + 104 * math.sin(a), 5, fill=YELLOW_LIGHT))
+    return d
+
+
+def bowl(prefix="bw"):
+    """The spinning bowl, seen from above: asymmetric swirls so that turning shows."""
+    d = Doc(BOWL, BOWL, prefix)
+    c, R = BOWL / 2, BOWL / 2 - 8
+    d.add(circle(c, c, R, fill="#d9efff", stroke=OUTLINE, sw=12))
+    basin = d.rad(c, c, R, [(0, "#ffffff"), (0.6, "#f1f9ff"), (1, "#bfe2fb")])
+    d.add(circle(c, c, R - 36, fill=basin, stroke="#9ccbee", sw=6))
+    # three swirl arms of different colours and lengths
+    for k, (col, length, wid) in enumerate([(PINK_LIGHT, 2.6, 40), (LILAC_LIGHT, 2.0, 30),
+                                            ("#c9f2e1", 1.4, 24)]):
+        a0 = k * 2.1
+        pts = []
+        for j in range(30):
+            t = j / 29
+            a = a0 + t * length
+            r = 40 + t * (R - 90)
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+        dd = "M" + " L".join(f"{f(x)} {f(y)}" for x, y in pts)
+        d.add(path(dd, stroke=col, sw=wid))
+    # sprinkles scattered unevenly
+    for (a, r, col) in [(0.3, 200, PINK), (1.2, 250, YELLOW), (2.0, 170, BLUE_DEEP),
+                        (3.3, 230, MINT_DEEP), (4.0, 270, LILAC_DEEP), (5.1, 190, CORAL),
+                        (5.7, 260, YELLOW_DEEP)]:
+        x, y = c + r * math.cos(a), c + r * math.sin(a)
+        d.add(rect(x - 14, y - 5, 28, 10, rx=5, fill=col,
+                   extra=f'transform="rotate({f(math.degrees(a) + 40)} {f(x)} {f(y)})"'))
+    # the spinner head in the middle, with one pink marker so the turn reads
+    d.add(circle(c, c, 70, fill="#ffe3f0", stroke=OUTLINE, sw=10))
+    d.add(circle(c, c, 48, fill=PINK, stroke=OUTLINE, sw=6))
+    d.add(path(heart_d(c + 26, c - 20, 14), fill=WHITE))
+    d.add(circle(c - 22, c + 22, 8, fill=WHITE, op=0.8))
+    # a row of holes round the rim, with one gap
+    for k in range(22):
+        if k in (5, 6):
+            continue
+        a = k * 2 * math.pi / 24
+        d.add(circle(c + (R - 18) * math.cos(a), c + (R - 18) * math.sin(a), 6, fill="#9ccbee"))
+    return d
+
+
+def bowl_rim(prefix="br"):
+    """Laid over the spinning bowl and its cotton: the rim's shine that does not turn."""
+    d = Doc(BOWL, BOWL, prefix)
+    c, R = BOWL / 2, BOWL / 2 - 8
+    d.add(f'<path d="{ring_d(c, c, R - 30, R)}" fill="#e6f5ff" fill-rule="evenodd" '
+          f'stroke="{OUTLINE}" stroke-width="12"/>')
+    d.add(circle(c, c, R - 30, stroke=OUTLINE, sw=6))
+    d.add(path(arc_d(c, c, R - 14, math.radians(195), math.radians(285)), stroke=WHITE, sw=10,
+               op=0.9))
+    d.add(path(arc_d(c, c, R - 14, math.radians(20), math.radians(80)), stroke="#9ccbee", sw=10,
+               op=0.7))
+    return d
+
+
+def machine_switch(on, prefix):
+    """The round on switch, 180 x 180: red with a power sign; lit green once on."""
+    d = Doc(180, 180, prefix)
+    base, light, dark = ("#7fe07a", "#dcffd0", "#43b24a") if on else ("#ff6f8f", "#ffd0dc",
+                                                                      "#d9405f")
+    d.add(circle(90, 96, 80, fill=dark, stroke=OUTLINE, sw=10))
+    body = d.rad(72, 62, 100, [(0, light), (0.6, base), (1, dark)])
+    d.add(circle(90, 88, 74, fill=body, stroke=OUTLINE, sw=8))
+    d.add(path(arc_d(90, 92, 34, math.radians(-55), math.radians(235)), stroke=OUTLINE, sw=22))
+    d.add(path("M90 46 V90", stroke=OUTLINE, sw=22))
+    d.add(path(arc_d(90, 92, 34, math.radians(-55), math.radians(235)), stroke=WHITE, sw=11))
+    d.add(path("M90 46 V90", stroke=WHITE, sw=11))
+    d.add(ellipse(62, 54, 16, 9, fill=WHITE, op=0.8,
+                  extra='transform="rotate(-35 62 54)"'))
+    return d
+
+
+def cream_white(prefix="cw"):
+    """A white puddle of cream in the bowl's middle, tinted by the game, 300 x 300."""
+    d = Doc(300, 300, prefix)
+    fill = d.rad(130, 120, 160, [(0, WHITE), (0.7, "#f6f2f8"), (1, "#dcd2e6")])
+    pts = []
+    for k in range(40):
+        a = k * 2 * math.pi / 40
+        r = 120 + 14 * math.sin(5 * a) + 6 * math.sin(3 * a + 1)
+        pts.append((150 + r * math.cos(a), 150 + r * math.sin(a)))
+    d.add(path(poly(pts), fill=fill, stroke=OUTLINE, sw=8))
+    d.add(ellipse(110, 100, 34, 16, fill=WHITE, op=0.9))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# Cotton in the bowl: seven growing stages, each a whole 680 x 680 frame over the bowl (same
+# centre), white to be tinted or already rainbow.
+
+def cotton_stage(k, magic, prefix):
+    d = Doc(BOWL, BOWL, prefix)
+    c = BOWL / 2
+    if magic:
+        fill = d.lin(120, 120, 560, 560, [(0, RAINBOW[0]), (0.2, RAINBOW[1]), (0.4, RAINBOW[2]),
+                                          (0.6, RAINBOW[3]), (0.8, RAINBOW[4]),
+                                          (1, RAINBOW[5])])
+    else:
+        fill = d.rad(c - 40, c - 60, 300, [(0, WHITE), (0.7, "#f8f4fa"), (1, "#e2d9ea")])
+    # a ring of wisps round the bowl that thickens and spreads with each stage
+    n = 5 + k * 2
+    ring = 150 + k * 14
+    rr = 26 + k * 7
+    puffs = []
+    for j in range(n):
+        a = j * 2 * math.pi / n + k * 0.4
+        if k < 3 and j % 3 == 2:  # the first stages are patchy
+            continue
+        r = ring + 20 * math.sin(j * 1.7 + k)
+        puffs.append((c + r * math.cos(a), c + r * math.sin(a), rr * (0.85 + 0.3 * ((j * 7) % 3) / 2)))
+    if k >= 4:
+        for j in range(k):
+            a = j * 2 * math.pi / k + 0.9
+            puffs.append((c + 70 * math.cos(a), c + 70 * math.sin(a), 40 + k * 4))
+    for (x, y, r) in puffs:
+        d.add(circle(x, y, r + 4, fill=OUTLINE, op=0.9))
+    for (x, y, r) in puffs:
+        d.add(circle(x, y, r, fill=fill))
+    lump = d.rad_box([(0, WHITE, 0.7), (0.6, WHITE, 0.15), (1, WHITE, 0)])
+    for (x, y, r) in puffs:
+        d.add(circle(x - r * 0.2, y - r * 0.25, r * 0.75, fill=lump))
+    # spun strands: thin arcs round the bowl
+    for j in range(2 + k // 2):
+        a0 = j * 2.3 + k
+        d.add(path(arc_d(c, c, ring - 30 + j * 22, a0, a0 + 1.6), stroke=WHITE if magic else
+                   "#ffffff", sw=8, op=0.8))
+    return d
+
+
+def cotton_mist(prefix="cm"):
+    """The soft haze of spun sugar over the bowl (the eighth cotton picture), 680 x 680."""
+    d = Doc(BOWL, BOWL, prefix)
+    c = BOWL / 2
+    haze = d.rad(c, c, c - 10, [(0, WHITE, 0), (0.45, WHITE, 0.05), (0.75, WHITE, 0.55),
+                                (1, WHITE, 0)])
+    d.add(circle(c, c, c - 10, fill=haze))
+    for j in range(5):
+        a0 = j * 1.3
+        d.add(path(arc_d(c, c, 200 + j * 24, a0, a0 + 1.2), stroke=WHITE, sw=5, op=0.6))
+    return d
+
+
+def cotton_strand(prefix="cs"):
+    """The strand being wound onto the stick's tip: a white wisp, 200 x 140."""
+    d = Doc(200, 140, prefix)
+    for (x, y, r) in [(60, 80, 34), (100, 64, 44), (145, 82, 32), (100, 96, 30)]:
+        d.add(circle(x, y, r + 4, fill=OUTLINE, op=0.6))
+    fill = d.lin(0, 20, 0, 130, [(0, WHITE), (1, "#ece4f2")])
+    for (x, y, r) in [(60, 80, 34), (100, 64, 44), (145, 82, 32), (100, 96, 30)]:
+        d.add(circle(x, y, r, fill=fill))
+    d.add(path("M20 70 Q60 30 100 40 T186 60", stroke=WHITE, sw=6, op=0.9))
+    d.add(path("M14 100 Q50 120 90 110", stroke=WHITE, sw=5, op=0.8))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# Particles and hints
+
+def sugar(prefix="sg"):
+    d = Doc(32, 32, prefix)
+    d.add(rect(7, 7, 18, 18, rx=5, fill=WHITE, extra='transform="rotate(20 16 16)"'))
+    d.add(rect(10, 10, 6, 6, rx=2, fill=WHITE))
+    return d
+
+
+def sugar_magic(prefix="sgm"):
+    d = Doc(40, 40, prefix)
+    d.add(path(star_d(20, 21, 18, 8), fill=YELLOW_LIGHT, stroke="#ff8fb8", sw=3))
+    d.add(circle(16, 16, 3, fill=WHITE))
+    return d
+
+
+def star_fx(prefix="st"):
+    d = Doc(80, 80, prefix)
+    d.add(path(star_d(40, 42, 36, 17), fill=YELLOW, stroke=OUTLINE, sw=6))
+    d.add(circle(30, 30, 6, fill=WHITE, op=0.8))
+    return d
+
+
+def heart_fx(prefix="ht"):
+    d = Doc(80, 80, prefix)
+    d.add(path(heart_d(40, 42, 30), fill=PINK, stroke=OUTLINE, sw=6))
+    d.add(circle(28, 30, 6, fill=WHITE, op=0.8))
+    return d
+
+
+def hand(prefix="hd"):
+    """A child's hand pointing with its index finger; the fingertip is at (70, 12)."""
+    d = Doc(220, 260, prefix)
+    skin, shade = "#ffe0cc", "#f5b99a"
+    # palm and curled fingers
+    d.add(rect(40, 110, 140, 120, rx=50, fill=skin, stroke=OUTLINE, sw=10))
+    d.add(rect(92, 96, 44, 70, rx=22, fill=skin, stroke=OUTLINE, sw=9))
+    d.add(rect(132, 104, 44, 64, rx=22, fill=skin, stroke=OUTLINE, sw=9))
+    # the pointing finger
+    d.add(rect(46, 6, 48, 150, rx=24, fill=skin, stroke=OUTLINE, sw=10))
+    d.add(rect(52, 110, 40, 60, rx=10, fill=skin))
+    d.add(rect(44, 130, 130, 90, rx=40, fill=skin))
+    # thumb
+    d.add(path("M44 170 Q10 150 20 124 Q32 104 60 130", fill=skin, stroke=OUTLINE, sw=9))
+    d.add(rect(56, 16, 12, 50, rx=6, fill=WHITE, op=0.6))
+    d.add(path("M60 30 Q70 24 82 30", stroke=shade, sw=5))
+    # sleeve cuff
+    d.add(rect(56, 214, 130, 44, rx=18, fill=PINK, stroke=OUTLINE, sw=9))
+    d.add(rect(70, 222, 100, 8, rx=4, fill=WHITE, op=0.6))
+    return d
+
+
+def tap_ring(prefix="tr"):
+    """A ring that pulses where the hint taps, 200 x 200."""
+    d = Doc(200, 200, prefix)
+    d.add(circle(100, 100, 84, stroke=WHITE, sw=14, op=0.9))
+    d.add(circle(100, 100, 84, stroke="#ffb3d6", sw=6))
+    return d
+
+
+def vignette(prefix="vg"):
+    """The darkening behind a flying item: clear in the middle, plum at the edges."""
+    d = Doc(1440, 1920, prefix)
+    g = d.rad(720, 960, 1200, [(0, "#2b1029", 0.35), (0.5, "#2b1029", 0.6), (1, "#2b1029", 0.85)])
+    d.add(rect(0, 0, 1440, 1920, fill=g))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+# The workshop's background: a candy kitchen with a counter at the foot, calm in the middle.
+
+def background(prefix="wb"):
+    d = Doc(1440, 1920, prefix)
+    wall = d.stripes(0, 0, 1440, 0, ["#ffe9f4", "#fff5fa"], 18)
+    d.add(rect(0, 0, 1440, 1920, fill=wall))
+    glow = d.rad(720, 900, 900, [(0, WHITE, 0.85), (0.5, WHITE, 0.35), (1, WHITE, 0)])
+    d.add(circle(720, 900, 900, fill=glow))
+    # wallpaper dots: little hearts and sparkles in soft colours
+    for k, (x, y) in enumerate([(150, 420), (1290, 380), (90, 820), (1350, 860), (200, 1200),
+                                (1240, 1230), (330, 640), (1110, 640), (120, 1500),
+                                (1320, 1500)]):
+        if k % 2:
+            d.add(path(heart_d(x, y, 26), fill="#ffc2df", op=0.8))
+        else:
+            d.add(sparkle(x, y, 26, "#d9c6ff", op=0.8))
+    # shelves on both sides with jars and bows (decoration; cut on tall phones)
+    for s in (-1, 1):
+        x = 720 + s * 620
+        for y in (560, 1080):
+            d.add(rect(x - 130, y, 260, 30, rx=14, fill="#ffc2df", stroke=OUTLINE, sw=9))
+            for j, col in enumerate([MINT, YELLOW, LILAC]):
+                jx = x - 80 + j * 80
+                d.add(rect(jx - 28, y - 84, 56, 84, rx=16, fill=light_of(col, 0.3),
+                           stroke=OUTLINE, sw=7))
+                d.add(rect(jx - 32, y - 100, 64, 22, rx=9, fill=col, stroke=OUTLINE, sw=7))
+                d.add(rect(jx - 18, y - 70, 8, 50, rx=4, fill=WHITE, op=0.6))
+    # bunting across the top
+    d.add(path("M-20 150 Q720 300 1460 150", stroke=OUTLINE, sw=8))
+    for k in range(15):
+        t = (k + 0.5) / 15
+        x = -20 + t * 1480
+        y = 150 + 150 * 4 * t * (1 - t) * 1.0 - 0
+        col = [PINK, YELLOW, BLUE, MINT, LILAC][k % 5]
+        tri = [(x - 38, y - 4), (x + 38, y - 4), (x, y + 70)]
+        d.add(path(poly(tri), fill=col, stroke=OUTLINE, sw=7))
+    # the counter the machine stands on
+    d.add(rect(-20, 1480, 1480, 60, rx=26, fill="#ffd9e8", stroke=OUTLINE, sw=10))
+    d.add(rect(0, 1494, 1440, 12, rx=6, fill=WHITE, op=0.6))
+    front = d.stripes(-30, 0, 1470, 0, [MINT, MINT_LIGHT], 25)
+    d.add(rect(-20, 1530, 1480, 420, fill=front, stroke=OUTLINE, sw=10))
+    shade = d.lin(0, 1530, 0, 1920, [(0, "#2f7a66", 0.25), (0.3, "#2f7a66", 0.0),
+                                     (1, "#2f7a66", 0.12)])
+    d.add(rect(-20, 1530, 1480, 420, fill=shade))
+    return d
+
+
+# --------------------------------------------------------------------------------------------
+
+def pictures():
+    out = {}
+    out["background.svg"] = (background(), "Workshop background, 1440 x 1920")
+    out["vignette.svg"] = (vignette(), "Darkening behind a flying item, 1440 x 1920")
+    out["shape/shelf.svg"] = (shape_shelf(), "Board behind the shape buttons, 800 x 900")
+    out["shape/button.svg"] = (shape_button(), "Shape button base, 340 x 340")
+    for i, (kind, _) in enumerate(SHAPES):
+        n = i + 1
+        out[f"shape/icon_{n}.svg"] = (shape_icon(i, f"si{n}"), f"Shape icon {n} ({kind}), 280 x 280")
+        out[f"shape/body_white_{n}.svg"] = (shape_body(i, False, f"bw{n}"),
+                                            f"Cotton body {n} ({kind}), white to tint, 560 x 560")
+        out[f"shape/body_magic_{n}.svg"] = (shape_body(i, True, f"bm{n}"),
+                                            f"Cotton body {n} ({kind}), magic rainbow, 560 x 560")
+    out["stick/shelf.svg"] = (stick_shelf(), "Rack behind the 12 sticks, 820 x 1260")
+    out["stick/slot.svg"] = (stick_slot(), "A stick's button card, 120 x 540")
+    for i in range(12):
+        out[f"stick/stick_{i + 1:02d}.svg"] = (stick(i, f"sk{i + 1}"), f"Stick {i + 1}, 96 x 520")
+    out["flavor/shelf.svg"] = (flavor_shelf(), "Shelf behind the 12 flavour jars, 820 x 1300")
+    out["flavor/jar_gloss.svg"] = (jar_gloss(), "Jar glass shine over the cream, 240 x 280")
+    texts = []
+    for i in range(12):
+        n = f"{i + 1:02d}"
+        name = FLAVORS[i][0]
+        out[f"flavor/jar_{n}.svg"] = (jar(i, f"j{n}"), f"Jar {i + 1} ({name}), 240 x 280")
+        out[f"flavor/cream_{n}.svg"] = (jar_cream(i, f"c{n}"), f"Cream {i + 1} ({name}), 240 x 280")
+        out[f"flavor/label_{n}.svg"] = (jar_label(i, f"l{n}"), f"Label {i + 1} ({name}), 240 x 280")
+        t, w, h = jar_text(i, f"t{n}")
+        texts.append((w, h))
+        out[f"flavor/text_{n}.svg"] = (t, f"Lettering {i + 1} ({name}), {w} x {h}")
+    out["machine/body.svg"] = (machine_body(), "Machine stand, 1000 x 900")
+    out["machine/bowl.svg"] = (bowl(), "Spinning bowl seen from above, 680 x 680")
+    out["machine/bowl_rim.svg"] = (bowl_rim(), "Bowl rim over the bowl and cotton, 680 x 680")
+    out["machine/switch.svg"] = (machine_switch(False, "sw0"), "On switch, 180 x 180")
+    out["machine/switch_on.svg"] = (machine_switch(True, "sw1"), "On switch lit, 180 x 180")
+    out["machine/cream_white.svg"] = (cream_white(), "Cream in the bowl, white to tint, 300 x 300")
+    for k in range(7):
+        out[f"cotton/white_{k + 1}.svg"] = (cotton_stage(k, False, f"cw{k}"),
+                                            f"Cotton in the bowl, stage {k + 1}, white, 680 x 680")
+        out[f"cotton/magic_{k + 1}.svg"] = (cotton_stage(k, True, f"cg{k}"),
+                                            f"Cotton in the bowl, stage {k + 1}, magic, 680 x 680")
+    out["cotton/mist.svg"] = (cotton_mist(), "Sugar haze over the bowl, 680 x 680")
+    out["cotton/strand.svg"] = (cotton_strand(), "Strand winding onto the stick, 200 x 140")
+    out["fx/sugar.svg"] = (sugar(), "Sugar grain, white to tint, 32 x 32")
+    out["fx/sugar_magic.svg"] = (sugar_magic(), "Magic sugar star, 40 x 40")
+    out["fx/star.svg"] = (star_fx(), "Star for the cotton-done burst, 80 x 80")
+    out["fx/heart.svg"] = (heart_fx(), "Heart for the cotton-done burst, 80 x 80")
+    out["hint/hand.svg"] = (hand(), "Pointing hand, fingertip at (70, 12), 220 x 260")
+    out["hint/tap_ring.svg"] = (tap_ring(), "Ring where the hand taps, 200 x 200")
+    return out, texts
+
+# --------------------------------------------------------------------------------------------
+# Mock-ups: the workshop's screens at 1080 x 1920 (and the narrowest and widest screens), built
+# from the real pictures placed as assets/art/README.md says.
+
+def place(m, piece, cx, cy, scale=1.0):
+    m.embed(piece, cx - piece.w * scale / 2, cy - piece.h * scale / 2, piece.w * scale,
+            piece.h * scale)
+
+
+def mock_base(w, name):
+    m = Doc(w, 1920, f"m{name}")
+    place(m, background(f"{name}bg"), w / 2, 960)
+    return m
+
+
+def mock_shapes(w=1080, name="ws"):
+    m = mock_base(w, name)
+    cx = w / 2
+    place(m, shape_shelf(f"{name}sh"), cx, 960)
+    for i in range(4):
+        x = cx + (-190 if i % 2 == 0 else 190)
+        y = 960 + (-200 if i < 2 else 200)
+        place(m, shape_button(f"{name}b{i}"), x, y)
+        place(m, shape_icon(i, f"{name}i{i}"), x, y)
+    return m
+
+
+def mock_sticks(w=1080, name="wk"):
+    m = mock_base(w, name)
+    cx = w / 2
+    place(m, stick_shelf(f"{name}sh"), cx, 980)
+    top = 980 - 630
+    for i in range(12):
+        col, row = i % 6, i // 6
+        x = cx + (col - 2.5) * 126
+        y = top + (598 if row == 0 else 1168) - 270
+        place(m, stick_slot(f"{name}s{i}"), x, y)
+        place(m, stick(i, f"{name}k{i}"), x, y)
+    return m
+
+
+def jar_parts(m, i, cx, cy, name, scale=1.0):
+    for part in (jar(i, f"{name}j"), jar_cream(i, f"{name}c"), jar_gloss(f"{name}g"),
+                 jar_label(i, f"{name}l")):
+        place(m, part, cx, cy, scale)
+    t, tw, th = jar_text(i, f"{name}t")
+    place(m, t, cx + (TEXT_CENTRE[0] - JAR_W / 2) * scale,
+          cy + (TEXT_CENTRE[1] - JAR_H / 2) * scale, scale)
+
+
+def mock_flavors(w=1080, name="wf"):
+    m = mock_base(w, name)
+    cx = w / 2
+    place(m, flavor_shelf(f"{name}sh"), cx, 980)
+    top = 980 - 650
+    for i in range(12):
+        col, row = i % 3, i // 3
+        x = cx + (col - 1) * 250
+        y = top + [344, 634, 924, 1214][row] - JAR_H / 2
+        jar_parts(m, i, x, y, f"{name}{i}")
+    return m
+
+
+def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm"):
+    m = mock_base(w, name)
+    ox = w / 2 - 500 + 40  # the stand's frame, its bowl centre 70 left of the screen's middle
+    oy = 1920 - 900
+    place(m, machine_body(f"{name}b"), ox + 500, oy + 450)
+    bx, by = ox + 430, oy + 480
+    place(m, bowl(f"{name}w"), bx, by)
+    place(m, cream_white(f"{name}cr"), bx, by)
+    place(m, cotton_stage(stage, magic, f"{name}c"), bx, by)
+    place(m, bowl_rim(f"{name}r"), bx, by)
+    place(m, machine_switch(False, f"{name}s"), ox + 790, oy + 740)
+    jar_parts(m, flavor, ox + 790, oy + 200 - JAR_H * 0.75 / 2, f"{name}j", 0.75)
+    # the stick gathering, its top end in the bowl box, with the cotton body half grown
+    sx, sy = 470, 1300
+    place(m, stick(0, f"{name}k"), sx, sy)
+    place(m, shape_body(1, magic, f"{name}y"), sx, sy - 260 - 150 * 0.6 + 150, 0.6)
+    place(m, hand(f"{name}h"), ox + 790 + 110 - 70 + 40, oy + 740 + 130 - 12 + 30)
+    return m
+
+
+MOCKUPS = {
+    "workshop_shapes.svg": lambda: mock_shapes(),
+    "workshop_shapes_tall_phone.svg": lambda: mock_shapes(823, "wst"),
+    "workshop_sticks.svg": lambda: mock_sticks(),
+    "workshop_sticks_tall_phone.svg": lambda: mock_sticks(823, "wkt"),
+    "workshop_flavors.svg": lambda: mock_flavors(),
+    "workshop_flavors_tall_phone.svg": lambda: mock_flavors(823, "wft"),
+    "workshop_machine.svg": lambda: mock_machine(),
+    "workshop_machine_tall_phone.svg": lambda: mock_machine(823, 3, 6, True, "wmt"),
+    "workshop_machine_tablet.svg": lambda: mock_machine(1440, 6, 2, False, "wmb"),
+}
+
+
+def write(path_, text):
+    os.makedirs(os.path.dirname(path_), exist_ok=True)
+    with open(path_, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def main():
+    pics, texts = pictures()
+    for rel, (doc, note) in pics.items():
+        write(os.path.join(ART, rel), doc.svg(note))
+    for rel, make in MOCKUPS.items():
+        write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
+    print("lettering sizes:", texts)
+
+
+if __name__ == "__main__":
+    main()
