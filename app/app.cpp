@@ -1,6 +1,11 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/anim/animator.h"
@@ -33,6 +38,49 @@ std::string FindAssetRoot() {
   return CANDY_ASSET_DIR;
 }
 
+namespace {
+constexpr const char* kTransitionScene = "TransitionScene";
+
+// Makes the folder and writes a file into it, so an unwritable folder stops the launch
+// instead of losing every picture of the run.
+bool CheckScreenshotFolder(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    error = "--screenshots: cannot make the folder " + dir + ": " +
+            (ec ? ec.message() : std::string("it is not a folder"));
+    return false;
+  }
+  std::string probe = dir + "/.cotton-candy-XXXXXX";
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    error = "--screenshots: cannot write into " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+// The trace file is written from its start: it must not be the preferences, a folder or a FIFO
+// (which would hold the launch until something reads it).
+bool CheckTraceFile(const std::string& path, const std::string& prefsPath, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (fs::is_directory(st) || fs::is_fifo(st) || fs::is_socket(st)) {
+    error = "--trace wants a file, and " + path + " is not one";
+    return false;
+  }
+  std::string prefs = prefsPath.empty() ? engine::Preferences::DefaultPath() : prefsPath;
+  if (!prefs.empty() && fs::exists(st) && fs::equivalent(path, prefs, ec)) {
+    error = "--trace: " + path + " is the preferences file; pick another file";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
@@ -48,7 +96,10 @@ bool App::Init(std::string& error) {
     return false;
   }
   engine::SetAssetRoot(FindAssetRoot());
-  if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath, error)) return false;
+  if (!options_.tracePath.empty() &&
+      (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
+       !engine::Trace::Open(options_.tracePath, error)))
+    return false;
 
   engine::EngineDef def;
   if (options_.fixedStep > 0)
@@ -106,12 +157,7 @@ bool App::Init(std::string& error) {
   device.SetHeadless(options_.headless);
 
   if (!options_.screenshotDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options_.screenshotDir, ec);
-    if (ec) {
-      error = "cannot make the screenshot folder " + options_.screenshotDir + ": " + ec.message();
-      return false;
-    }
+    if (!CheckScreenshotFolder(options_.screenshotDir, error)) return false;
     // A picture one second of game time after each load, when the scene has settled.
     e.SubscribeSceneLoaded([this](const std::string& name) {
       pendingShots_.push_back({engine_->time() + 1.0, name});
@@ -124,7 +170,14 @@ bool App::Init(std::string& error) {
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
   if (!e.HasScene(first)) {
-    error = "no scene named '" + first + "'";
+    error = "--scene: no scene named '" + first + "'";
+    return false;
+  }
+  // The in-between scene only forwards to the scene the curtain was asked for; started on its
+  // own it would stay an empty screen.
+  if (first == kTransitionScene) {
+    error = std::string("--scene: ") + kTransitionScene +
+            " is only passed through between two scenes; start at HomeScene or another";
     return false;
   }
   // The first scene makes the services every later scene leans on, so a run that starts
@@ -132,6 +185,8 @@ bool App::Init(std::string& error) {
   e.LoadSceneNow(game::kFirstScene);
   if (first != game::kFirstScene && !engine::HasAssetError()) {
     e.Frame(0);
+    // The first picture shows the scene asked for, and is named after it.
+    pendingShots_.clear();
     e.LoadScene(first);
     e.Frame(0);
   }
@@ -178,13 +233,18 @@ void App::Screenshot(const std::string& name) {
   char number[16];
   std::snprintf(number, sizeof number, "%04d", ++shotCount_);
   std::string path = options_.screenshotDir + "/" + number + "-" + name + ".png";
-  if (!render_->SaveScreenshot(*engine_, path)) exitCode_ = exitCode_ ? exitCode_ : 3;
+  if (render_->SaveScreenshot(*engine_, path)) return;
+  if (failedShots_++ == 0) firstFailedShot_ = path;
+  exitCode_ = exitCode_ ? exitCode_ : 3;
 }
 
 void App::Finish() {
   if (finished_) return;
   finished_ = true;
   if (!options_.screenshotDir.empty()) Screenshot("end");
+  if (failedShots_ > 0)
+    std::fprintf(stderr, "cotton-candy: %d of %d pictures were not written (the first: %s)\n",
+                 failedShots_, shotCount_, firstFailedShot_.c_str());
   // Values written without an explicit save (the start counter) are kept at the end of a run.
   if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty()) prefs->Save();
 }

@@ -55,6 +55,8 @@ class App {
   engine::RenderSystem* render_ = nullptr;
   std::vector<Shot> pendingShots_;
   int shotCount_ = 0;
+  int failedShots_ = 0;
+  std::string firstFailedShot_;
   double lastTime_ = 0;
   int64_t framesRun_ = 0;
   bool finished_ = false;

@@ -4,25 +4,19 @@
 
 namespace app {
 namespace {
+// Numbers are the digits alone: no spaces, no sign, no trailing text, for every flag alike.
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
+  if (s.empty() || s.front() == '+' || s.front() == '-') return false;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
-}
-bool ParseDouble(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
 }
 }  // namespace
 
 std::string UsageText() {
   return "usage: cotton-candy [options]\n"
-         "  --window WxH          window size (default 540x960; headless 1080x1920)\n"
+         "  --window WxH          window size, each side 64 to 4096 (default 540x960; headless\n"
+         "                        1080x1920)\n"
          "  --fullscreen          fill the screen\n"
          "  --headless            run without a display or sound card\n"
          "  --autoplay            reserved for the robot player (it arrives with the workshop)\n"
@@ -30,8 +24,8 @@ std::string UsageText() {
          "  --draw-every-frame    headless: draw every frame, not only when a picture is needed\n"
          "  --seed N              seed of the random source\n"
          "  --prefs FILE          preferences file (default: the per-user preferences folder)\n"
-         "  --fixed-step SECONDS  fixed frame time (default 1/60 when headless)\n"
-         "  --frames N            end the run after N frames\n"
+         "  --fixed-step SECONDS  fixed frame time, 0.001 to 0.1 (default 1/60 when headless)\n"
+         "  --frames N            end the run after N frames, 1 to 1000000000\n"
          "  --scene NAME          go straight to this scene (after one frame of the first)\n"
          "  --trace FILE          write what happens (scenes, phases, taps...) as JSON lines\n"
          "  --help                show this text\n";
@@ -46,6 +40,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       out = args[++i];
+      return true;
+    };
+    auto bad = [&](const std::string& wants, const std::string& v) {
+      error = a + " wants " + wants + ", not '" + v + "'";
+      return false;
+    };
+    // A file or folder name: an empty one would quietly turn the feature off or use "".
+    auto name = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) return bad(what, out);
       return true;
     };
     std::string v;
@@ -63,43 +67,33 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       size_t x = v.find_first_of("xX");
       if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
-          !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
-          o.width > 16384 || o.height > 16384) {
-        error = "--window wants WIDTHxHEIGHT between 64 and 16384, like 540x960, not '" + v + "'";
-        return false;
-      }
+          !ParseNumber(v.substr(x + 1), o.height) || o.width < kMinWindowSide ||
+          o.height < kMinWindowSide || o.width > kMaxWindowSide || o.height > kMaxWindowSide)
+        return bad("WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) + " to " +
+                       std::to_string(kMaxWindowSide) + ", like 540x960",
+                   v);
     } else if (a == "--screenshots") {
-      if (!value(o.screenshotDir)) return false;
+      if (!name(o.screenshotDir, "a folder name")) return false;
     } else if (a == "--seed") {
       uint64_t s;
       if (!value(v)) return false;
-      if (!ParseNumber(v, s)) {
-        error = "--seed wants a whole number, not '" + v + "'";
-        return false;
-      }
+      if (!ParseNumber(v, s)) return bad("a whole number from 0 to 18446744073709551615", v);
       o.seed = s;
     } else if (a == "--prefs") {
-      if (!value(o.prefsPath)) return false;
+      if (!name(o.prefsPath, "a file name")) return false;
     } else if (a == "--fixed-step") {
       if (!value(v)) return false;
-      if (!ParseDouble(v, o.fixedStep) || !(o.fixedStep > 0) || o.fixedStep > 1) {
-        error = "--fixed-step wants seconds between 0 and 1, like 0.0166667, not '" + v + "'";
-        return false;
-      }
+      if (!ParseNumber(v, o.fixedStep) || !(o.fixedStep >= kMinFixedStep) ||
+          !(o.fixedStep <= kMaxFixedStep))
+        return bad("seconds from 0.001 to 0.1, like 0.0166667", v);
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames wants a whole number, not '" + v + "'";
-        return false;
-      }
+      if (!ParseNumber(v, o.frames) || o.frames < 1 || o.frames > kMaxFrames)
+        return bad("a whole number from 1 to " + std::to_string(kMaxFrames), v);
     } else if (a == "--scene") {
-      if (!value(o.firstScene)) return false;
+      if (!name(o.firstScene, "a scene name")) return false;
     } else if (a == "--trace") {
-      if (!value(o.tracePath)) return false;
-      if (o.tracePath.empty()) {
-        error = "--trace wants a file name, not an empty one";
-        return false;
-      }
+      if (!name(o.tracePath, "a file name")) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;

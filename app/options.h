@@ -25,6 +25,14 @@ struct Options {
   bool help = false;
 };
 
+// The ranges of the numeric flags. A window side past 4096 is more than any screen shows and
+// costs seconds a frame; a frame step past 0.1 s is longer than the engine lets a frame be.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 4096;
+inline constexpr double kMinFixedStep = 0.001;
+inline constexpr double kMaxFixedStep = 0.1;
+inline constexpr int64_t kMaxFrames = 1000000000;
+
 // Parses argv. On a bad option returns false and sets `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 std::string UsageText();

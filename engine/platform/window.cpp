@@ -24,13 +24,31 @@ bool Window::DisplayAvailable(std::string* why) {
 }
 
 Window::Window(const WindowDef& def) : headless_(def.headless) {
-  if (headless_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Headless wins over a driver named in the environment, which a plain hint would not.
+  if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Touches and the mouse arrive separately; SDL must not turn one into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_ = std::string("cannot start video: ") + SDL_GetError();
+    initialized_ = false;
+    return;
+  }
+  // When the display named in DISPLAY does not answer, SDL falls back to a driver that shows
+  // nothing; a game that was asked for a window must say so instead of running invisibly.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!headless_ && driver && (!asked || std::string(asked) != driver) &&
+      (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    error_ = std::string("cannot open the display") +
+             (display ? std::string(" '") + display + "' (DISPLAY)" : "") +
+             (wayland ? std::string(" '") + wayland + "' (WAYLAND_DISPLAY)" : "") +
+             ": no display server answers there";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    initialized_ = false;
     return;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -47,7 +65,7 @@ Window::Window(const WindowDef& def) : headless_(def.headless) {
 
 Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 void Window::DrawableSize(int& width, int& height) const {

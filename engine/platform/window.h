@@ -46,6 +46,7 @@ class Window : public EngineSystem {
   SDL_Window* window_ = nullptr;
   std::string error_;
   bool headless_ = false;
+  bool initialized_ = true;  // whether the destructor owes SDL a quit
 };
 
 }  // namespace engine

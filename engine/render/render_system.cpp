@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -131,6 +137,61 @@ bool RenderSystem::SaveScreenshot(Engine& engine, const std::string& path) {
   return shot && WritePng(*shot, path);
 }
 
+namespace {
+// SDL_image's own file writer reports success even when the disk is full, so the PNG is made
+// in memory and written here, where every write and the close are checked.
+size_t AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)
+      ->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+Sint64 StringSize(SDL_RWops* rw) {
+  return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 StringSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  // Only "where am I" is asked while writing; the PNG is written front to back.
+  if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return StringSize(rw);
+  return SDL_SetError("a PNG in memory is written front to back");
+}
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
+int FreeRw(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool WriteFileChecked(const std::string& path, const std::string& bytes, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = n < 0 ? std::strerror(errno) : "nothing written";
+      ok = false;
+    } else {
+      p += n;
+      left -= size_t(n);
+    }
+  }
+  if (::close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  // A picture cut short is worse than none: it looks like a result.
+  struct stat st {};
+  if (!ok && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  return ok;
+}
+}  // namespace
+
 bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
   if (t.format() != TextureFormat::RGBA32) {
     Log("render", "WritePng: only RGBA32 textures are written");
@@ -138,15 +199,38 @@ bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32,
                                                   SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
+  if (!s) {
+    Log("render", "cannot write '" + path + "': " + SDL_GetError());
+    return false;
+  }
   auto raw = t.raw();
   for (int row = 0; row < t.height(); ++row)
     std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(row) * s->pitch,
                 &raw[size_t(t.height() - 1 - row) * t.width() * 4], size_t(t.width()) * 4);
-  int rc = IMG_SavePNG(s, path.c_str());
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  int rc = -1;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = StringSize;
+    rw->seek = StringSeek;
+    rw->read = NoRead;
+    rw->write = AppendToString;
+    rw->close = FreeRw;
+    rc = IMG_SavePNG_RW(s, rw, /*freedst=*/1);
+  }
   SDL_FreeSurface(s);
-  if (rc != 0) Log("render", "cannot write '" + path + "': " + IMG_GetError());
-  return rc == 0;
+  std::string why;
+  if (rc != 0 || png.empty()) {
+    Log("render", "cannot write '" + path + "': " + IMG_GetError());
+    return false;
+  }
+  if (!WriteFileChecked(path, png, why)) {
+    Log("render", "cannot write '" + path + "': " + why);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -62,4 +62,47 @@ TEST(Options, ParseTheCommandLine) {
   }
 }
 
+TEST(Options, EachValueHasOneClearRule) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a fragment of the error, nullptr: accepted
+  };
+  const Case cases[] = {
+      {{"--frames", "1"}, nullptr},
+      {{"--frames", "0"}, "--frames wants a whole number from 1 to"},
+      {{"--frames", " 5"}, "--frames wants"},
+      {{"--frames", "+5"}, "--frames wants"},
+      {{"--frames", "99999999999999"}, "--frames wants"},
+      {{"--fixed-step", "0.001"}, nullptr},
+      {{"--fixed-step", "0.1"}, nullptr},
+      {{"--fixed-step", "1e-300"}, "--fixed-step wants seconds from 0.001 to 0.1"},
+      {{"--fixed-step", " 0.5"}, "--fixed-step wants"},
+      {{"--fixed-step", "0.02 "}, "--fixed-step wants"},
+      {{"--fixed-step", "nan"}, "--fixed-step wants"},
+      {{"--fixed-step", "0.5"}, "--fixed-step wants"},
+      {{"--window", "64x4096"}, nullptr},
+      {{"--window", " 540x960"}, "--window wants WIDTHxHEIGHT, each from 64 to 4096"},
+      {{"--window", "540x 960"}, "--window wants"},
+      {{"--window", "16384x16384"}, "--window wants"},
+      {{"--window", "63x960"}, "--window wants"},
+      {{"--seed", "18446744073709551615"}, nullptr},
+      {{"--seed", "18446744073709551616"}, "--seed wants a whole number"},
+      {{"--seed", "-1"}, "--seed wants"},
+      {{"--screenshots", ""}, "--screenshots wants a folder name"},
+      {{"--prefs", ""}, "--prefs wants a file name"},
+      {{"--trace", ""}, "--trace wants a file name"},
+      {{"--scene", ""}, "--scene wants a scene name"},
+      {{"--scene"}, "--scene needs a value"},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string err;
+    const std::string shown = c.args[0] + " '" + (c.args.size() > 1 ? c.args[1] : "") + "'";
+    EXPECT_EQ(app::ParseOptions(c.args, o, err), c.error == nullptr) << shown << ": " << err;
+    if (c.error) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << shown << ": " << err;
+    }
+  }
+}
+
 }  // namespace
