@@ -2,16 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
-#include "engine/render/camera.h"
+#include "game/ui/main_camera.h"
 
 namespace game {
-namespace {
-// The object of the scene's main camera, where the scene controller sits.
-engine::SceneObject* MainCameraObject(engine::Engine& e) {
-  if (engine::Camera* cam = engine::Camera::Main()) return &cam->gameObject();
-  return e.Find("Main Camera");
-}
-}  // namespace
 
 void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName,
                                                  const std::string& functionParam) {
@@ -56,7 +49,7 @@ void EscapeButtonManager::Update() {
       if (auto* canvas = engine().Find("Canvas"))
         engine::SendMessage(*canvas, name, param, false);
     } else {
-      if (auto* cam = MainCameraObject(engine())) engine::SendMessage(*cam, name, param, false);
+      SendToMainCamera(engine(), name, param);
       EscapeButonFunctionStack.pop_back();
     }
   } else if (entry == "CloseDailyReward") {
@@ -64,7 +57,7 @@ void EscapeButtonManager::Update() {
       engine::SendMessage(*daily, "Collect", {}, false);
   } else {
     EscapeButonFunctionStack.pop_back();
-    if (auto* cam = MainCameraObject(engine())) engine::SendMessage(*cam, entry, {}, false);
+    SendToMainCamera(engine(), entry);
   }
   StartRoutine("DisableEsc", DisableEsc());
 }

@@ -1,0 +1,579 @@
+// Sections: helpers · scene start · button bar · selections · machine · decorating · leaving.
+#include "game/workshop/gameplay.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/preferences.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shell/block_clicks.h"
+#include "game/shell/game_data.h"
+#include "game/shell/level_transition.h"
+#include "game/ui/sound_manager.h"
+#include "game/workshop/cotton_stick.h"
+
+namespace game {
+using engine::Color;
+using engine::Routine;
+using engine::SceneObject;
+using engine::Vec2;
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+namespace {
+void Block(bool on) {
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(on);
+}
+void BlockFor(float seconds) {
+  if (auto* b = BlockClicks::Instance()) {
+    b->SetBlockAll(true);
+    b->SetBlockAllDelay(seconds, false);
+  }
+}
+// Plays one of the manager's sources, when there is a manager.
+void Play(SoundRef SoundManager::*source) {
+  if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->*source);
+}
+void TraceChoice(const char* what, int value) {
+  engine::Trace::Emit("choice", {{"what", what}, {"value", value}});
+}
+// Moves `item` under `parent` at its origin and natural size, as it sat before its flight.
+void PutBack(SceneObject& item, SceneObject* parent) {
+  item.SetParent(parent, false);
+  item.SetLocalPosition({0, 0});
+  item.SetLocalScale(1);
+}
+}  // namespace
+
+void Gameplay::SetPhase(int32_t phase) {
+  if (GamePhase == phase) return;
+  GamePhase = phase;
+  engine::Trace::Emit("phase", {{"value", phase}});
+}
+
+SceneObject* Gameplay::ScreenRoot(int index) const {
+  if (index < 0 || index > 3) return nullptr;
+  engine::Animator* anim = AnimMiniGames[index].Get();
+  if (!anim) return nullptr;
+  SceneObject* root = anim->gameObject().parent();
+  return index == 3 && root ? root->parent() : root;
+}
+
+SceneObject& Gameplay::MakeDummy(SceneObject& parent) {
+  SceneObject& dummy = engine::CreateUIObject(parent.engine(), "dummy", &parent);
+  auto& img = dummy.AddComponent<engine::Image>();
+  img.SetColor(Color::Clear());
+  img.raycastTarget = false;
+  return dummy;
+}
+
+void Gameplay::SetOutlines(bool shape, bool toys) {
+  const int s = GameData::SelectedShape - 1;
+  if (s >= 0 && s < 4)
+    if (SceneObject* o = shapeEdgeColliders[s].Get()) o->SetActive(shape);
+  if (SceneObject* o = shapeEdgeColliders[4].Get()) o->SetActive(toys);
+}
+
+// ---- Scene start ----------------------------------------------------------------------------
+
+void Gameplay::Start() {
+  engine::Trace::Emit("phase", {{"value", GamePhase}});
+  StartRoutine("Start", StartScene());
+}
+
+Routine Gameplay::StartScene() {
+  SetUIBittons("H");
+  GameData::SelectedStick = 0;
+  GameData::SelectedShape = 0;
+  GameData::SelectedFlavor = 0;
+  for (int i = 0; i < 4; ++i)
+    if (SceneObject* root = ScreenRoot(i)) root->SetActive(i == 0);
+  for (int i : {1, 2})
+    if (engine::Animator* anim = AnimMiniGames[i].Get())
+      if (auto* group = anim->GetComponent<engine::Group>()) group->SetAlpha(0);
+  if (auto* curtain = LevelTransition::Instance()) curtain->ShowScene();
+  if (auto* v = Vignete.Get()) {
+    v->SetAlpha(0);
+    v->gameObject().SetActive(false);
+  }
+  engine::Ref<engine::Animator> shapes = AnimMiniGames[0];
+  if (auto* anim = shapes.Get()) {
+    anim->Play("ChooseShapeScreenArrival");
+    anim->SetSpeed(0);  // held on its first frame while the curtain opens
+  }
+  BlockFor(1.1f);
+  co_await engine::Seconds(0.8);
+
+  if (auto* anim = shapes.Get()) anim->SetSpeed(1);
+  if (auto* stick = cottonStick.Get()) stick->gameObject().SetActive(false);
+}
+
+// ---- Button bar -----------------------------------------------------------------------------
+
+void Gameplay::SetUIBittons(const std::string& s) {
+  auto show = [&](const engine::Ref<SceneObject>& button, char letter) {
+    if (SceneObject* o = button.Get()) o->SetActive(s.find(letter) != std::string::npos);
+  };
+  show(ButtonHome, 'H');
+  show(ButtonBack, 'B');
+  show(ButtonNext, 'N');
+  show(ButtonReplay, 'R');
+}
+
+void Gameplay::ButtonNextClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  if (GamePhase == 11) {
+    SetPhase(12);
+    BlockFor(3);
+    StartRoutine("CaptureAndLoadNext", CaptureAndLoadNext());
+  } else if (GamePhase == 10) {
+    SetPhase(11);
+    SetUIBittons("HNRB");
+    SetOutlines(false, true);
+    if (auto* menu = decorationsMenu.Get())
+      engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 2, false);
+    BlockFor(1);
+  }
+}
+
+void Gameplay::ButtonBackClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  if (GamePhase != 11) return;
+  SetPhase(10);
+  SetUIBittons("HNR");
+  if (auto* menu = decorationsMenu.Get())
+    engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 1, false);
+  SetOutlines(true, false);
+  BlockFor(1);
+}
+
+void Gameplay::ButtonReplayClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay");
+  BlockFor(1);
+}
+
+void Gameplay::btnHomeClicked() {
+  if (auto* sm = SoundManager::Instance()) {
+    sm->Play_ButtonClick();
+    sm->Stop_Sound(sm->CottonMachine);
+  }
+  StopAllRoutines();
+  if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("HomeScene");
+  BlockFor(1);
+}
+
+// ---- Selections -----------------------------------------------------------------------------
+
+void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
+  if (GamePhase != 1 || GameData::SelectedShape != 0) return;
+  Block(true);
+  GameData::SelectedShape = shapeIndex;
+  TraceChoice("shape", shapeIndex);
+  engine::ParticleSystem* sparkles = ParticlesSelectShape.Get();
+  SceneObject* buttons = sparkles ? sparkles->gameObject().parent() : nullptr;
+  SceneObject* button = buttons ? buttons->child(static_cast<size_t>(shapeIndex)) : nullptr;
+  SceneObject* icon = button ? button->Find("ShapeHolder1/ShapeIcon") : nullptr;
+  if (icon) {
+    sparkles->gameObject().SetPosition(icon->position());
+    sparkles->gameObject().SetActive(true);
+  }
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  BlockFor(3);
+  SetPhase(2);
+  if (icon) StartRoutine("AnimateSelectShape", AnimateSelectShape(icon));
+}
+
+Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
+  co_await engine::EndOfFrame();
+  SceneObject* icon = selectedShape.Get();
+  engine::Group* holder = SelectedItemHolder.Get();
+  engine::Group* vignette = Vignete.Get();
+  if (!icon || !holder || !vignette) co_return;
+  float timeMove = 0;
+  const float MovePeriod = 2;
+  engine::Ref<SceneObject> parentOld = icon->parent();
+  holder->SetAlpha(1);
+  icon->SetParent(&holder->gameObject(), true);
+  icon->SetAsLastSibling();
+  Play(&SoundManager::SelectStick);
+  vignette->gameObject().SetActive(true);
+  vignette->SetAlpha(0);
+
+  while (timeMove < 1) {
+    co_await engine::EndOfFrame();
+    timeMove += engine().deltaTime() / MovePeriod;
+    icon->SetPosition(Vec2::Lerp(icon->position(), {0, 0}, timeMove));
+    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(icon->position());
+    icon->SetLocalScale(Vec2::Lerp(icon->localScale(), {3, 3}, timeMove));
+    if (timeMove > 0.1f && timeMove < 0.15f) Play(&SoundManager::SelectFlavor);
+    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
+  }
+  timeMove = 1;
+  co_await engine::Seconds(0.5);
+
+  while (timeMove > 0) {
+    co_await engine::EndOfFrame();
+    timeMove -= 2 * engine().deltaTime();
+    holder->SetAlpha(timeMove * 0.5f);
+    vignette->SetAlpha(timeMove * 0.5f);
+  }
+
+  holder->SetAlpha(0);
+  Block(false);
+  vignette->gameObject().SetActive(false);
+  if (SceneObject* root = ScreenRoot(1)) root->SetActive(true);
+  if (auto* anim = AnimMiniGames[1].Get()) anim->SetEnabled(true);
+  co_await engine::EndOfFrame();
+
+  engine::Ref<SceneObject> tmpGo;
+  if (auto* anim = AnimMiniGames[1].Get()) tmpGo = &MakeDummy(anim->gameObject());
+  Play(&SoundManager::ShowShelf);
+  co_await engine::Seconds(1);
+
+  PutBack(*icon, parentOld.Get());
+  if (SceneObject* root = ScreenRoot(0)) root->SetActive(false);
+  co_await engine::EndOfFrame();
+  if (SceneObject* dummy = tmpGo.Get()) engine().Destroy(*dummy);
+}
+
+void Gameplay::ButtonChooseStickClicked(int stickIndex) {
+  if (GamePhase != 2 || GameData::SelectedStick != 0) return;
+  Block(true);
+  engine::Animator* shelf = AnimMiniGames[1].Get();
+  SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(stickIndex)) : nullptr;
+  SceneObject* part = item ? item->child(0) : nullptr;
+  if (!part) return;
+  if (CottonStick* stick = cottonStick.Get()) {
+    SceneObject& s = stick->gameObject();
+    auto* back = s.child(0) ? s.child(0)->GetComponent<engine::Image>() : nullptr;
+    auto* front = s.child(3) ? s.child(3)->GetComponent<engine::Image>() : nullptr;
+    auto* chosen = part->child(4) ? part->child(4)->GetComponent<engine::Image>() : nullptr;
+    if (back && chosen) back->SetPicture(chosen->picture());
+    if (front && back) front->SetPicture(back->picture());
+    if (back) back->SetColor(Color::White());
+    if (front) front->SetColor(Color::White());
+  }
+  if (auto* machine = part->GetComponent<engine::Animator>()) machine->SetTrigger("tStickSelected");
+  GameData::SelectedStick = stickIndex;
+  TraceChoice("stick", stickIndex);
+  SetPhase(3);
+  StartRoutine("AnimateSelectStick", AnimateSelectStick(part));
+}
+
+Routine Gameplay::AnimateSelectStick(engine::Ref<SceneObject> selectedStick) {
+  SceneObject* part = selectedStick.Get();
+  engine::Group* holder = SelectedItemHolder.Get();
+  engine::Group* vignette = Vignete.Get();
+  if (!part || !holder || !vignette) co_return;
+  float timeMove = 0;
+  const float MovePeriod = 2;
+  Play(&SoundManager::SelectStick);
+  engine::Ref<SceneObject> parentOld = part->parent();
+  holder->SetAlpha(1);
+  const Vec2 endPos{-0.11f, 0};
+  part->SetParent(&holder->gameObject(), true);
+  part->SetAsLastSibling();
+  co_await engine::Seconds(0.8);
+
+  Play(&SoundManager::SelectFlavor);
+  co_await engine::Seconds(0.2);
+  vignette->gameObject().SetActive(true);
+  vignette->SetAlpha(0);
+
+  while (timeMove < 1) {
+    co_await engine::EndOfFrame();
+    timeMove += engine().deltaTime() / MovePeriod;
+    part->SetPosition(Vec2::Lerp(part->position(), endPos, timeMove));
+    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(part->position());
+    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
+  }
+  timeMove = 1;
+  co_await engine::Seconds(0.5);
+
+  while (timeMove > 0) {
+    co_await engine::EndOfFrame();
+    timeMove -= 2 * engine().deltaTime();
+    holder->SetAlpha(timeMove * 0.5f);
+    vignette->SetAlpha(timeMove * 0.5f);
+  }
+
+  holder->SetAlpha(0);
+  vignette->gameObject().SetActive(false);
+  if (SceneObject* root = ScreenRoot(2)) root->SetActive(true);
+  if (auto* anim = AnimMiniGames[2].Get()) anim->SetEnabled(true);
+  co_await engine::EndOfFrame();
+
+  engine::Ref<SceneObject> tmpGo;
+  if (auto* anim = AnimMiniGames[2].Get()) tmpGo = &MakeDummy(anim->gameObject());
+  Play(&SoundManager::ShowShelf);
+  co_await engine::Seconds(1);
+
+  PutBack(*part, parentOld.Get());
+  if (SceneObject* root = ScreenRoot(1)) root->SetActive(false);
+  Block(false);
+  co_await engine::EndOfFrame();
+  if (SceneObject* dummy = tmpGo.Get()) engine().Destroy(*dummy);
+}
+
+void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
+  if (GamePhase != 3 || GameData::SelectedFlavor != 0) return;
+  Block(true);
+  engine::Animator* shelf = AnimMiniGames[2].Get();
+  SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(flavorIndex)) : nullptr;
+  SceneObject* jar = item ? item->child(0) : nullptr;
+  if (!jar) return;
+  if (auto* anim = jar->GetComponent<engine::Animator>()) anim->SetTrigger("tFlavorSelected");
+  GameData::SelectedFlavor = flavorIndex;
+  TraceChoice("flavor", flavorIndex);
+  SetPhase(4);
+  StartRoutine("AnimateSelectFlavor", AnimateSelectFlavor(jar));
+}
+
+Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
+  SceneObject* jar = selectedFlavor.Get();
+  engine::Group* holder = SelectedItemHolder.Get();
+  engine::Group* vignette = Vignete.Get();
+  if (!jar || !holder || !vignette) co_return;
+  tmp_selectedFlavor = jar;
+  float timeMove = 0;
+  const float MovePeriod = 2;
+  Play(&SoundManager::SelectStick);
+  tmp_parentOld = jar->parent();
+  holder->SetAlpha(1);
+  jar->SetParent(&holder->gameObject(), true);
+  jar->SetAsLastSibling();
+  co_await engine::Seconds(1);
+
+  vignette->gameObject().SetActive(true);
+  vignette->SetAlpha(0);
+  while (timeMove < 1) {
+    co_await engine::EndOfFrame();
+    timeMove += engine().deltaTime() / MovePeriod;
+    jar->SetPosition(Vec2::Lerp(jar->position(), {0, 0}, timeMove));
+    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(jar->position());
+    if (timeMove > 0.6f && timeMove < 0.65f) Play(&SoundManager::SelectFlavor);
+    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
+  }
+  timeMove = 1;
+  co_await engine::Seconds(2);
+
+  SceneObject* jarSugar = jar->Find("Particle System");
+  auto* jarParticles = jarSugar ? jarSugar->GetComponent<engine::ParticleSystem>() : nullptr;
+  if (jarParticles) {
+    jarParticles->SetEmissionEnabled(false);
+    if (SceneObject* inner = jarSugar->child(0))
+      if (auto* ps = inner->GetComponent<engine::ParticleSystem>()) ps->SetEmissionEnabled(false);
+  }
+  co_await engine::Seconds(1);
+
+  while (timeMove > 0) {
+    co_await engine::EndOfFrame();
+    timeMove -= engine().deltaTime();
+    vignette->SetAlpha(timeMove);
+  }
+
+  // Dress the machine for the flavor.
+  vignette->gameObject().SetActive(false);
+  auto imageOf = [&](const char* name) -> engine::Image* {
+    SceneObject* o = jar->Find(name);
+    return o ? o->GetComponent<engine::Image>() : nullptr;
+  };
+  if (auto* cream = FlavorCream.Get(), *from = imageOf("FlavorCream"); cream && from)
+    cream->SetPicture(from->picture());
+  if (auto* label = JarLabel.Get(), *from = imageOf("Label"); label && from)
+    label->SetPicture(from->picture());
+  if (auto* text = JarText.Get(), *from = imageOf("Text"); text && from) {
+    text->SetPicture(from->picture());
+    text->SetSize(from->size());
+  }
+  engine::ParticleSystem* sugar = PSFlavor.Get();
+  if (sugar && jarParticles) sugar->SetStartColor(jarParticles->startColor());
+  engine::Image* body = nullptr;
+  if (CottonStick* stick = cottonStick.Get()) body = stick->CottonShape.Get();
+  const int shape = GameData::SelectedShape - 1;
+  const bool shapeOk = shape >= 0 && shape < 4;
+  if (GameData::SelectedFlavor == 4) {
+    if (sugar) sugar->gameObject().SetParent(psHolder.Get(), true);
+    if (auto* magic = PSFlavorMagic.Get(); magic && FlavorCream)
+      magic->gameObject().SetParent(FlavorCream->gameObject().parent(), true);
+    for (size_t i = 0; i < 7 && i < CottonImages.size() && i < MagicCottonSprites.size(); ++i)
+      if (auto* img = CottonImages[i].Get()) {
+        img->SetPicture(MagicCottonSprites[i]);
+        img->SetColor(Color::White());
+      }
+    if (body && shapeOk) {
+      body->SetPicture(ShapeSpritesMagic[shape]);
+      body->SetColor(Color::White());
+    }
+  } else {
+    Color c = CottonSpriteSugar ? CottonSpriteSugar->color() : Color::White();
+    if (sugar) c = sugar->startColor();
+    if (auto* s = CottonSpriteSugar.Get()) s->SetColor(c);
+    for (size_t i = 0; i < 7 && i < CottonImages.size() && i < WhiteCottonSprites.size(); ++i)
+      if (auto* img = CottonImages[i].Get()) {
+        img->SetPicture(WhiteCottonSprites[i]);
+        img->SetColor(c);
+      }
+    if (CottonImages.size() > 7)
+      if (auto* img = CottonImages[7].Get())
+        img->SetColor({(1 + c.r) / 2, (1 + c.g) / 2, (1 + c.b) / 2, (1 + c.a) / 2});
+    if (body && shapeOk) {
+      body->SetPicture(ShapeSprites[shape]);
+      body->SetColor(c);
+    }
+  }
+  co_await engine::Seconds(1);
+
+  SetPhase(5);
+  StartRoutine("ShowMakeCottonGame", ShowMakeCottonGame());
+  Block(true);
+}
+
+// ---- Machine --------------------------------------------------------------------------------
+
+Routine Gameplay::ShowMakeCottonGame() {
+  SetPhase(6);
+  SetUIBittons("H");
+  for (int i : {0, 1})
+    if (SceneObject* root = ScreenRoot(i)) engine().Destroy(*root);
+  co_await engine::Seconds(0.2);
+
+  engine::Group* holder = SelectedItemHolder.Get();
+  while (holder && holder->alpha() > 0) {
+    co_await engine::EndOfFrame();
+    holder->SetAlpha(holder->alpha() - 2 * engine().deltaTime());
+  }
+  if (holder) holder->SetAlpha(0);
+  Play(&SoundManager::ShowShelf);
+  if (SceneObject* flavors = ScreenRoot(2))
+    if (auto* anim = flavors->GetComponent<engine::Animator>()) anim->SetTrigger("tHideGame");
+  if (SceneObject* root = ScreenRoot(3)) root->SetActive(true);
+  engine::Ref<engine::Animator> machine = AnimMiniGames[3];
+  if (auto* anim = machine.Get()) {
+    anim->SetEnabled(true);
+    anim->Play("GameplayArrivalAnimation");
+  }
+  co_await engine::EndOfFrame();
+
+  if (auto* anim = machine.Get()) anim->SetEnabled(false);  // the machine holds its pose
+  co_await engine::Seconds(1);
+
+  if (SceneObject* jar = tmp_selectedFlavor.Get()) PutBack(*jar, tmp_parentOld.Get());
+  if (auto* anim = machine.Get()) anim->SetEnabled(true);
+  co_await engine::EndOfFrame();
+
+  if (SceneObject* flavors = ScreenRoot(2)) {
+    flavors->SetActive(false);
+    engine().Destroy(*flavors);
+  }
+  co_await engine::Seconds(3.2);
+  Play(&SoundManager::InsertSugar);
+  co_await engine::Seconds(3.8);
+  Play(&SoundManager::ShowShelf);
+  co_await engine::Seconds(1);
+  Block(false);
+  SetUIBittons("H");
+}
+
+void Gameplay::StartTutorial() {
+  auto* prefs = engine().GetSystem<engine::Preferences>();
+  const int seen = prefs ? prefs->GetInt("TUTORIAL", 0) : 0;
+  if (seen != 0) {
+    StartRoutine("DelayTutorial", DelayTutorial());
+  } else {
+    if (auto* anim = AnimMiniGames[3].Get()) anim->Play("MachineTutorial");
+    if (prefs) prefs->SetInt("TUTORIAL", 1);
+  }
+  Block(false);
+  if (auto* button = ButtonMachineOn.Get()) {
+    button->SetEnabled(true);
+    if (auto* circle = button->GetComponent<engine::CircleCollider>()) circle->SetEnabled(true);
+  }
+}
+
+Routine Gameplay::DelayTutorial() {
+  co_await engine::Seconds(9);
+  if (auto* anim = AnimMiniGames[3].Get()) anim->Play("MachineTutorial");
+}
+
+void Gameplay::ButtonMachineOnClicked() {
+  StopRoutine("DelayTutorial");
+  Play(&SoundManager::MachineOn);
+  if (auto* button = ButtonMachineOn.Get()) {
+    button->SetEnabled(false);
+    if (auto* circle = button->GetComponent<engine::CircleCollider>()) circle->SetEnabled(false);
+  }
+  if (auto* anim = AnimMiniGames[3].Get()) anim->Play("ScaleUp");
+  Play(&SoundManager::CottonMachine);
+}
+
+void Gameplay::MachineStarted() {
+  CottonStick* stick = cottonStick.Get();
+  if (stick) stick->gameObject().SetActive(true);
+  Block(false);
+  auto* prefs = engine().GetSystem<engine::Preferences>();
+  const int seen = prefs ? prefs->GetInt("TUTORIAL", 0) : 0;
+  if (seen > 1) {
+    if (stick) stick->TutorialCottonStickAnimationFinished();
+  } else {
+    if (stick) stick->StartTutorial();
+    if (prefs) prefs->SetInt("TUTORIAL", 2);
+  }
+}
+
+void Gameplay::AddCottonFinished() {
+  if (auto* ps = psAddCottonFinished.Get()) ps->gameObject().SetActive(true);
+  if (auto* anim = AnimMiniGames[3].Get()) anim->Play("AddCottonFinished");
+  StartRoutine("ShowBottomMenuDly", ShowBottomMenuDly());
+  if (auto* sm = SoundManager::Instance()) sm->Stop_Sound(sm->CottonMachine);
+}
+
+// ---- Decorating -----------------------------------------------------------------------------
+
+Routine Gameplay::ShowBottomMenuDly() {
+  co_await engine::Seconds(4);
+  if (auto* menu = decorationsMenu.Get())
+    engine::SendMessage(menu->gameObject(), "ShowBotttomMenu", {}, false);
+  co_await engine::Seconds(1);
+  if (auto* anim = AnimMiniGames[3].Get()) anim->gameObject().SetActive(false);
+  if (auto* tool = decorationTransform.Get())
+    engine::SendMessage(tool->gameObject(), "EnableMoveDecorations", {}, false);
+  SetUIBittons("HNR");
+  Block(false);
+  SetPhase(10);
+  SetOutlines(true, false);
+}
+
+// ---- Leaving --------------------------------------------------------------------------------
+
+Routine Gameplay::CaptureAndLoadNext() {
+  if (auto* tool = decorationTransform.Get()) tool->gameObject().SetActive(false);
+  engine::SendMessage(gameObject(), "Screenshot1", {}, false);
+  co_await engine::Seconds(0.5);
+  engine::SendMessage(gameObject(), "Screenshot2", {}, false);
+  co_await engine::Seconds(0.5);
+  engine::SendMessage(gameObject(), "HandOverPictures", {}, false);
+  co_await engine::Seconds(0.2);
+  if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay2");
+  BlockFor(1);
+}
+
+const engine::MessageTable* Gameplay::Messages() const {
+  static const auto table =
+      engine::MessageTable()
+          .Add("ButtonChooseShapeClicked", &Gameplay::ButtonChooseShapeClicked)
+          .Add("ButtonChooseStickClicked", &Gameplay::ButtonChooseStickClicked)
+          .Add("ButtonChooseFlavorClicked", &Gameplay::ButtonChooseFlavorClicked)
+          .Add("ButtonMachineOnClicked", &Gameplay::ButtonMachineOnClicked)
+          .Add("ButtonNextClicked", &Gameplay::ButtonNextClicked)
+          .Add("ButtonBackClicked", &Gameplay::ButtonBackClicked)
+          .Add("ButtonReplayClicked", &Gameplay::ButtonReplayClicked)
+          .Add("btnHomeClicked", &Gameplay::btnHomeClicked)
+          .Add("StartTutorial", &Gameplay::StartTutorial)
+          .Add("MachineStarted", &Gameplay::MachineStarted)
+          .Add("AddCottonFinished", &Gameplay::AddCottonFinished);
+  return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+// The workshop's controller, on the main camera's object of "Gameplay". It leads the child
+// through the phases: shape, stick, flavor, the sugar into the machine, the switch, gathering
+// the cotton, decorating in two steps, and the capture on the way to the eating scene. It owns
+// the phase number, the button bar, the four screens and the vignette behind flying items.
+//
+// Phases: 1 shape, 2 stick, 3 flavor, 4 flavor chosen, 5 handing to the machine, 6 machine,
+// 10 decorating the candy, 11 dressing, 12 leaving.
+//
+// Sections: fields · handlers · messages · routines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/picture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/group.h"
+#include "engine/ui/image.h"
+
+namespace game {
+
+class CottonStick;
+
+class Gameplay : public engine::Component {
+ public:
+  // ---- Fields (set by the scene builder, except where noted) --------------------------
+  int32_t GamePhase = 1;  // code
+  engine::Ref<engine::Group> SelectedItemHolder;
+  // The screens: 0 shapes, 1 sticks, 2 flavors, 3 the machine (see ScreenRoot).
+  std::array<engine::Ref<engine::Animator>, 4> AnimMiniGames;
+  engine::Ref<engine::ParticleSystem> ParticlesSelectShape;
+  engine::Ref<engine::Image> FlavorCream;
+  engine::Ref<engine::Image> JarLabel;
+  engine::Ref<engine::Image> JarText;
+  engine::Ref<engine::ParticleSystem> PSFlavor;
+  engine::Ref<engine::ParticleSystem> PSFlavorMagic;
+  engine::Ref<engine::SceneObject> psHolder;
+  std::vector<engine::PictureRef> MagicCottonSprites;    // 0..6 used
+  std::vector<engine::PictureRef> WhiteCottonSprites;    // 0..6 used
+  std::vector<engine::Ref<engine::Image>> CottonImages;  // 0..7 used
+  engine::Ref<engine::Image> CottonSpriteSugar;
+  engine::Ref<engine::Button> ButtonMachineOn;  // with a circle collider on its object
+  engine::Ref<CottonStick> cottonStick;
+  engine::Ref<engine::ParticleSystem> psAddCottonFinished;
+  std::array<engine::PictureRef, 4> ShapeSprites;  // by shape - 1
+  std::array<engine::PictureRef, 4> ShapeSpritesMagic;
+  // The decorations menu and the transform tool; absent until decorating is built, when
+  // phase 10 simply shows the button bar over the finished candy.
+  engine::Ref<engine::Component> decorationsMenu;
+  engine::Ref<engine::Component> decorationTransform;
+  engine::Ref<engine::SceneObject> ButtonHome;
+  engine::Ref<engine::SceneObject> ButtonReplay;
+  engine::Ref<engine::SceneObject> ButtonNext;
+  engine::Ref<engine::SceneObject> ButtonBack;
+  engine::Ref<engine::Group> Vignete;
+  // Outlines keeping pieces inside: 0..3 the shapes, 4 the toys area.
+  std::array<engine::Ref<engine::SceneObject>, 5> shapeEdgeColliders;
+  engine::Ref<engine::SceneObject> tmp_selectedFlavor;  // code
+  engine::Ref<engine::SceneObject> tmp_parentOld;       // code
+
+  // ---- Handlers -----------------------------------------------------------------------
+  void ButtonChooseShapeClicked(int shapeIndex);
+  void ButtonChooseStickClicked(int stickIndex);
+  void ButtonChooseFlavorClicked(int flavorIndex);
+  void ButtonMachineOnClicked();
+  void ButtonNextClicked();
+  void ButtonBackClicked();
+  void ButtonReplayClicked();
+  void btnHomeClicked();
+  // Shows each bar button whose letter is in the string: H Home, B Back, N Next, R Replay.
+  void SetUIBittons(const std::string& activeBittonsString);
+
+  // ---- Messages to the main camera's object -------------------------------------------
+  void StartTutorial();
+  void MachineStarted();
+  void AddCottonFinished();
+
+  // The root object of screen `index` (0..3), or nullptr once it is gone.
+  engine::SceneObject* ScreenRoot(int index) const;
+  const engine::MessageTable* Messages() const override;
+
+ protected:
+  void Start() override;
+
+ private:
+  void SetPhase(int32_t phase);
+  void SetOutlines(bool shape, bool toys);
+  engine::Routine StartScene();
+  engine::Routine AnimateSelectShape(engine::Ref<engine::SceneObject> selectedShape);
+  engine::Routine AnimateSelectStick(engine::Ref<engine::SceneObject> selectedStick);
+  engine::Routine AnimateSelectFlavor(engine::Ref<engine::SceneObject> selectedFlavor);
+  engine::Routine ShowMakeCottonGame();
+  engine::Routine DelayTutorial();
+  engine::Routine ShowBottomMenuDly();
+  engine::Routine CaptureAndLoadNext();
+  // The invisible "dummy" made under a screen's shelf while its arrival starts.
+  static engine::SceneObject& MakeDummy(engine::SceneObject& parent);
+};
+
+}  // namespace game
