@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -312,6 +313,7 @@ void Preferences::SetInt(std::string_view key, int value) {
   warned_.erase(std::string(key));
   if (!dirty_) dirtySince_ = -1;
   dirty_ = true;
+  Trace::Emit("prefs", {{"key", key}, {"value", value}});
 }
 
 void Preferences::DeleteKey(std::string_view key) {

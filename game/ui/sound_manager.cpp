@@ -4,14 +4,54 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/device.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
 
 namespace game {
 namespace {
-engine::Preferences* Prefs(engine::Engine& e) { return e.GetSystem<engine::Preferences>(); }
+engine::Preferences* Prefs(engine::Engine& e) {
+  return e.GetSystem<engine::Preferences>();
+}
 }  // namespace
+
+const char* SoundManager::FieldName(const engine::AudioSource* source) const {
+  const std::pair<const SoundRef*, const char*> fields[] = {
+      {&gameplayMusic, "gameplayMusic"},
+      {&ButtonClick, "ButtonClick"},
+      {&PopUpShow, "PopUpShow"},
+      {&PopUpHide, "PopUpHide"},
+      {&SelectStick, "SelectStick"},
+      {&SelectFlavor, "SelectFlavor"},
+      {&SelectDecoration, "SelectDecoration"},
+      {&ShowShelf, "ShowShelf"},
+      {&MenuHide, "MenuHide"},
+      {&CottonMachine, "CottonMachine"},
+      {&EatingCompleted, "EatingCompleted"},
+      {&InsertSugar, "InsertSugar"},
+      {&Bite, "Bite"},
+      {&MachineOn, "MachineOn"},
+      {&CottonDone, "CottonDone"},
+      {&Coins, "Coins"},
+      {&UnlockedDecoration, "UnlockedDecoration"},
+      {&ShowDecorationMenu, "ShowDecorationMenu"},
+      {&HideDecorationMenu, "HideDecorationMenu"},
+  };
+  for (auto& [field, name] : fields)
+    if (field->Get() == source) return name;
+  return "";
+}
+
+void SoundManager::StartSource(engine::AudioSource& source) {
+  source.Play();
+  engine::Trace::Emit("sound", {{"name", FieldName(&source)}, {"action", "play"}});
+}
+
+void SoundManager::StopSource(engine::AudioSource& source) {
+  source.Stop();
+  engine::Trace::Emit("sound", {{"name", FieldName(&source)}, {"action", "stop"}});
+}
 
 SoundManager* SoundManager::Instance() {
   if (SoundManager* sm = instance.Get()) return sm;
@@ -59,8 +99,12 @@ void SoundManager::SetMuteAll(bool mute) {
   }
 }
 
-void SoundManager::MuteAllSounds() { SetMuteAll(true); }
-void SoundManager::UnmuteAllSounds() { SetMuteAll(false); }
+void SoundManager::MuteAllSounds() {
+  SetMuteAll(true);
+}
+void SoundManager::UnmuteAllSounds() {
+  SetMuteAll(false);
+}
 
 bool SoundManager::Usable(const SoundRef& sound, const char* op) const {
   if (sound) return true;
@@ -70,22 +114,22 @@ bool SoundManager::Usable(const SoundRef& sound, const char* op) const {
 
 void SoundManager::Play_Sound(const SoundRef& sound) {
   if (!Usable(sound, "Play_Sound")) return;
-  if (!sound->isPlaying() && soundOn == 1) sound->Play();
+  if (!sound->isPlaying() && soundOn == 1) StartSource(*sound);
 }
 
 void SoundManager::StopAndPlay_Sound(const SoundRef& sound) {
   if (!Usable(sound, "StopAndPlay_Sound")) return;
-  if (sound->isPlaying()) sound->Stop();
-  if (soundOn == 1) sound->Play();
+  if (sound->isPlaying()) StopSource(*sound);
+  if (soundOn == 1) StartSource(*sound);
 }
 
 void SoundManager::Stop_Sound(const SoundRef& sound) {
   if (!Usable(sound, "Stop_Sound")) return;
-  if (sound->isPlaying()) sound->Stop();
+  if (sound->isPlaying()) StopSource(*sound);
 }
 
 void SoundManager::Play_ButtonClick() {
-  if (ButtonClick && ButtonClick->hasClip() && soundOn == 1) ButtonClick->Play();
+  if (ButtonClick && ButtonClick->hasClip() && soundOn == 1) StartSource(*ButtonClick);
 }
 
 void SoundManager::Play_PopUpShow(float time) {
@@ -101,14 +145,14 @@ void SoundManager::Play_PopUpHide(float time) {
 engine::Routine SoundManager::PlayClip(SoundRef Clip, float time) {
   co_await engine::Seconds(time);
   // The switch is not asked again: a sound already promised plays (muted if sound went off).
-  if (auto* s = Clip.Get()) s->Play();
+  if (auto* s = Clip.Get()) StartSource(*s);
 }
 
 void SoundManager::Play_Music() {
   engine::AudioSource* music = gameplayMusic.Get();
   if (!music || !music->hasClip() || musicOn != 1 || music->isPlaying()) return;
   music->SetVolume(OriginalMusicVolume);
-  music->Play();
+  StartSource(*music);
 }
 
 void SoundManager::Stop_Music() {
@@ -129,7 +173,7 @@ engine::Routine SoundManager::FadeOut(SoundRef sound, float time) {
     s = sound.Get();
     if (!s) co_return;
     if (s->volume() <= 0.05f) {
-      s->Stop();
+      StopSource(*s);
       s->SetVolume(restore);
       co_return;
     }

@@ -48,6 +48,10 @@ class SoundManager : public engine::Component {
   engine::Routine PlayClip(SoundRef Clip, float time);
   engine::Routine FadeOut(SoundRef sound, float time);
   void SetMuteAll(bool mute);
+  // Start and stop a source, and say so in the trace under the source's field name.
+  void StartSource(engine::AudioSource& source);
+  void StopSource(engine::AudioSource& source);
+  const char* FieldName(const engine::AudioSource* source) const;
   bool Usable(const SoundRef& sound, const char* op) const;
 
   float OriginalMusicVolume = 1;

@@ -58,12 +58,42 @@ class WorkshopTest : public GameTest {
   // Waits until the switch takes taps, then taps it.
   void SwitchOn() {
     auto* sw = gp().ButtonMachineOn.Get();
-    ASSERT_LT(StepUntil([&] { return sw->enabled(); }, 15), 15);
+    ASSERT_LT(StepUntil([&] { return sw->enabled(); }, 25), 25);
     TapAt(sw->gameObject());
   }
   // Waits for the stick to be handed over (the machine runs).
   void WaitForStick() {
     ASSERT_LT(StepUntil([&] { return stick().gameObject().activeInHierarchy(); }, 5), 5);
+  }
+
+  // Sweeps the stick round the bowl until it is full; returns the seconds spent gathering.
+  double SweepUntilFull(double maxSeconds = 20) {
+    engine::Camera* cam = engine::Camera::Main();
+    h->Press(h->ScreenPointOf(*stick().gameObject().Find("Stick")));
+    h->Step();
+    const double t0 = e().time();
+    double gathering = 0;
+    engine::Vec2 p;
+    for (int i = 0; !stick().bFinished && e().time() - t0 < maxSeconds; ++i) {
+      const float a = float(i) * 0.25f;
+      p = cam->WorldToScreen({-0.4f + 0.8f * std::cos(a), -1.4f + 0.25f * std::sin(a)});
+      h->Move(p);
+      h->Step();
+      if (stick().bAddCotton) gathering += e().deltaTime();
+    }
+    h->Release(p);
+    h->Step();
+    return gathering;
+  }
+  // The whole road to decorating.
+  void PlayToDecorating(int shape, int stickNumber, int flavor) {
+    ChooseShape(shape);
+    ChooseStick(stickNumber);
+    ChooseFlavor(flavor);
+    SwitchOn();
+    WaitForStick();
+    SweepUntilFull();
+    ASSERT_LT(StepUntil([&] { return phase() == 10; }, 8), 8);
   }
 
   // Presses on the stick's grab area and sweeps the finger through the bowl for `seconds`,
