@@ -1,0 +1,51 @@
+// The bare SDL2 program the start-up benchmark measures the game against: it opens a window,
+// draws one PNG through SDL_Renderer as an SDL tutorial would, and quits.
+//
+//   startup_bare PICTURE.png WIDTH HEIGHT [FRAMES]
+//
+// FRAMES (default 1) redraws the picture that many times, for the cost of a steady frame.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: startup_bare PICTURE.png WIDTH HEIGHT [FRAMES]\n");
+    return 2;
+  }
+  const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+  const int frames = argc > 4 ? std::atoi(argv[4]) : 1;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "startup_bare: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+             : nullptr;
+  SDL_Surface* surface = renderer ? IMG_Load(argv[1]) : nullptr;
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+  if (!texture) {
+    std::fprintf(stderr, "startup_bare: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_FreeSurface(surface);
+  const SDL_Rect place{(width - 512) / 2, (height - 512) / 2, 512, 512};
+  for (int i = 0; i < frames; ++i) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 255, 214, 232, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
