@@ -73,8 +73,8 @@ RunResult Run(const std::vector<std::string>& args, const std::vector<std::strin
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                 .count();
+  r.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
   r.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   r.peakMiB = usage.ru_maxrss / 1024.0;
@@ -96,7 +96,7 @@ class Xvfb {
     if (pipe(fds) != 0) return;
     std::string fd = std::to_string(fds[1]);
     const char* args[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1440x24", "-nolisten", "tcp", nullptr};
+                          "1280x1440x24",  "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addclose(&files, fds[0]);
@@ -171,14 +171,14 @@ int main() {
   const std::string coldCache = (work / "cache-cold").string();
   const std::string prefs = (work / "prefs.json").string();
   auto env = [&](const std::string& cache) {
-    return std::vector<std::string>{"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11",
-                                    "SDL_AUDIODRIVER=dummy", "HOME=" + home,
-                                    "XDG_CACHE_HOME=" + cache,
-                                    "PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "")};
+    return std::vector<std::string>{
+        "DISPLAY=" + x.display(),  "SDL_VIDEODRIVER=x11",
+        "SDL_AUDIODRIVER=dummy",   "HOME=" + home,
+        "XDG_CACHE_HOME=" + cache, "PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "")};
   };
   auto game = [&](int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> a = {CANDY_GAME_BIN, "--window", "720x1280", "--frames",
-                                  std::to_string(frames), "--prefs", prefs};
+    std::vector<std::string> a = {CANDY_GAME_BIN,         "--window", "720x1280", "--frames",
+                                  std::to_string(frames), "--prefs",  prefs};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   };

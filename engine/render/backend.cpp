@@ -93,6 +93,27 @@ Outline FindOutline(const Texture& t) {
     o.uv[i] = {poly[size_t(i)].x / float(w), poly[size_t(i)].y / float(h)};
   return o;
 }
+
+// Whether every texel has full alpha: such a picture is drawn without blending.
+bool IsOpaque(const Texture& t) {
+  const int step = t.bytesPerPixel(), alpha = step == 4 ? 3 : 0;
+  auto raw = t.raw();
+  for (size_t i = size_t(alpha); i < raw.size(); i += size_t(step))
+    if (raw[i] != 255) return false;
+  return true;
+}
+
+// Whether the quad covers exactly the texels it shows, one texel per pixel, on whole pixels,
+// unrotated: there nearest sampling gives the pixels linear filtering would, for less work.
+bool OneToOne(const Texture& t, const Vec2 c[4], const Rect& uv) {
+  auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x) return false;
+  float w = c[1].x - c[0].x, h = c[3].y - c[0].y;
+  if (w <= 0 || h <= 0 || !whole(c[0].x) || !whole(c[0].y)) return false;
+  float tw = uv.w * float(t.width()), th = uv.h * float(t.height());
+  return std::abs(w - tw) < 1e-3f && std::abs(h - th) < 1e-3f && whole(uv.x * float(t.width())) &&
+         whole(uv.y * float(t.height()));
+}
 }  // namespace
 
 Backend* Backend::Current() { return gCurrent; }
@@ -190,6 +211,7 @@ SDL_Texture* Backend::Bind(Texture& t) {
       SDL_UpdateTexture(g->texture, nullptr, staging_.data(), t.width() * 4);
     }
     g->version = t.uploadVersion();
+    g->opaque = IsOpaque(t);
   }
   return g->texture;
 }
@@ -263,9 +285,20 @@ RenderTarget& Backend::ScreenTarget(int width, int height) {
 void Backend::Begin(RenderTarget& target, const Rect& vp, std::optional<Color> clear) {
   Flush();
   SDL_Texture* tex = Bind(target);
+  BeginOn(tex, target.width(), target.height(), vp, clear);
+  if (GpuTarget* g = target.gpu()) g->drawn = true;
+}
+
+void Backend::BeginWindow(int width, int height, const Rect& vp, std::optional<Color> clear) {
+  Flush();
+  BeginOn(nullptr, width, height, vp, clear);
+}
+
+void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
+                      std::optional<Color> clear) {
   SDL_SetRenderTarget(renderer_, tex);
-  targetHeight_ = target.height();
-  SDL_Rect clip{int(vp.x + 0.5f), int(target.height() - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
+  targetHeight_ = height;
+  SDL_Rect clip{int(vp.x + 0.5f), int(height - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
                 int(vp.h + 0.5f)};
   SDL_RenderSetClipRect(renderer_, &clip);
   if (clear) {
@@ -274,22 +307,33 @@ void Backend::Begin(RenderTarget& target, const Rect& vp, std::optional<Color> c
                            ToByte(clear->a));
     // A clear of the whole target costs the GPU (or llvmpipe) far less than a filled rect;
     // SDL_RenderClear ignores the clip, so it serves only when the clip is the whole target.
-    bool whole = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= target.width() &&
-                 clip.y + clip.h >= target.height();
+    bool whole =
+        clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height;
     if (whole)
       SDL_RenderClear(renderer_);
     else
       SDL_RenderFillRect(renderer_, &clip);
   }
-  if (GpuTarget* g = target.gpu()) g->drawn = true;
 }
 
 void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint) {
   SDL_Texture* tex = texture ? Bind(*texture) : nullptr;
   if (texture && !tex) return;
-  if (tex != batchTexture_ || vertices_.size() > 4000) Flush();
-  batchTexture_ = tex;
   SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+  // An opaque picture at full alpha covers what is below it: blending would only cost time.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  if (texture) {
+    if (texture->gpu()->opaque && col.a == 255) blend = SDL_BLENDMODE_NONE;
+    if (OneToOne(*texture, c, uv)) scale = SDL_ScaleModeNearest;
+  }
+  if (tex != batchTexture_ || blend != batchBlend_ || scale != batchScale_ ||
+      vertices_.size() > 4000)
+    Flush();
+  batchTexture_ = tex;
+  batchGpu_ = texture ? texture->gpu() : nullptr;
+  batchBlend_ = blend;
+  batchScale_ = scale;
   if (texture && OutlinedQuad(*texture, *texture->gpu(), c, uv, col)) {
     ++quads_;
     return;
@@ -374,6 +418,11 @@ void Backend::Present(RenderTarget& screen) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void Backend::PresentWindow() {
+  Flush();
   SDL_RenderPresent(renderer_);
 }
 

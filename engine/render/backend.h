@@ -33,6 +33,9 @@ struct GpuTexture {
   uint64_t version = 0;
   Outline outline;
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
+  bool opaque = false;          // every texel has full alpha (as of the last upload)
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
 
 struct GpuTarget {
@@ -68,6 +71,8 @@ class Backend {
   // Starts drawing into `target`, clipped to the viewport (pixels, y from the bottom), which
   // is first cleared to `clear` if given.
   void Begin(RenderTarget& target, const Rect& viewportPx, std::optional<Color> clear);
+  // The same into the window's own back buffer of `width` x `height` pixels.
+  void BeginWindow(int width, int height, const Rect& viewportPx, std::optional<Color> clear);
   // One quad: corners in target pixels (y up), in the order of `uv` corners (ll, lr, ur, ul).
   void Quad(Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint);
   void Flush();
@@ -80,11 +85,15 @@ class Backend {
   bool ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst, int pitch);
   // Copies the screen target to the window and shows it.
   void Present(RenderTarget& screen);
+  // Shows what was drawn into the window's back buffer.
+  void PresentWindow();
 
  private:
   // Draws `texture` over the parallelogram `c` through its outline; false: not worth it here.
   bool OutlinedQuad(const Texture& texture, GpuTexture& gpu, const Vec2 c[4], const Rect& uv,
                     SDL_Color col);
+  void BeginOn(SDL_Texture* target, int width, int height, const Rect& vp,
+               std::optional<Color> clear);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -92,6 +101,9 @@ class Backend {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
+  GpuTexture* batchGpu_ = nullptr;  // valid while the batch has vertices
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
   int targetHeight_ = 0;
   int quads_ = 0;
   std::unordered_set<Texture*> textures_;

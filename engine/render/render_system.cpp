@@ -59,10 +59,13 @@ void RenderSystem::Render(Engine& engine) {
   bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
   frameRequested_ = false;
   if (!draw) return;
-  DrawScreen(engine);
-  if (!def_.headless) {
-    Screen* s = engine.GetSystem<Screen>();
-    backend_->Present(backend_->ScreenTarget(s ? s->width() : 1080, s ? s->height() : 1920));
+  if (def_.headless) {
+    DrawScreen(engine, false);
+  } else {
+    // Straight into the window: a screen-sized picture copied over would cost two more
+    // full-screen passes, which a software rasterizer feels.
+    DrawScreen(engine, true);
+    backend_->PresentWindow();
   }
 }
 
@@ -81,21 +84,27 @@ int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, 
 }
 }  // namespace
 
-void RenderSystem::DrawScreen(Engine& engine) {
+void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
   Screen* s = engine.GetSystem<Screen>();
   int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
-  RenderTarget& screen = backend_->ScreenTarget(w, h);
+  RenderTarget* screen = toWindow ? nullptr : &backend_->ScreenTarget(w, h);
+  auto begin = [&](const Rect& vp, std::optional<Color> clear) {
+    if (screen)
+      backend_->Begin(*screen, vp, clear);
+    else
+      backend_->BeginWindow(w, h, vp, clear);
+  };
   auto cams = ScreenCameras(engine);
   int quads = 0;
   bool first = true;
-  if (cams.empty()) backend_->Begin(screen, {0, 0, float(w), float(h)}, Color::Black());
+  if (cams.empty()) begin({0, 0, float(w), float(h)}, Color::Black());
   for (size_t i = 0; i < cams.size(); ++i) {
     Camera& cam = *cams[i];
     // The lowest camera clears the whole picture; cameras above draw over it.
-    if (first) backend_->Begin(screen, {0, 0, float(w), float(h)}, cam.clearColor);
+    if (first) begin({0, 0, float(w), float(h)}, cam.clearColor);
     first = false;
     Rect vp = cam.viewportPixels();
-    backend_->Begin(screen, vp, std::nullopt);
+    begin(vp, std::nullopt);
     quads += DrawOne(engine, *backend_, cam, int(i), h);
   }
   quadsLastFrame_ = quads;
@@ -116,7 +125,7 @@ bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
 
 TextureRef RenderSystem::CaptureScreen(Engine& engine) {
   if (!ok()) return nullptr;
-  DrawScreen(engine);
+  DrawScreen(engine, false);
   Screen* s = engine.GetSystem<Screen>();
   int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
   auto tex = MakeTexture(w, h);

@@ -3,7 +3,8 @@
 // In a window it uses an accelerated renderer with vsync. Headless (no display) it opens its
 // own hidden window on SDL's offscreen video driver and picks the best renderer there (OpenGL
 // through Mesa's llvmpipe where installed, else software), drawing into an off-screen picture
-// of the screen's size.
+// of the screen's size. In a window, frames go straight into the window's back buffer; the
+// screen-sized picture is made only for captures and screenshots.
 //
 // Headless, a frame is drawn only when its picture is needed: a capture (Camera::Render), a
 // screenshot, or RequestFrame(); SetDrawEveryFrame(true) draws them all. The frame order of
@@ -85,7 +86,9 @@ class RenderSystem : public EngineSystem {
   render_detail::Backend& backend() { return *backend_; }
 
  private:
-  void DrawScreen(Engine& engine);
+  // Draws the on-screen cameras into the window's back buffer, or into the screen picture
+  // (headless, and for captures and screenshots).
+  void DrawScreen(Engine& engine, bool toWindow);
 
   RenderDef def_;
   std::unique_ptr<render_detail::Backend> backend_;
