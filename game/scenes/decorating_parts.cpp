@@ -1,0 +1,422 @@
+// Sections: art and layout tables · holder children · transform tool · template · menu ·
+// clips · outlines.
+#include "game/scenes/decorating_parts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/group.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "game/decorating/button_row.h"
+#include "game/decorating/candy_outline.h"
+#include "game/decorating/decoration.h"
+#include "game/decorating/decoration_transform.h"
+#include "game/decorating/decorations_menu_script.h"
+#include "game/scenes/art.h"
+#include "game/ui/widgets.h"
+
+namespace game::scenes {
+using engine::Color;
+using engine::Ease;
+using engine::Engine;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec2;
+namespace layout = engine::layout;
+
+namespace {
+// ---- Art and layout tables ----------------------------------------------------------------
+
+struct Art {
+  std::vector<std::string> pearls, fruitsCakes, heartsFlowers, bags, bows, toys, backgrounds;
+  std::string groupIcons[7];
+  std::string buttonOn, buttonOff, tile, arrowLeft, arrowRight, rowPanel, footerPanel;
+  std::string frame, scaleHandle, deleteHandle;
+};
+
+Art DecoratingArt() {
+  Art a;
+  auto many = [](const char* path, int n) { return std::vector<std::string>(n, path); };
+  a.pearls = many(art::kLogo, 12);
+  a.fruitsCakes = many(art::kPlayButton, 11);
+  a.heartsFlowers = many(art::kCurtainEmblem, 10);
+  a.bags = many(art::kTitlePlate, 8);
+  a.bows = many(art::kCurtainEmblem, 8);
+  a.toys = many(art::kSoundButton, 10);
+  a.backgrounds = {art::kHomeBackground,   art::kSplashBackground, art::kHomeBackground,
+                   art::kSplashBackground, art::kHomeBackground,   art::kSplashBackground};
+  for (auto& icon : a.groupIcons) icon = art::kLogo;
+  a.buttonOn = art::kPlayButton;
+  a.buttonOff = art::kButtonBase;
+  a.tile = art::kButtonBase;
+  a.arrowLeft = art::kBackIcon;
+  a.arrowRight = art::kNextIcon;
+  a.rowPanel = art::kProgressFrame;
+  a.footerPanel = art::kProgressFrame;
+  a.frame = art::kProgressFrame;
+  a.scaleHandle = art::kReplayIcon;
+  a.deleteHandle = art::kHomeIcon;
+  return a;
+}
+
+// Canvas units. The footer stands on the bottom edge: group buttons below, the picture row
+// above them.
+constexpr float kFooterHeight = 470;
+constexpr float kGroupButton = 180;
+constexpr float kGroupButtonY = 120;  // centre above the footer's bottom
+constexpr float kGroupPitch1 = 230;   // three groups of pieces
+constexpr float kGroupPitch2 = 200;   // four groups of dressing
+constexpr float kRowY = 345;
+constexpr float kRowBand = 170;
+constexpr float kTile = 140;  // a picture button (the pitch is the menu's 150)
+constexpr float kTilePicture = 112;
+constexpr float kArrow = 130;
+constexpr float kArrowInset = 78;  // arrow centre from the footer's side
+constexpr float kViewInset = 150;  // the scroll view leaves room for the arrows
+// The hidden footer waits this far below its place.
+constexpr float kFooterDrop = 560;
+
+// The candy's holder: its origin is the candy's middle.
+constexpr Vec2 kBagSize{760, 980};
+constexpr Vec2 kBagOffset{0, -40};
+constexpr Vec2 kBowSize{300, 200};
+constexpr Vec2 kBowOffset{0, -470};
+constexpr Vec2 kToysOrigin{0, 0};
+
+constexpr Vec2 kFrame{180, 180};
+constexpr float kHandle = 124;
+constexpr float kHandleRadius = 62;
+constexpr Vec2 kPiece{160, 160};
+constexpr float kPieceRadius = 60;
+
+// The toys area, world units: the stage above the footer, inside the narrowest screen.
+constexpr engine::Rect kToysArea{-2.0f, -2.6f, 4.0f, 5.5f};
+
+std::vector<engine::PictureRef> Load(const std::vector<std::string>& paths) {
+  std::vector<engine::PictureRef> out;
+  out.reserve(paths.size());
+  for (const auto& p : paths) out.push_back(engine::LoadPicture(p));
+  return out;
+}
+
+// ---- Transform tool -------------------------------------------------------------------------
+
+DecorationTransform& BuildTool(Engine& e, SceneObject& holder, const Art& art) {
+  SceneObject& tool =
+      engine::CreateUIObject(e, "DecorationTransform", &holder, layout::Pin({0.5f, 0.5f}, {0, 0}));
+  tool.AddComponent<engine::Group>();
+  engine::Image& frame =
+      ui::MakeImage(e, "Frame", &tool, layout::Pin({0.5f, 0.5f}, kFrame), art.frame);
+  engine::Image& scale = ui::MakeImage(e, "ButtonScale", &frame.gameObject(),
+                                       {.anchorMin = {1, 0},
+                                        .anchorMax = {1, 0},
+                                        .pivot = {0.5f, 0.5f},
+                                        .sizeDelta = {kHandle, kHandle}},
+                                       art.scaleHandle);
+  engine::Image& del = ui::MakeImage(e, "ButtonDelete", &frame.gameObject(),
+                                     {.anchorMin = {0, 1},
+                                      .anchorMax = {0, 1},
+                                      .pivot = {0.5f, 0.5f},
+                                      .sizeDelta = {kHandle, kHandle}},
+                                     art.deleteHandle);
+  for (engine::Image* handle : {&scale, &del}) {
+    handle->raycastTarget = true;
+    auto& col = handle->gameObject().AddComponent<engine::CircleCollider>();
+    col.SetRadius(kHandleRadius);
+    col.SetLayer("DecorationTransform");
+    // Handles take presses but never stop a dragged piece.
+    col.SetTrigger(true);
+  }
+  auto& transform = tool.AddComponent<DecorationTransform>();
+  transform.BoxImage = &frame;
+  transform.ButtonScale = &scale.gameObject();
+  transform.ButtonDelete = &del.gameObject();
+  Ref<DecorationTransform> ref(transform);
+  auto& trigger = scale.gameObject().AddComponent<engine::PointerTrigger>();
+  trigger.down.push_back([ref](const engine::PointerEvent& ev) {
+    if (auto* t = ref.Get()) t->ButtonScale_PointerDown(ev);
+  });
+  trigger.drag.push_back([ref](const engine::PointerEvent& ev) {
+    if (auto* t = ref.Get()) t->ButtonScale_PointerDrag(ev);
+  });
+  auto& button = del.gameObject().AddComponent<engine::Button>();
+  button.pressedScale = 0.9f;
+  button.AddListener([ref] {
+    if (auto* t = ref.Get()) t->ButtonDeleteClicked();
+  });
+  return transform;
+}
+
+// ---- Decoration template --------------------------------------------------------------------
+
+SceneObject& BuildTemplate(Engine& e, SceneObject& parent) {
+  SceneObject& piece =
+      engine::CreateUIObject(e, "_prefabDecoration", &parent, layout::Pin({0.5f, 0.5f}, kPiece));
+  auto& img = piece.AddComponent<engine::Image>();
+  img.preserveAspect = true;
+  img.raycastTarget = false;  // pieces are found by their colliders
+  auto& col = piece.AddComponent<engine::CircleCollider>();
+  col.SetRadius(kPieceRadius);
+  col.SetLayer("Decoration");
+  col.SetTrigger(true);
+  auto& body = piece.AddComponent<engine::Rigidbody>();
+  body.SetKinematic(true);
+  body.SetGravityScale(0);
+  body.SetFixedRotation(true);
+  piece.AddComponent<Decoration>();
+  piece.SetActive(false);
+  return piece;
+}
+
+// ---- Menu -----------------------------------------------------------------------------------
+
+engine::Button& PictureButton(Engine& e, SceneObject& parent, const Art& art, int n) {
+  engine::Button& b = ui::MakeButton(e, "ButtonPicture" + std::to_string(n), &parent,
+                                     {.anchorMin = {0, 0.5f},
+                                      .anchorMax = {0, 0.5f},
+                                      .pivot = {0.5f, 0.5f},
+                                      .sizeDelta = {kTile, kTile}},
+                                     {.picture = art.tile});
+  engine::Image& face = ui::MakeImage(e, "Picture", &b.gameObject(),
+                                      layout::Pin({0.5f, 0.5f}, {kTilePicture, kTilePicture}), "");
+  face.preserveAspect = true;
+  return b;
+}
+
+void GroupButtons(Engine& e, SceneObject& strip, int first, int last, float pitch, const Art& art,
+                  Ref<DecorationsMenuScript> menu) {
+  const int n = last - first + 1;
+  for (int g = first; g <= last; ++g) {
+    const float x = (static_cast<float>(g - first) - (n - 1) * 0.5f) * pitch;
+    engine::Button& b = ui::MakeButton(e, "ButtonDecoration" + std::to_string(g), &strip,
+                                       {.anchorMin = {0.5f, 0},
+                                        .anchorMax = {0.5f, 0},
+                                        .pivot = {0.5f, 0.5f},
+                                        .anchoredPosition = {x, kGroupButtonY},
+                                        .sizeDelta = {kGroupButton, kGroupButton}},
+                                       {.picture = art.buttonOff, .onClick = [menu, g] {
+                                          if (auto* m = menu.Get())
+                                            m->ButtonDecorationsGroupClicked(g);
+                                        }});
+    ui::MakeImage(e, "Icon", &b.gameObject(), layout::Pin({0.5f, 0.5f}, {128, 128}),
+                  art.groupIcons[g - 1])
+        .preserveAspect = true;
+  }
+}
+
+// ---- Clips ----------------------------------------------------------------------------------
+
+engine::ControllerRef MenuController() {
+  const Vec2 shown{0, -960}, hidden{0, -960 - kFooterDrop};
+  auto hiddenClip = engine::AnimationClip::Make("DecorationsHidden", 0.05f);
+  hiddenClip->Position("UIFooterHolder1", {{0, hidden}})
+      .Active("UIFooterHolder1/TopMenu", {{0, false}});
+  auto bottom = engine::AnimationClip::Make("ShowDecorationsBottom");
+  bottom
+      ->Position(
+          "UIFooterHolder1",
+          {{0, hidden}, {0.4f, shown + Vec2{0, 18}, Ease::Out}, {0.55f, shown, Ease::Smooth}})
+      .Active("UIFooterHolder1/Decorations1", {{0, true}})
+      .Active("UIFooterHolder1/Decorations2", {{0, false}})
+      .Active("UIFooterHolder1/TopMenu", {{0, false}});
+  auto bottomN = [&](int n) {
+    const std::string on = "UIFooterHolder1/Decorations" + std::to_string(n);
+    const std::string off = "UIFooterHolder1/Decorations" + std::to_string(3 - n);
+    auto clip = engine::AnimationClip::Make("ShowDecorationsBottom" + std::to_string(n));
+    clip->Position("UIFooterHolder1", {{0, shown}})
+        .Active(on, {{0, true}})
+        .Active(off, {{0, false}})
+        .Active("UIFooterHolder1/TopMenu", {{0, false}})
+        .Scale(
+            on,
+            {{0, {0.6f, 0.6f}}, {0.22f, {1.06f, 1.06f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}})
+        .Opacity(on, {{0, 0}, {0.2f, 1}});
+    return clip;
+  };
+  // The row is filled while it is still transparent, then pops up.
+  auto top = engine::AnimationClip::Make("ShowDecorationsTop");
+  top->Active("UIFooterHolder1/TopMenu", {{0, true}})
+      .Opacity("UIFooterHolder1/TopMenu", {{0, 0}, {0.25f, 1}})
+      .Scale(
+          "UIFooterHolder1/TopMenu",
+          {{0, {0.85f, 0.6f}}, {0.22f, {1.03f, 1.05f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}})
+      .Event(0, "CreateDecorations");
+  auto swap = engine::AnimationClip::Make("HideAndShowDecorationsTop");
+  swap->Active("UIFooterHolder1/TopMenu", {{0, true}})
+      .Opacity("UIFooterHolder1/TopMenu", {{0, 1}, {0.15f, 0}, {0.4f, 1}})
+      .Scale("UIFooterHolder1/TopMenu", {{0, {1, 1}},
+                                         {0.15f, {0.92f, 0.8f}, Ease::In},
+                                         {0.32f, {1.03f, 1.04f}, Ease::Out},
+                                         {0.45f, {1, 1}, Ease::Smooth}})
+      .Event(0.15f, "CreateDecorations");
+  auto c = engine::AnimatorController::Make();
+  c->AddState({.name = "DecorationsHidden", .clip = hiddenClip})
+      .AddState({.name = "ShowDecorationsBottom", .clip = bottom})
+      .AddState({.name = "ShowDecorationsBottom1", .clip = bottomN(1)})
+      .AddState({.name = "ShowDecorationsBottom2", .clip = bottomN(2)})
+      .AddState({.name = "ShowDecorationsTop", .clip = top})
+      .AddState({.name = "HideAndShowDecorationsTop", .clip = swap});
+  return engine::ControllerRef(c);
+}
+
+// ---- Outlines -------------------------------------------------------------------------------
+
+void BuildOutlines(const DecoratingAttach& at, SceneObject& holder) {
+  for (size_t i = 0; i < at.outlines.size(); ++i) {
+    SceneObject* o = at.outlines[i];
+    if (!o) continue;
+    o->SetParent(&holder, false);
+    o->SetLocalPosition({0, 0});
+    o->SetLocalRotation(0);
+    o->SetLocalScale(1);
+    o->SetAsFirstSibling();
+    auto& outline = o->AddComponent<CandyOutline>();
+    if (i < 4)
+      outline.cotton = at.cotton;
+    else
+      outline.area = kToysArea;
+    auto& edge = o->AddComponent<engine::EdgeCollider>();
+    edge.SetLayer("Default");
+    // The workshop switches on the one that fits the phase.
+    o->SetActive(false);
+  }
+}
+}  // namespace
+
+DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
+  const Art art = DecoratingArt();
+  SceneObject& canvas = *at.canvas;
+  SceneObject& holder = *at.decorationsHolder;
+
+  engine::Image* background = at.background;
+  if (!background) {
+    background = &ui::MakeImage(e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}),
+                                art.backgrounds.front());
+    background->gameObject().SetAsFirstSibling();
+  }
+
+  BuildOutlines(at, holder);
+
+  // The holder's four fixed top children: the bag over the candy, the bow on it, the toys,
+  // and the tool drawn above everything.
+  engine::Image& bag =
+      ui::MakeImage(e, "CottonBag", &holder, layout::Pin({0.5f, 0.5f}, kBagSize, kBagOffset), "");
+  engine::Image& bow =
+      ui::MakeImage(e, "Bow", &holder, layout::Pin({0.5f, 0.5f}, kBowSize, kBowOffset), "");
+  bag.preserveAspect = bow.preserveAspect = true;
+  SceneObject& toys = engine::CreateUIObject(e, "ToysHolder", &holder,
+                                             layout::Pin({0.5f, 0.5f}, {0, 0}, kToysOrigin));
+  DecorationTransform& tool = BuildTool(e, holder, art);
+
+  SceneObject& menuObj = engine::CreateUIObject(e, "DecorationsMenu", &canvas, layout::Stretch());
+  menuObj.AddComponent<engine::Animator>(MenuController());
+  auto& menu = menuObj.AddComponent<DecorationsMenuScript>();
+  Ref<DecorationsMenuScript> menuRef(menu);
+
+  SceneObject& footer = engine::CreateUIObject(e, "UIFooterHolder1", &menuObj,
+                                               {.anchorMin = {0, 0},
+                                                .anchorMax = {1, 0},
+                                                .pivot = {0.5f, 0},
+                                                .sizeDelta = {0, kFooterHeight}});
+  ui::MakeImage(e, "Panel", &footer,
+                {.anchorMin = {0, 0},
+                 .anchorMax = {1, 0},
+                 .pivot = {0.5f, 0},
+                 .anchoredPosition = {0, -20},
+                 .sizeDelta = {-20, 250}},
+                art.footerPanel);
+  for (int m = 1; m <= 2; ++m) {
+    SceneObject& strip = engine::CreateUIObject(
+        e, "Decorations" + std::to_string(m), &footer,
+        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 240}});
+    strip.AddComponent<engine::Group>();
+    if (m == 1)
+      GroupButtons(e, strip, 1, 3, kGroupPitch1, art, menuRef);
+    else
+      GroupButtons(e, strip, 4, 7, kGroupPitch2, art, menuRef);
+    if (m == 2) strip.SetActive(false);
+  }
+
+  SceneObject& topMenu = engine::CreateUIObject(e, "TopMenu", &footer,
+                                                {.anchorMin = {0, 0},
+                                                 .anchorMax = {1, 0},
+                                                 .pivot = {0.5f, 0.5f},
+                                                 .anchoredPosition = {0, kRowY},
+                                                 .sizeDelta = {-16, kRowBand}});
+  topMenu.AddComponent<engine::Group>();
+  ui::MakeImage(e, "Panel", &topMenu, layout::Stretch(), art.rowPanel);
+  SceneObject& view = engine::CreateUIObject(e, "Scroll", &topMenu,
+                                             {.anchorMin = {0, 0},
+                                              .anchorMax = {1, 1},
+                                              .pivot = {0.5f, 0.5f},
+                                              .sizeDelta = {-2 * kViewInset, 0}});
+  SceneObject& row = engine::CreateUIObject(e, "DecorationsButtonsHolder", &view,
+                                            {.anchorMin = {0, 0.5f},
+                                             .anchorMax = {0, 0.5f},
+                                             .pivot = {0, 0.5f},
+                                             .sizeDelta = {0, DecorationsMenuScript::kRowHeight}});
+  row.AddComponent<ButtonRow>().pitch = DecorationsMenuScript::kButtonPitch;
+  auto& scroll = view.AddComponent<engine::ScrollView>();
+  scroll.content = &row;
+  for (int side = 0; side < 2; ++side) {
+    const bool left = side == 0;
+    engine::Button& arrow =
+        ui::MakeButton(e, left ? "ButtonLeft" : "ButtonRight", &topMenu,
+                       {.anchorMin = {left ? 0.0f : 1.0f, 0.5f},
+                        .anchorMax = {left ? 0.0f : 1.0f, 0.5f},
+                        .pivot = {0.5f, 0.5f},
+                        .anchoredPosition = {left ? kArrowInset : -kArrowInset, 0},
+                        .sizeDelta = {kArrow, kArrow}},
+                       {.picture = left ? art.arrowLeft : art.arrowRight});
+    auto& trigger = arrow.gameObject().AddComponent<engine::PointerTrigger>();
+    const std::string direction = left ? "MoveLeft" : "MoveRight";
+    trigger.down.push_back([menuRef, direction](const engine::PointerEvent&) {
+      if (auto* m = menuRef.Get()) m->ButtonPointerDown(direction);
+    });
+    trigger.up.push_back([menuRef](const engine::PointerEvent&) {
+      if (auto* m = menuRef.Get()) m->ButtonPointerUp();
+    });
+  }
+
+  // Spare picture buttons: enough for the largest group.
+  SceneObject& pool =
+      engine::CreateUIObject(e, "HiddenButtonsHolder", &menuObj, layout::Pin({0.5f, 0.5f}, {0, 0}));
+  const size_t most =
+      std::max({art.pearls.size(), art.fruitsCakes.size(), art.heartsFlowers.size(),
+                art.bags.size(), art.bows.size(), art.toys.size(), art.backgrounds.size()});
+  for (size_t i = 0; i < most; ++i) PictureButton(e, pool, art, static_cast<int>(i));
+  pool.SetActive(false);
+
+  SceneObject& templ = BuildTemplate(e, menuObj);
+
+  menu.buttonOnSprite = engine::LoadPicture(art.buttonOn);
+  menu.buttonOffSprite = engine::LoadPicture(art.buttonOff);
+  menu.Pearls = Load(art.pearls);
+  menu.FruitsCakes = Load(art.fruitsCakes);
+  menu.HeartsFlowers = Load(art.heartsFlowers);
+  menu.Background = background;
+  menu.BackgroundSpites = Load(art.backgrounds);
+  menu.CottonBag = &bag;
+  menu.CottonBagSpites = Load(art.bags);
+  menu.Bow = &bow;
+  menu.BowSpites = Load(art.bows);
+  menu.ToysHolder = &toys;
+  menu.ToysSpites = Load(art.toys);
+  menu.DecorationsButtonsHolder = &row;
+  menu.HiddenButtonsHolder = &pool;
+  menu.scrollRect = &scroll;
+  menu.decorationTransform = &tool;
+  menu.prefabDecoration = &templ;
+  menu.StickDecorationsHolder = &holder;
+  tool.decorationsMenu = &menu;
+  return {&menu, &tool};
+}
+
+}  // namespace game::scenes
