@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
@@ -19,7 +20,7 @@
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu_script.h"
-#include "game/scenes/art.h"
+#include "game/scenes/decorating_art.h"
 #include "game/ui/widgets.h"
 
 namespace game::scenes {
@@ -37,67 +38,73 @@ namespace {
 struct Art {
   std::vector<std::string> pearls, fruitsCakes, heartsFlowers, bags, bows, toys, backgrounds;
   std::string groupIcons[7];
-  std::string buttonOn, buttonOff, tile, arrowLeft, arrowRight, rowPanel, footerPanel;
+  std::string buttonOn, buttonOff, tile, arrowLeft, arrowRight, rowFrame;
   std::string frame, scaleHandle, deleteHandle;
 };
 
+template <size_t N>
+std::vector<std::string> Paths(const char* const (&table)[N]) {
+  return {std::begin(table), std::end(table)};
+}
+
 Art DecoratingArt() {
+  namespace d = art::decorating;
   Art a;
-  auto many = [](const char* path, int n) { return std::vector<std::string>(n, path); };
-  a.pearls = many(art::kLogo, 12);
-  a.fruitsCakes = many(art::kPlayButton, 11);
-  a.heartsFlowers = many(art::kCurtainEmblem, 10);
-  a.bags = many(art::kTitlePlate, 8);
-  a.bows = many(art::kCurtainEmblem, 8);
-  a.toys = many(art::kSoundButton, 10);
-  a.backgrounds = {art::kHomeBackground,   art::kSplashBackground, art::kHomeBackground,
-                   art::kSplashBackground, art::kHomeBackground,   art::kSplashBackground};
-  for (auto& icon : a.groupIcons) icon = art::kLogo;
-  a.buttonOn = art::kPlayButton;
-  a.buttonOff = art::kButtonBase;
-  a.tile = art::kButtonBase;
-  a.arrowLeft = art::kBackIcon;
-  a.arrowRight = art::kNextIcon;
-  a.rowPanel = art::kProgressFrame;
-  a.footerPanel = art::kProgressFrame;
-  a.frame = art::kProgressFrame;
-  a.scaleHandle = art::kReplayIcon;
-  a.deleteHandle = art::kHomeIcon;
+  a.pearls = Paths(d::kPearls);
+  a.fruitsCakes = Paths(d::kFruitsCakes);
+  a.heartsFlowers = Paths(d::kHeartsFlowers);
+  a.bags = Paths(d::kBags);
+  a.bows = Paths(d::kBows);
+  a.toys = Paths(d::kToys);
+  a.backgrounds = Paths(d::kBackgrounds);
+  for (int i = 0; i < 7; ++i) a.groupIcons[i] = d::kGroupIcons[i];
+  a.buttonOn = d::kGroupButtonOn;
+  a.buttonOff = d::kGroupButtonOff;
+  a.tile = d::kItemBase;
+  a.arrowLeft = d::kArrowLeft;
+  a.arrowRight = d::kArrowRight;
+  a.rowFrame = d::kRowFrame;
+  a.frame = d::kTransformFrame;
+  a.scaleHandle = d::kHandleScale;
+  a.deleteHandle = d::kHandleDelete;
   return a;
 }
 
-// Canvas units. The footer stands on the bottom edge: group buttons below, the picture row
-// above them.
-constexpr float kFooterHeight = 470;
+// Canvas units. The group buttons stand on the bottom edge; the row of pictures hangs below
+// the button bar at the top, above the highest a piece may go, so nothing covers the candy.
+constexpr float kFooterHeight = 250;
 constexpr float kGroupButton = 180;
-constexpr float kGroupButtonY = 120;  // centre above the footer's bottom
-constexpr float kGroupPitch1 = 230;   // three groups of pieces
-constexpr float kGroupPitch2 = 200;   // four groups of dressing
-constexpr float kRowY = 345;
-constexpr float kRowBand = 170;
-constexpr float kTile = 140;  // a picture button (the pitch is the menu's 150)
+constexpr float kGroupButtonY = 125;  // centre above the bottom edge
+constexpr float kGroupPitch1 = 220;   // three groups of pieces, 40 apart
+constexpr float kGroupPitch2 = 200;   // four groups of dressing, 20 apart
+constexpr Vec2 kRowFrame{820, 200};
+constexpr float kRowTop = 235;      // the row frame's top edge below the screen's top
+constexpr Vec2 kRowView{640, 148};  // between the arrows, over the frame's inner panel
+constexpr float kTile = 140;        // a picture button (the pitch is the menu's 150)
 constexpr float kTilePicture = 112;
 constexpr float kArrow = 130;
-constexpr float kArrowInset = 78;  // arrow centre from the footer's side
-constexpr float kViewInset = 150;  // the scroll view leaves room for the arrows
-// The hidden footer waits this far below its place.
-constexpr float kFooterDrop = 560;
+constexpr float kArrowX = 385;  // arrow centres from the middle, 25 in from the frame's ends
+// How far the menus wait out of sight before they come in.
+constexpr float kFooterDrop = 320;
 
-// The candy's holder: its origin is the candy's middle.
-constexpr Vec2 kBagSize{760, 980};
-constexpr Vec2 kBagOffset{0, -40};
-constexpr Vec2 kBowSize{300, 200};
-constexpr Vec2 kBowOffset{0, -470};
+// The candy's holder: its origin is about the candy's middle. Bag and bow at their natural
+// size, the bag's rim across the fluff and its neck on the stick, the bow's knot on the neck.
+constexpr Vec2 kBagSize{600, 660};
+constexpr Vec2 kBagPivot{0.5f, 1 - 566.0f / 660};
+constexpr Vec2 kBagNeck{0, -566 + 10 - 24};
+constexpr Vec2 kBowSize{320, 220};
+constexpr Vec2 kBowPivot{0.5f, 1 - 84.0f / 220};
 constexpr Vec2 kToysOrigin{0, 0};
 
 constexpr Vec2 kFrame{180, 180};
-constexpr float kHandle = 124;
-constexpr float kHandleRadius = 62;
+constexpr float kHandle = 130;
+constexpr float kHandleRadius = 60;
 constexpr Vec2 kPiece{160, 160};
-constexpr float kPieceRadius = 60;
+constexpr float kPieceRadius = 0.45f * 160;
 
-// The toys area, world units: the stage above the footer, inside the narrowest screen.
-constexpr engine::Rect kToysArea{-2.0f, -2.6f, 4.0f, 5.5f};
+// The toys area, world units: the stage between the row and the group buttons, inside the
+// narrowest screen.
+constexpr engine::Rect kToysArea{-2.05f, -3.6f, 4.1f, 6.2f};
 
 std::vector<engine::PictureRef> Load(const std::vector<std::string>& paths) {
   std::vector<engine::PictureRef> out;
@@ -217,7 +224,7 @@ engine::ControllerRef MenuController() {
   const Vec2 shown{0, -960}, hidden{0, -960 - kFooterDrop};
   auto hiddenClip = engine::AnimationClip::Make("DecorationsHidden", 0.05f);
   hiddenClip->Position("UIFooterHolder1", {{0, hidden}})
-      .Active("UIFooterHolder1/TopMenu", {{0, false}});
+      .Active("UIHeaderHolder/TopMenu", {{0, false}});
   auto bottom = engine::AnimationClip::Make("ShowDecorationsBottom");
   bottom
       ->Position(
@@ -225,7 +232,7 @@ engine::ControllerRef MenuController() {
           {{0, hidden}, {0.4f, shown + Vec2{0, 18}, Ease::Out}, {0.55f, shown, Ease::Smooth}})
       .Active("UIFooterHolder1/Decorations1", {{0, true}})
       .Active("UIFooterHolder1/Decorations2", {{0, false}})
-      .Active("UIFooterHolder1/TopMenu", {{0, false}});
+      .Active("UIHeaderHolder/TopMenu", {{0, false}});
   auto bottomN = [&](int n) {
     const std::string on = "UIFooterHolder1/Decorations" + std::to_string(n);
     const std::string off = "UIFooterHolder1/Decorations" + std::to_string(3 - n);
@@ -233,7 +240,7 @@ engine::ControllerRef MenuController() {
     clip->Position("UIFooterHolder1", {{0, shown}})
         .Active(on, {{0, true}})
         .Active(off, {{0, false}})
-        .Active("UIFooterHolder1/TopMenu", {{0, false}})
+        .Active("UIHeaderHolder/TopMenu", {{0, false}})
         .Scale(
             on,
             {{0, {0.6f, 0.6f}}, {0.22f, {1.06f, 1.06f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}})
@@ -242,19 +249,19 @@ engine::ControllerRef MenuController() {
   };
   // The row is filled while it is still transparent, then pops up.
   auto top = engine::AnimationClip::Make("ShowDecorationsTop");
-  top->Active("UIFooterHolder1/TopMenu", {{0, true}})
-      .Opacity("UIFooterHolder1/TopMenu", {{0, 0}, {0.25f, 1}})
+  top->Active("UIHeaderHolder/TopMenu", {{0, true}})
+      .Opacity("UIHeaderHolder/TopMenu", {{0, 0}, {0.25f, 1}})
       .Scale(
-          "UIFooterHolder1/TopMenu",
+          "UIHeaderHolder/TopMenu",
           {{0, {0.85f, 0.6f}}, {0.22f, {1.03f, 1.05f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}})
       .Event(0, "CreateDecorations");
   auto swap = engine::AnimationClip::Make("HideAndShowDecorationsTop");
-  swap->Active("UIFooterHolder1/TopMenu", {{0, true}})
-      .Opacity("UIFooterHolder1/TopMenu", {{0, 1}, {0.15f, 0}, {0.4f, 1}})
-      .Scale("UIFooterHolder1/TopMenu", {{0, {1, 1}},
-                                         {0.15f, {0.92f, 0.8f}, Ease::In},
-                                         {0.32f, {1.03f, 1.04f}, Ease::Out},
-                                         {0.45f, {1, 1}, Ease::Smooth}})
+  swap->Active("UIHeaderHolder/TopMenu", {{0, true}})
+      .Opacity("UIHeaderHolder/TopMenu", {{0, 1}, {0.15f, 0}, {0.4f, 1}})
+      .Scale("UIHeaderHolder/TopMenu", {{0, {1, 1}},
+                                        {0.15f, {0.92f, 0.8f}, Ease::In},
+                                        {0.32f, {1.03f, 1.04f}, Ease::Out},
+                                        {0.45f, {1, 1}, Ease::Smooth}})
       .Event(0.15f, "CreateDecorations");
   auto c = engine::AnimatorController::Make();
   c->AddState({.name = "DecorationsHidden", .clip = hiddenClip})
@@ -268,15 +275,10 @@ engine::ControllerRef MenuController() {
 
 // ---- Outlines -------------------------------------------------------------------------------
 
-void BuildOutlines(const DecoratingAttach& at, SceneObject& holder) {
+void BuildOutlines(const DecoratingAttach& at) {
   for (size_t i = 0; i < at.outlines.size(); ++i) {
     SceneObject* o = at.outlines[i];
     if (!o) continue;
-    o->SetParent(&holder, false);
-    o->SetLocalPosition({0, 0});
-    o->SetLocalRotation(0);
-    o->SetLocalScale(1);
-    o->SetAsFirstSibling();
     auto& outline = o->AddComponent<CandyOutline>();
     if (i < 4)
       outline.cotton = at.cotton;
@@ -288,6 +290,25 @@ void BuildOutlines(const DecoratingAttach& at, SceneObject& holder) {
     o->SetActive(false);
   }
 }
+// Plays the workshop's part on the stage: the bottom menu comes up and selection begins.
+class StageStarter : public engine::Component {
+ public:
+  Ref<DecorationsMenuScript> menu;
+  Ref<DecorationTransform> tool;
+  Ref<SceneObject> outline;
+
+ protected:
+  void Start() override { StartRoutine("Begin", Begin()); }
+
+ private:
+  // A frame later, once every part has started.
+  engine::Routine Begin() {
+    co_await engine::NextFrame();
+    if (auto* m = menu.Get()) m->ShowBotttomMenu();
+    if (auto* t = tool.Get()) t->bMoveDecoratins = true;
+    if (auto* o = outline.Get()) o->SetActive(true);
+  }
+};
 }  // namespace
 
 DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
@@ -302,15 +323,16 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
     background->gameObject().SetAsFirstSibling();
   }
 
-  BuildOutlines(at, holder);
+  BuildOutlines(at);
 
   // The holder's four fixed top children: the bag over the candy, the bow on it, the toys,
   // and the tool drawn above everything.
   engine::Image& bag =
-      ui::MakeImage(e, "CottonBag", &holder, layout::Pin({0.5f, 0.5f}, kBagSize, kBagOffset), "");
+      ui::MakeImage(e, "CottonBag", &holder,
+                    {.pivot = kBagPivot, .anchoredPosition = kBagNeck, .sizeDelta = kBagSize}, "");
   engine::Image& bow =
-      ui::MakeImage(e, "Bow", &holder, layout::Pin({0.5f, 0.5f}, kBowSize, kBowOffset), "");
-  bag.preserveAspect = bow.preserveAspect = true;
+      ui::MakeImage(e, "Bow", &holder,
+                    {.pivot = kBowPivot, .anchoredPosition = kBagNeck, .sizeDelta = kBowSize}, "");
   SceneObject& toys = engine::CreateUIObject(e, "ToysHolder", &holder,
                                              layout::Pin({0.5f, 0.5f}, {0, 0}, kToysOrigin));
   DecorationTransform& tool = BuildTool(e, holder, art);
@@ -320,22 +342,15 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
   auto& menu = menuObj.AddComponent<DecorationsMenuScript>();
   Ref<DecorationsMenuScript> menuRef(menu);
 
+  // Bottom: the group buttons of the two bottom menus.
   SceneObject& footer = engine::CreateUIObject(e, "UIFooterHolder1", &menuObj,
                                                {.anchorMin = {0, 0},
                                                 .anchorMax = {1, 0},
                                                 .pivot = {0.5f, 0},
                                                 .sizeDelta = {0, kFooterHeight}});
-  ui::MakeImage(e, "Panel", &footer,
-                {.anchorMin = {0, 0},
-                 .anchorMax = {1, 0},
-                 .pivot = {0.5f, 0},
-                 .anchoredPosition = {0, -20},
-                 .sizeDelta = {-20, 250}},
-                art.footerPanel);
   for (int m = 1; m <= 2; ++m) {
-    SceneObject& strip = engine::CreateUIObject(
-        e, "Decorations" + std::to_string(m), &footer,
-        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 240}});
+    SceneObject& strip =
+        engine::CreateUIObject(e, "Decorations" + std::to_string(m), &footer, layout::Stretch());
     strip.AddComponent<engine::Group>();
     if (m == 1)
       GroupButtons(e, strip, 1, 3, kGroupPitch1, art, menuRef);
@@ -344,19 +359,18 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
     if (m == 2) strip.SetActive(false);
   }
 
-  SceneObject& topMenu = engine::CreateUIObject(e, "TopMenu", &footer,
-                                                {.anchorMin = {0, 0},
-                                                 .anchorMax = {1, 0},
-                                                 .pivot = {0.5f, 0.5f},
-                                                 .anchoredPosition = {0, kRowY},
-                                                 .sizeDelta = {-16, kRowBand}});
+  // Top: the scrolling row of pictures with its arrows.
+  SceneObject& header = engine::CreateUIObject(e, "UIHeaderHolder", &menuObj,
+                                               {.anchorMin = {0, 1},
+                                                .anchorMax = {1, 1},
+                                                .pivot = {0.5f, 1},
+                                                .sizeDelta = {0, kRowTop + kRowFrame.y}});
+  SceneObject& topMenu =
+      engine::CreateUIObject(e, "TopMenu", &header, layout::Pin({0.5f, 0}, kRowFrame));
   topMenu.AddComponent<engine::Group>();
-  ui::MakeImage(e, "Panel", &topMenu, layout::Stretch(), art.rowPanel);
-  SceneObject& view = engine::CreateUIObject(e, "Scroll", &topMenu,
-                                             {.anchorMin = {0, 0},
-                                              .anchorMax = {1, 1},
-                                              .pivot = {0.5f, 0.5f},
-                                              .sizeDelta = {-2 * kViewInset, 0}});
+  ui::MakeImage(e, "Frame", &topMenu, layout::Stretch(), art.rowFrame);
+  SceneObject& view =
+      engine::CreateUIObject(e, "Scroll", &topMenu, layout::Pin({0.5f, 0.5f}, kRowView));
   SceneObject& row = engine::CreateUIObject(e, "DecorationsButtonsHolder", &view,
                                             {.anchorMin = {0, 0.5f},
                                              .anchorMax = {0, 0.5f},
@@ -369,11 +383,7 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
     const bool left = side == 0;
     engine::Button& arrow =
         ui::MakeButton(e, left ? "ButtonLeft" : "ButtonRight", &topMenu,
-                       {.anchorMin = {left ? 0.0f : 1.0f, 0.5f},
-                        .anchorMax = {left ? 0.0f : 1.0f, 0.5f},
-                        .pivot = {0.5f, 0.5f},
-                        .anchoredPosition = {left ? kArrowInset : -kArrowInset, 0},
-                        .sizeDelta = {kArrow, kArrow}},
+                       layout::Pin({0.5f, 0.5f}, {kArrow, kArrow}, {left ? -kArrowX : kArrowX, 0}),
                        {.picture = left ? art.arrowLeft : art.arrowRight});
     auto& trigger = arrow.gameObject().AddComponent<engine::PointerTrigger>();
     const std::string direction = left ? "MoveLeft" : "MoveRight";
@@ -417,6 +427,34 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
   menu.StickDecorationsHolder = &holder;
   tool.decorationsMenu = &menu;
   return {&menu, &tool};
+}
+
+void BuildDecoratingStage(Engine& e, const DecoratingStageDef& def) {
+  ui::MakeMainCamera(e, Color::Hex(0xffeef6));
+  SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
+  SceneObject& holder = engine::CreateUIObject(e, "DecorationsHolder", &canvas,
+                                               layout::Pin({0.5f, 0.5f}, {1080, 1920}));
+  SceneObject& stick =
+      engine::CreateUIObject(e, "StickHolder", &holder, layout::Pin({0.5f, 0.5f}, {0, 0}));
+  engine::Image& cotton = ui::MakeImage(
+      e, "Cotton", &stick, layout::Pin({0.5f, 0.5f}, {def.cottonSize, def.cottonSize}),
+      def.cottonPicture ? def.cottonPicture : art::decorating::kPearls[0]);
+  DecoratingAttach at;
+  at.canvas = &canvas;
+  at.decorationsHolder = &holder;
+  at.cotton = &cotton;
+  SceneObject& outlines =
+      engine::CreateUIObject(e, "Outlines", &canvas, layout::Pin({0.5f, 0.5f}, {1080, 1920}));
+  for (int i = 0; i < 5; ++i)
+    at.outlines[i] = &engine::CreateUIObject(e, "ShapeEdgeCollider" + std::to_string(i + 1),
+                                             &outlines, layout::Pin({0.5f, 0.5f}, {1080, 1920}));
+  DecoratingParts parts = BuildDecoratingParts(e, at);
+  ui::MakeBlockAll(e, canvas);
+  // What the workshop does when decorating begins, once everything is awake.
+  auto& starter = canvas.AddComponent<StageStarter>();
+  starter.menu = parts.menu;
+  starter.tool = parts.tool;
+  starter.outline = at.outlines[0];
 }
 
 }  // namespace game::scenes

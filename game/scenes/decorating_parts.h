@@ -38,4 +38,13 @@ struct DecoratingParts {
 // call this before adding what must be drawn above it (the button bar, the tap blocker).
 DecoratingParts BuildDecoratingParts(engine::Engine& e, const DecoratingAttach& at);
 
+// A small stage with nothing but the candy and the decorating parts, already in the decorating
+// step: for trying the parts out, their tests and their benchmark. `cottonPicture` is the
+// candy's body; `cottonSize` its side in canvas units.
+struct DecoratingStageDef {
+  const char* cottonPicture = nullptr;
+  float cottonSize = 640;
+};
+void BuildDecoratingStage(engine::Engine& e, const DecoratingStageDef& def = {});
+
 }  // namespace game::scenes

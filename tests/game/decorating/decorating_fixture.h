@@ -30,24 +30,8 @@ class DecoratingTest : public GameTest {
   void SetUpStage(HarnessDef def = {}) {
     Launch(def);
     e().RegisterScene("DecoratingStage", [](engine::Engine& en) {
-      engine::Camera& cam = game::ui::MakeMainCamera(en, engine::Color::Hex(0xffeef6));
-      (void)cam;
-      engine::SceneObject& canvas = engine::CreateCanvas(en, "Canvas");
-      engine::SceneObject& holder = engine::CreateUIObject(
-          en, "DecorationsHolder", &canvas, engine::layout::Pin({0.5f, 0.5f}, {0, 0}));
-      engine::SceneObject& stick = engine::CreateUIObject(
-          en, "StickHolder", &holder, engine::layout::Pin({0.5f, 0.5f}, {0, 0}));
-      engine::Image& cotton = game::ui::MakeImage(
-          en, "Cotton", &stick, engine::layout::Pin({0.5f, 0.5f}, {kCottonSize, kCottonSize}),
-          game::art::kPlayButton);
-      game::scenes::DecoratingAttach at;
-      at.canvas = &canvas;
-      at.decorationsHolder = &holder;
-      at.cotton = &cotton;
-      for (int i = 0; i < 5; ++i)
-        at.outlines[i] = &en.CreateObject("ShapeEdgeCollider" + std::to_string(i + 1));
-      game::scenes::BuildDecoratingParts(en, at);
-      game::ui::MakeBlockAll(en, canvas);
+      game::scenes::BuildDecoratingStage(
+          en, {.cottonPicture = game::art::kPlayButton, .cottonSize = kCottonSize});
     });
     ASSERT_TRUE(e().LoadScene("DecoratingStage"));
     ASSERT_TRUE(h->StepUntilScene("DecoratingStage", 2));
@@ -55,15 +39,12 @@ class DecoratingTest : public GameTest {
     menu = e().FindObjectOfType<game::DecorationsMenuScript>();
     tool = e().FindObjectOfType<game::DecorationTransform>();
     ASSERT_TRUE(menu && tool);
-    // What the workshop does when decorating begins.
-    menu->ShowBotttomMenu();
-    tool->bMoveDecoratins = true;
-    Outline(0).SetActive(true);
     h->StepSeconds(1.0);
+    ASSERT_TRUE(tool->bMoveDecoratins);
   }
 
   engine::SceneObject& Outline(int i) {
-    return h->Require("Canvas/DecorationsHolder/ShapeEdgeCollider" + std::to_string(i + 1));
+    return h->Require("Canvas/Outlines/ShapeEdgeCollider" + std::to_string(i + 1));
   }
   engine::SceneObject& Holder() { return h->Require("Canvas/DecorationsHolder"); }
   engine::SceneObject& Toys() { return h->Require("Canvas/DecorationsHolder/ToysHolder"); }

@@ -67,8 +67,9 @@ TEST_F(DecoratingTest, TheRowTakesButtonsFromThePoolAndGivesTheSurplusBack) {
     // The last button places picture n - 1: its click was rebound.
     h->StepSeconds(0.1);
   };
-  // More pictures, then fewer, then more again.
-  ASSERT_GT(menu->Pearls.size(), menu->HeartsFlowers.size());
+  // Fewer pictures than the row holds, then more, then one fewer.
+  ASSERT_GT(menu->HeartsFlowers.size(), menu->Pearls.size());
+  ASSERT_GT(menu->HeartsFlowers.size(), menu->FruitsCakes.size());
   for (int group : {3, 1, 3, 2}) check(group);
 }
 
@@ -119,6 +120,7 @@ TEST_F(DecoratingTest, SwitchingBottomMenusLocksTheOtherPiecesAndDeselects) {
   EXPECT_EQ(pearl.position(), at);
 
   engine::SceneObject& toy = Place(6);
+  Drag(toy.position(), {1.2f, 1.4f});
   const Vec2 toyAt = toy.position();
   menu->ChangeBottomMenu(1);
   h->StepSeconds(1);
@@ -164,8 +166,8 @@ TEST_F(DecoratingTest, BagAndBowFadeTheirPicturesWhileTheBackgroundChangesAtOnce
   EXPECT_EQ(menu->Bow->color(), engine::Color::White());
 
   PickGroup(7);
-  h->Tap(h->ScreenPointOf(RowButton(4)));
-  EXPECT_EQ(menu->Background->picture(), menu->BackgroundSpites[4]) << "at once";
+  h->Tap(h->ScreenPointOf(RowButton(3)));
+  EXPECT_EQ(menu->Background->picture(), menu->BackgroundSpites[3]) << "at once";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ float EdgeDistance(engine::SceneObject& outline, Vec2 dir) {
   }
   return best;
 }
-constexpr float kPieceRadiusWorld = 60 * 10.0f / 1920;
+constexpr float kPieceRadiusWorld = 0.45f * 160 * 10.0f / 1920;
 
 Vec2 HandleWorld(game::DecorationTransform& tool) {
   return tool.ButtonScale->position();
