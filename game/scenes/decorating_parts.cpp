@@ -21,6 +21,7 @@
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu_script.h"
 #include "game/scenes/decorating_art.h"
+#include "game/scenes/workshop_art.h"
 #include "game/ui/widgets.h"
 
 namespace game::scenes {
@@ -438,7 +439,7 @@ void BuildDecoratingStage(Engine& e, const DecoratingStageDef& def) {
       engine::CreateUIObject(e, "StickHolder", &holder, layout::Pin({0.5f, 0.5f}, {0, 0}));
   engine::Image& cotton = ui::MakeImage(
       e, "Cotton", &stick, layout::Pin({0.5f, 0.5f}, {def.cottonSize, def.cottonSize}),
-      def.cottonPicture ? def.cottonPicture : art::decorating::kPearls[0]);
+      def.cottonPicture ? def.cottonPicture : art::kShapeBodyWhite[0]);
   DecoratingAttach at;
   at.canvas = &canvas;
   at.decorationsHolder = &holder;

@@ -40,10 +40,10 @@ DecoratingParts BuildDecoratingParts(engine::Engine& e, const DecoratingAttach& 
 
 // A small stage with nothing but the candy and the decorating parts, already in the decorating
 // step: for trying the parts out, their tests and their benchmark. `cottonPicture` is the
-// candy's body; `cottonSize` its side in canvas units.
+// candy's body (default: the first shape's); `cottonSize` its side in canvas units.
 struct DecoratingStageDef {
   const char* cottonPicture = nullptr;
-  float cottonSize = 640;
+  float cottonSize = 560;
 };
 void BuildDecoratingStage(engine::Engine& e, const DecoratingStageDef& def = {});
 
