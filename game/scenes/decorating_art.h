@@ -53,10 +53,11 @@ inline constexpr const char* kToys[] = {
     "art/decorating/toys/dino.svg",    "art/decorating/toys/sailboat.svg",
 };
 
-// Bags: 600 x 660, drawn in front of the cotton. An open cone of clear film: its rim (y 48 to
-// 70 from the top) runs across the fluff's middle, its neck gathers on the stick at (300, 566)
-// from the picture's top-left, which is where the bow's knot goes. Pivot: the neck,
-// (0.5, 1 - 566 / 660) from the bottom-left.
+// Bags: 520 x 380, drawn in front of the cotton. An open bowl of clear film: its crinkled rim
+// (20 to 40 below the top) crosses the fluff, its neck gathers on the stick at (260, 300) from
+// the top-left, which is where the bow's knot goes. With the 560 cotton body, the bag's top edge
+// lies on the body's middle, centred on it. Pivot: the neck, (0.5, 1 - 300 / 380) from the
+// bottom-left.
 inline constexpr const char* kBags[] = {
     "art/decorating/bags/bag_clear.svg",           "art/decorating/bags/bag_pink_dots.svg",
     "art/decorating/bags/bag_blue_stars.svg",      "art/decorating/bags/bag_lilac_hearts.svg",

@@ -212,11 +212,11 @@ PEARLS = [
 # --------------------------------------------------------------------------------------------
 # Group 2: fruits and cakes
 
-def leaf(d, x, y, length, angle, col="green", ow=5):
+def leaf(d, x, y, length, angle, col="green", ow=5, wide=0.38):
     """A pointed leaf from (x, y) along angle degrees."""
     a = math.radians(angle)
     ex, ey = x + length * math.cos(a), y + length * math.sin(a)
-    nx, ny = -math.sin(a) * length * 0.38, math.cos(a) * length * 0.38
+    nx, ny = -math.sin(a) * length * wide, math.cos(a) * length * wide
     mx, my = (x + ex) / 2, (y + ey) / 2
     dd = (f"M{f(x)} {f(y)} Q{f(mx + nx)} {f(my + ny)} {f(ex)} {f(ey)} "
           f"Q{f(mx - nx)} {f(my - ny)} {f(x)} {f(y)} Z")
@@ -446,7 +446,7 @@ FRUITS_CAKES = [
 def heart_piece(col, stripes=False, face=False, sparkles=False):
     def make(prefix):
         d = piece(prefix)
-        hd = heart_d(100, 100, 92)
+        hd = heart_d(100, 94, 92)
         if stripes:
             fill = d.bands(10, 10, 190, 190, 45, 26, [col[0], WHITE])
         else:
@@ -455,8 +455,8 @@ def heart_piece(col, stripes=False, face=False, sparkles=False):
         if stripes:
             d.add(path(hd, fill=d.rad(70, 60, 150, [(0, WHITE, 0.3), (0.6, WHITE, 0),
                                                     (1, "#6b2f63", 0.2)])))
-        d.add(ellipse(58, 52, 20, 11, fill=WHITE, op=0.8, extra=tr(-40, 58, 52)))
-        d.add(circle(82, 40, 5, fill=WHITE, op=0.8))
+        d.add(ellipse(60, 72, 16, 9, fill=WHITE, op=0.8, extra=tr(-45, 60, 72)))
+        d.add(circle(80, 58, 4.5, fill=WHITE, op=0.8))
         if face:
             eyes(d, 100, 96, 26, 8)
             smile(d, 100, 118, 14, 5)
@@ -521,7 +521,7 @@ def petals_flower(n, pr, pdist, col, centre, centre_r, petal="round", ring=None)
             elif petal == "heart":
                 hx, hy = 100 + (pdist) * math.cos(a), 100 + (pdist) * math.sin(a)
                 shapes.append(path(heart_d(hx, hy, pr), fill=fill, stroke=OUTLINE, sw=6,
-                                   extra=tr(deg + 180, hx, hy)))
+                                   extra=tr(deg, hx, hy)))
         if ring:
             rb, rl, rd = COLORS[ring]
             rfill = d.rad(100, 100, pdist + pr, [(0, rl), (1, rb)])
@@ -564,17 +564,17 @@ def tulip(prefix):
 
 def rose(prefix):
     d = piece(prefix)
-    for a in (-60, 60, 180):
-        x, y = rot(100, 34, 100, 100, math.radians(a))
-        leaf(d, 100 + (x - 100) * 0.1, 100 + (y - 100) * 0.1, 94, a - 90 + 180, "green", 6)
+    for a in (40, 140):
+        r_ = math.radians(a)
+        leaf(d, 100 + 24 * math.cos(r_), 100 + 24 * math.sin(r_), 70, a, "green", 6, 0.55)
     base, light, dark = COLORS["pink"]
-    d.add(circle(100, 100, 66, fill=d.rad(88, 80, 90, [(0, light), (0.5, base), (1, dark)]),
+    d.add(circle(100, 100, 60, fill=d.rad(88, 80, 90, [(0, light), (0.5, base), (1, dark)]),
                  stroke=OUTLINE, sw=OW))
     pts = []
     for i in range(80):
         t = i / 79
         a = t * 5 * math.pi
-        rr = 4 + 54 * t
+        rr = 4 + 48 * t
         pts.append((100 + rr * math.cos(a), 100 + rr * math.sin(a)))
     d.add(path(poly(pts, close=False), stroke=dark, sw=6))
     d.add(path(poly(pts, close=False), stroke=light, sw=2.5, op=0.8))
@@ -594,7 +594,7 @@ HEARTS_FLOWERS = [
     ("sunflower", petals_flower(14, 30, 60, "yellow", "brown", 36, "point")),
     ("blossom", petals_flower(5, 30, 44, "pink", "yellow", 16, "notch")),
     ("flower_blue", petals_flower(6, 30, 52, "blue", "yellow", 24, "round", ring="lilac")),
-    ("flower_hearts", petals_flower(4, 34, 46, "lilac", "pink", 20, "heart")),
+    ("flower_hearts", petals_flower(5, 40, 52, "lilac", "pink", 22, "heart")),
     ("tulip", tulip), ("rose", rose),
 ]
 
@@ -857,58 +857,65 @@ TOYS = [
 
 
 # --------------------------------------------------------------------------------------------
-# Group 4: cotton bags, 600 x 660. An open cone of clear film drawn over the candy's lower half:
-# the rim runs across the fluff, the sides close in to the neck on the stick, where the bow sits.
+# Group 4: cotton bags, 600 x 420. An open bowl of clear film drawn over the candy's lower half:
+# the crinkled rim runs across the fluff a little below its middle, the sides round under the
+# fluff and close in to the neck on the stick, where the bow sits.
 
-BAG_W, BAG_H = 600, 660
-NECK = (300, 566)  # where the film is gathered round the stick; the bow's knot goes here
-RIM_Y = 70
+BAG_W, BAG_H = 520, 380
+NECK = (260, 300)  # where the film is gathered round the stick; the bow's knot goes here
+RIM_Y = 40
+BAG_TOP = 0  # the bag's top edge below the middle of a 560 candy body
+SIDE = [(10, RIM_Y), (0, 190), (150, 268), (228, NECK[1])]  # the left side, rim to neck
+BC = BAG_W / 2
 
 
 def bag_side(t, s):
     """A point on the bag's side at t (0 = rim, 1 = neck); s = -1 left, 1 right."""
-    # a cubic from the rim corner to the neck
-    p0, p1, p2, p3 = (14, RIM_Y), (18, 300), (210, 470), (262, NECK[1])
-    x = ((1 - t) ** 3 * p0[0] + 3 * (1 - t) ** 2 * t * p1[0] + 3 * (1 - t) * t ** 2 * p2[0]
-         + t ** 3 * p3[0])
-    y = ((1 - t) ** 3 * p0[1] + 3 * (1 - t) ** 2 * t * p1[1] + 3 * (1 - t) * t ** 2 * p2[1]
-         + t ** 3 * p3[1])
+    p0, p1, p2, p3 = SIDE
+    u = 1 - t
+    x = u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0]
+    y = u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1]
     return (x if s < 0 else BAG_W - x, y)
 
 
 def half_width(y):
     """Half the bag's inner width at height y (for keeping the pattern inside)."""
-    best = None
-    for i in range(200):
-        t = i / 199
-        x, yy = bag_side(t, -1)
-        if best is None or abs(yy - y) < abs(best[1] - y):
-            best = (x, yy)
-    return 300 - best[0]
+    best = min((bag_side(i / 199, -1) for i in range(200)), key=lambda p: abs(p[1] - y))
+    return BC - best[0]
 
 
 def bag_outline(rim="zigzag"):
     """The bag's body path: a crinkled rim, sides down to the neck."""
-    d = f"M{f(14)} {RIM_Y}"
-    d += " C18 300 210 470 262 566 H338 C390 470 582 300 586 " + str(RIM_Y)
+    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = SIDE
+    m = lambda x: BAG_W - x
+    d = (f"M{x0} {y0} C{x1} {y1} {x2} {y2} {x3} {y3} H{m(x3)} "
+         f"C{m(x2)} {y2} {m(x1)} {y1} {m(x0)} {y0}")
     n = 14
+    span = m(x0) - x0
     for i in range(n):
-        x1 = 586 - (i + 0.5) * 572 / n
-        x2 = 586 - (i + 1) * 572 / n
+        xa = m(x0) - (i + 0.5) * span / n
+        xb = m(x0) - (i + 1) * span / n
         if rim == "zigzag":
-            d += f" L{f(x1)} {RIM_Y - 22} L{f(x2)} {RIM_Y}"
+            d += f" L{f(xa)} {RIM_Y - 20} L{f(xb)} {RIM_Y}"
         else:
-            d += f" Q{f(x1)} {RIM_Y - 36} {f(x2)} {RIM_Y}"
+            d += f" Q{f(xa)} {RIM_Y - 34} {f(xb)} {RIM_Y}"
     return d + " Z"
 
 
 def frill(d, tint):
     """The gathered film below the neck, flaring out a little."""
-    fr = ("M262 566 Q250 600 226 640 Q250 632 262 646 Q276 630 300 650 Q324 630 338 646 "
-          "Q350 632 374 640 Q350 600 338 566 Z")
-    d.add(path(fr, fill=tint, stroke=OUTLINE, sw=9, extra='fill-opacity="0.55"'))
-    for x in (282, 318):
-        d.add(path(f"M{x} 572 L{x + (x - 300) * 0.5} 636", stroke=WHITE, sw=5, op=0.7))
+    y = NECK[1]
+    pts = [(-32, 0), (-44, 34), (-68, 70), (-46, 62), (-34, 76), (-20, 60), (0, 78), (20, 60),
+           (34, 76), (46, 62), (68, 70), (44, 34), (32, 0)]
+    p = [(BC + x, y + yy) for (x, yy) in pts]
+    fr = (f"M{f(p[0][0])} {y} Q{f(p[1][0])} {f(p[1][1])} {f(p[2][0])} {f(p[2][1])}"
+          + "".join(f" Q{f(p[i][0])} {f(p[i][1])} {f(p[i + 1][0])} {f(p[i + 1][1])}"
+                    for i in range(3, 10, 2))
+          + f" Q{f(p[11][0])} {f(p[11][1])} {f(p[12][0])} {f(p[12][1])} Z")
+    d.add(path(fr, fill=tint, stroke=OUTLINE, sw=9, extra='fill-opacity="0.6"'))
+    for x in (BC - 14, BC + 14):
+        d.add(path(f"M{f(x)} {y + 8} L{f(x + (x - BC) * 0.9)} {y + 62}", stroke=WHITE, sw=5,
+                   op=0.7))
 
 
 def bag(tint, deep, pattern, pcols, rim="zigzag", stripes=None):
@@ -917,52 +924,55 @@ def bag(tint, deep, pattern, pcols, rim="zigzag", stripes=None):
         outline = bag_outline(rim)
         frill(d, tint)
         if stripes:
-            fill = d.bands(0, 40, 600, 566, stripes[0], stripes[1], stripes[2])
+            fill = d.bands(0, 20, BAG_W, NECK[1], stripes[0], stripes[1], stripes[2])
             d.add(path(outline, fill=fill, extra='fill-opacity="0.5"'))
         else:
-            body = d.lin(0, 40, 0, 566, [(0, tint, 0.25), (0.6, tint, 0.45), (1, deep, 0.6)])
+            body = d.lin(0, 20, 0, NECK[1], [(0, tint, 0.3), (0.55, tint, 0.5), (1, deep, 0.7)])
             d.add(path(outline, fill=body))
-        # curved folds of the film
-        d.add(path(f"M150 {RIM_Y + 10} C160 300 240 460 280 560", stroke=WHITE, sw=8, op=0.35))
-        d.add(path(f"M450 {RIM_Y + 10} C440 300 360 460 320 560", stroke=deep, sw=6, op=0.25))
+        # the film's folds, falling to the neck
+        for s_, col, w_, op_ in ((-1, WHITE, 7, 0.4), (1, deep, 6, 0.3)):
+            x0, x1 = BC + s_ * 120, BC + s_ * 20
+            d.add(path(f"M{x0} {RIM_Y + 8} C{x0 + s_ * -4} 170 {x1 + s_ * 40} 250 {x1} "
+                       f"{NECK[1] - 4}", stroke=col, sw=w_, op=op_))
         # the pattern printed on the film
         rnd = random.Random(len(pattern) + len(tint))
         placed = []
         tries = 0
-        while len(placed) < 16 and tries < 3000:
+        while len(placed) < 10 and tries < 4000:
             tries += 1
-            y = rnd.uniform(RIM_Y + 40, NECK[1] - 50)
-            hw = half_width(y) - 34
-            if hw < 20:
+            y = rnd.uniform(RIM_Y + 34, NECK[1] - 46)
+            hw = half_width(y) - 36
+            if hw < 16:
                 continue
-            x = rnd.uniform(300 - hw, 300 + hw)
-            if any((x - px) ** 2 + (y - py) ** 2 < 80 ** 2 for (px, py) in placed):
+            x = rnd.uniform(BC - hw, BC + hw)
+            if any((x - px) ** 2 + (y - py) ** 2 < 90 ** 2 for (px, py) in placed):
                 continue
             placed.append((x, y))
         for i, (x, y) in enumerate(placed):
             c = pcols[i % len(pcols)]
-            s = 1 - (y - RIM_Y) / 900  # smaller towards the neck, as the film narrows
+            s = 1 - (y - RIM_Y) / 700  # smaller towards the neck, as the film narrows
             if pattern == "dots":
-                d.add(circle(x, y, 18 * s, fill=c, op=0.85))
+                d.add(circle(x, y, 16 * s, fill=c, op=0.7))
             elif pattern == "stars":
-                d.add(path(star_d(x, y, 24 * s, 10 * s), fill=c, op=0.9,
+                d.add(path(star_d(x, y, 22 * s, 9 * s), fill=c, op=0.75,
                            extra=tr(rnd.uniform(-20, 20), x, y)))
             elif pattern == "hearts":
-                d.add(path(heart_d(x, y, 20 * s), fill=c, op=0.9,
+                d.add(path(heart_d(x, y, 18 * s), fill=c, op=0.75,
                            extra=tr(rnd.uniform(-25, 25), x, y)))
             elif pattern == "sparkles":
-                d.add(sparkle(x, y, 22 * s, c, op=0.95))
+                d.add(sparkle(x, y, 20 * s, c, op=0.8))
             elif pattern == "confetti":
-                d.add(rect(x - 14 * s, y - 5 * s, 28 * s, 10 * s, rx=5 * s, fill=c, op=0.9,
+                d.add(rect(x - 13 * s, y - 4.5 * s, 26 * s, 9 * s, rx=4.5 * s, fill=c, op=0.75,
                            extra=tr(rnd.uniform(0, 180), x, y)))
         # shine: a long glint down the left, a short one on the right
-        d.add(path(f"M70 {RIM_Y + 40} C76 230 150 380 214 470", stroke=WHITE, sw=22, op=0.55))
-        d.add(path(f"M96 {RIM_Y + 56} C100 150 116 200 130 240", stroke=WHITE, sw=9, op=0.8))
-        d.add(path(f"M520 {RIM_Y + 60} C516 150 500 210 484 250", stroke=WHITE, sw=12, op=0.4))
+        d.add(path(f"M48 {RIM_Y + 26} C48 150 96 220 156 262", stroke=WHITE, sw=20, op=0.5))
+        d.add(path(f"M70 {RIM_Y + 36} C70 90 76 116 86 138", stroke=WHITE, sw=8, op=0.85))
+        d.add(path(f"M{BAG_W - 46} {RIM_Y + 36} C{BAG_W - 46} 100 {BAG_W - 56} 140 "
+                   f"{BAG_W - 72} 168", stroke=WHITE, sw=11, op=0.4))
         d.add(path(outline, stroke=OUTLINE, sw=10))
         # the rim's edge catches the light
-        d.add(path(f"M40 {RIM_Y + 6} H560", stroke=WHITE, sw=6, op=0.6))
-        d.add(sparkle(500, 160, 26, WHITE, op=0.95))
+        d.add(path(f"M32 {RIM_Y + 6} H{BAG_W - 32}", stroke=WHITE, sw=6, op=0.6))
+        d.add(sparkle(BAG_W - 96, 96, 22, WHITE, op=0.95))
         return d
     return make
 
@@ -1125,11 +1135,18 @@ def bg_fairground(prefix):
     for i in range(8):
         d.add(path(f"M{i * 200 - 80} 1920 L{i * 200 + 40} 1560", stroke="#c07f3f", sw=5, op=0.5))
     for s in (-1, 1):
-        x0 = 0 if s < 0 else BG_W
-        dd = (f"M{x0} 0 H{x0 - s * -300} Q{x0 - s * -150} 700 {x0 - s * -230} 1560 H{x0} Z")
-        d.add(path(dd, fill=d.lin(0, 0, 300, 0, [(0, "#d83c74"), (0.5, "#ff7aa8"),
-                                                 (1, "#ec557f")]), stroke=OUTLINE, sw=10))
-        d.add(circle(x0 - s * -210, 1000, 26, fill="#ffd45e", stroke=OUTLINE, sw=7))
+        mx = (lambda x: x) if s < 0 else (lambda x: BG_W - x)
+        dd = (f"M{mx(-20)} -20 H{mx(300)} Q{mx(150)} 700 {mx(236)} 1560 H{mx(-20)} Z")
+        velvet = d.lin(mx(0), 0, mx(300), 0, [(0, "#d83c74"), (0.55, "#ff7aa8"),
+                                              (1, "#ec557f")])
+        d.add(path(dd, fill=velvet, stroke=OUTLINE, sw=10))
+        for k in (90, 180):
+            d.add(path(f"M{mx(k)} 0 Q{mx(k - 40)} 700 {mx(k + 30)} 1560", stroke="#a8285c",
+                       sw=5, op=0.35))
+        d.add(path(f"M{mx(-20)} 980 Q{mx(120)} 1040 {mx(196)} 960", stroke="#ffd45e", sw=22))
+        d.add(path(f"M{mx(-20)} 980 Q{mx(120)} 1040 {mx(196)} 960", stroke=OUTLINE, sw=4,
+                   op=0.5))
+        d.add(circle(mx(200), 960, 24, fill="#ffd45e", stroke=OUTLINE, sw=7))
     for (x, y) in [(380, 560), (1060, 560), (300, 1300), (1140, 1300)]:
         d.add(sparkle(x, y, 26, "#fff5c4", OUTLINE, 4))
     return d
@@ -1284,21 +1301,36 @@ def icon_from(pieces, scale=0.62, at=None):
 
 
 def icon_bag(prefix):
+    """A little candy standing in a pink bag."""
     d = Doc(GB, GB, prefix)
-    b = dict(BAGS)["bag_pink_dots"](f"{prefix}a")
-    d.embed(b, 90 - 60, 24, 120, 132)
-    bw = dict(BOWS)["bow_pink"](f"{prefix}b")
-    d.embed(bw, 90 - 32, 24 + 113 - 17, 64, 44)
+    k = 0.24
+    bx, by = 90 - BAG_W * k / 2, 68
+    puffs_outlined(d, [(64, 72, 22), (90, 58, 28), (116, 72, 22), (90, 80, 24)],
+                   d.lin(60, 40, 120, 100, [(0, "#ffb3d6"), (1, "#aed8ff")]), OUTLINE, 6)
+    d.embed(dict(BAGS)["bag_pink_dots"](f"{prefix}a"), bx, by, BAG_W * k, BAG_H * k)
+    kb = 0.3
+    d.embed(dict(BOWS)["bow_pink"](f"{prefix}b"), bx + NECK[0] * k - KNOT[0] * kb,
+            by + NECK[1] * k - KNOT[1] * kb, BOW_W * kb, BOW_H * kb)
+    return d
+
+
+def icon_bow(prefix):
+    d = Doc(GB, GB, prefix)
+    k = 0.44
+    d.embed(dict(BOWS)["bow_red"](f"{prefix}a"), 90 - KNOT[0] * k, 78 - KNOT[1] * k,
+            BOW_W * k, BOW_H * k)
     return d
 
 
 def icon_background(prefix):
     d = Doc(GB, GB, prefix)
+    d.add(f'<g transform="translate(90 90) scale(0.84) translate(-90 -90)">')
     d.add(rect(34, 40, 112, 100, rx=18, fill="#bfe6ff", stroke=OUTLINE, sw=8))
     d.add(circle(116, 72, 14, fill="#ffe07a", stroke=OUTLINE, sw=5))
     d.add(path("M38 118 Q70 88 96 112 Q118 96 142 114 V122 Q142 136 128 136 H52 Q38 136 38 122 Z",
                fill="#8fd46a", stroke=OUTLINE, sw=6))
     d.add(path("M52 74 Q58 64 66 72 Q74 62 82 72", stroke=WHITE, sw=6))
+    d.add("</g>")
     return d
 
 
@@ -1309,7 +1341,7 @@ GROUP_ICONS = [
     ("icon_hearts_flowers", icon_from([(petals_flower(5, 34, 50, "pink", "yellow", 26), 116, 70, 0.4),
                                        (heart_piece(COLORS["red"]), 74, 104, 0.5)])),
     ("icon_bag", icon_bag),
-    ("icon_bow", icon_from([(dict(BOWS)["bow_red"], 90, 90, 0.4)])),
+    ("icon_bow", icon_bow),
     ("icon_toy", icon_from([(teddy, 90, 90, 0.6)])),
     ("icon_background", icon_background),
 ]
@@ -1421,13 +1453,49 @@ def mock_sheet(name, items, cols=4, cell=230, size=200, back="#fff3f8"):
     return m
 
 
-def mock_dressed(bg, bg_name, bag_make, bow_make, toys):
+def import_svg(path_, prefix):
+    """Another artist's committed picture as a Doc, its ids renamed so they cannot clash."""
+    import re
+    text = open(path_, encoding="utf-8").read()
+    m = re.search(r'<svg[^>]*width="([0-9.]+)"[^>]*height="([0-9.]+)"[^>]*>', text)
+    inner = text[m.end():text.rindex("</svg>")]
+    inner = re.sub(r"<!--.*?-->", "", inner, flags=re.S)
+    inner = inner.replace('id="', f'id="{prefix}').replace("url(#", f"url(#{prefix}")
+    doc = Doc(float(m.group(1)), float(m.group(2)), prefix)
+    doc.add(inner)
+    return doc
+
+
+WORKSHOP = os.environ.get("CANDY_WORKSHOP_ART",
+                          os.path.join(ROOT, "assets", "art", "workshop"))
+
+
+def candy_on_stick(m, cx, cy, shape, stick, prefix):
+    """The candy as the workshop draws it (its body 560 across, centred on (cx, cy), the stick's
+    top end 150 below), or a stand-in before the workshop's pictures exist."""
+    body = os.path.join(WORKSHOP, "shape", f"body_magic_{shape}.svg")
+    stk = os.path.join(WORKSHOP, "stick", f"stick_{stick:02d}.svg")
+    if os.path.exists(body) and os.path.exists(stk):
+        m.embed(import_svg(stk, f"{prefix}s"), cx - 48, cy + 150 - 14)
+        m.embed(import_svg(body, f"{prefix}c"), cx - 280, cy - 280)
+    else:
+        cotton_candy(m, cx, cy - 20, 560, face=False, stick=0.8)
+
+
+def mock_dressed(bg, bg_name, bag_make, bow_make, toys, shape=1, stick=1):
     """The decorating screen with a candy in its bag and bow, toys beside it."""
     m = Doc(1080, 1920, f"md{bg_name}")
     m.embed(bg(f"d{bg_name}a"), -180, 0)
     cx, cy = CANDY_AT[0] - 180, CANDY_AT[1]
-    cotton_candy(m, cx, cy - 60, 620, face=False, stick=0.75)
-    bx, by = cx - BAG_W / 2, cy + 10
+    candy_on_stick(m, cx, cy, shape, stick, f"d{bg_name}k")
+    for i, (make, x, y, s, a) in enumerate([(pearl("pink"), cx - 120, cy - 110, 150, 0),
+                                            (strawberry, cx + 90, cy - 60, 160, 20),
+                                            (heart_piece(COLORS["red"]), cx - 20, cy + 60, 140,
+                                             -15)]):
+        m.add(f'<g transform="rotate({a} {x} {y})">')
+        m.embed(make(f"d{bg_name}p{i}"), x - s / 2, y - s / 2, s, s)
+        m.add("</g>")
+    bx, by = cx - BAG_W / 2, cy + BAG_TOP
     m.embed(bag_make(f"d{bg_name}b"), bx, by)
     m.embed(bow_make(f"d{bg_name}c"), bx + NECK[0] - KNOT[0], by + NECK[1] - KNOT[1])
     for i, (make, x, y, s, a) in enumerate(toys):
@@ -1509,7 +1577,7 @@ def main():
         "decorating_hearts_flowers.svg": lambda: mock_sheet("sh", HEARTS_FLOWERS),
         "decorating_toys.svg": lambda: mock_sheet("st", TOYS),
         "decorating_menu.svg": mock_menu,
-        "decorating_bags.svg": lambda: mock_sheet("sb", BAGS, 4, (320, 360), (300, 330),
+        "decorating_bags.svg": lambda: mock_sheet("sb", BAGS, 4, (320, 260), (300, 219),
                                                   "#c9b6e8"),
         "decorating_bows.svg": lambda: mock_sheet("sw", BOWS, 4, (340, 240), (320, 220)),
         "decorating_backgrounds.svg": lambda: mock_sheet("sg", BACKGROUNDS, 3, (380, 500),
@@ -1520,10 +1588,11 @@ def main():
     for i, (bgname, bg) in enumerate(BACKGROUNDS):
         bagm = BAGS[i % len(BAGS)][1]
         bowm = BOWS[(i + 2) % len(BOWS)][1]
-        toys = [(TOYS[(2 * i) % len(TOYS)][1], 250, 1440, 200, -8),
-                (TOYS[(2 * i + 1) % len(TOYS)][1], 830, 1460, 180, 10)]
+        toys = [(TOYS[(2 * i) % len(TOYS)][1], 230, 1330, 200, -8),
+                (TOYS[(2 * i + 1) % len(TOYS)][1], 850, 1350, 180, 10)]
         mocks[f"decorating_dressed_{i + 1}.svg"] = (
-            lambda bg=bg, n=bgname, a=bagm, b=bowm, t=toys: mock_dressed(bg, n, a, b, t))
+            lambda bg=bg, n=bgname, a=bagm, b=bowm, t=toys, k=i: mock_dressed(
+                bg, n, a, b, t, k % 4 + 1, (k * 5) % 12 + 1))
     for rel, make in mocks.items():
         write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
 
