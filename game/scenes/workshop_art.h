@@ -96,22 +96,24 @@ inline constexpr engine::Vec2 kJarTextCentre = {120, 232};  // in the 240 x 280 
 
 // --- the machine
 // 1000 x 900, pivot centre: the stand under the bowl, with the jar's tray and the switch's
-// mount. Points in its frame: bowl centre (430, 480), switch centre (790, 740), the jar stands
-// on the tray with its bottom centre at (790, 200).
+// mount; at the foot of the screen, its centre at (530, 1470). Points in its frame: bowl centre
+// (430, 500), switch centre (806, 470), the jar's bottom centre on the tray (800, 236).
 inline constexpr const char* kMachineBody = "art/workshop/machine/body.svg";
-// 680 x 680, pivot centre at the bowl centre: the bowl seen from above; the game turns it
-// (its swirls are uneven so the turn shows). kBowlRim lies over it (and over the cotton in
-// the bowl) and does not turn.
+// 600 x 600, pivot centre at the bowl's centre, (460, 1520) on screen = world (-0.42, -2.92):
+// the stick tip's box (x -1.7..0.9, y -3.3..-2.5) lies inside it. The bowl seen from above;
+// the game turns it (its swirls are uneven so the turn shows). kBowlRim lies over it (and over
+// the cotton in the bowl) and does not turn.
 inline constexpr const char* kBowl = "art/workshop/machine/bowl.svg";
 inline constexpr const char* kBowlRim = "art/workshop/machine/bowl_rim.svg";
-// 180 x 180, pivot centre: the on switch (`ButtonMachineOn`, circle collider radius 90) and
-// the same switch lit, for once the machine runs.
+// 180 x 180, pivot centre, on its mount at (836, 1490): the on switch (`ButtonMachineOn`,
+// circle collider radius 90) and the same switch lit, for once the machine runs.
 inline constexpr const char* kMachineSwitch = "art/workshop/machine/switch.svg";
 inline constexpr const char* kMachineSwitchOn = "art/workshop/machine/switch_on.svg";
-// 300 x 300, pivot centre: a white puddle of cream for the bowl's middle, to be tinted.
+// 300 x 300, pivot centre: a white puddle of cream for the bowl's middle, to be tinted. The
+// machine's own sugar jar is a flavour jar at 0.75 on the tray, its centre at (830, 1151).
 inline constexpr const char* kMachineCreamWhite = "art/workshop/machine/cream_white.svg";
 
-// --- cotton in the bowl (`CottonImages`): 680 x 680 each, the bowl's frame and centre, drawn
+// --- cotton in the bowl (`CottonImages`): 600 x 600 each, the bowl's frame and centre, drawn
 // over the bowl and under the rim. Stages 1-7 grow from a few wisps to a full bowl; white ones
 // are tinted, magic ones shown untinted. kCottonMist is the eighth picture, a haze of sugar.
 inline constexpr const char* kCottonWhite[7] = {

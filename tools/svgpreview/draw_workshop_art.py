@@ -119,22 +119,32 @@ def star_pts():
     pts = []
     for i in range(10):
         a = -math.pi / 2 + i * math.pi / 5
-        r = 0.98 if i % 2 == 0 else 0.5
+        r = 0.94 if i % 2 == 0 else 0.5
         pts.append((r * math.cos(a), r * math.sin(a) + 0.08))
     return [densify(pts, 0.06)]
 
 
 def cloud_pts():
-    # a cloud: a flat-ish bottom and three big domes on top, traced as circles' outer edge
-    domes = [(-0.5, 0.12, 0.38), (-0.12, -0.2, 0.5), (0.38, -0.05, 0.44), (0.62, 0.25, 0.28),
-             (0.1, 0.3, 0.42), (-0.62, 0.32, 0.26)]
-    return [circle_pts(x, y, r, 28) for (x, y, r) in domes]
+    # a cloud: three round domes on top of a flat, rounded bottom
+    domes = [(-0.52, 0.06, 0.34), (-0.02, -0.26, 0.5), (0.5, -0.01, 0.36)]
+    base = rounded_rect_pts(-0.86, 0.1, 0.86, 0.52, 0.22)
+    return [circle_pts(x, y, r, 32) for (x, y, r) in domes] + [base]
+
+
+def rounded_rect_pts(x0, y0, x1, y1, r):
+    pts = []
+    for (cx, cy, a0) in [(x1 - r, y1 - r, 0), (x0 + r, y1 - r, 90), (x0 + r, y0 + r, 180),
+                         (x1 - r, y0 + r, 270)]:
+        for k in range(7):
+            a = math.radians(a0 + k * 15)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return densify(pts, 0.08)
 
 
 def bunny_pts():
-    head = circle_pts(0, 0.32, 0.6, 48)
-    ears = [ellipse_pts(-0.3, -0.45, 0.17, 0.46, -0.22, 32),
-            ellipse_pts(0.3, -0.45, 0.17, 0.46, 0.22, 32)]
+    head = circle_pts(0, 0.3, 0.62, 48)
+    ears = [ellipse_pts(-0.34, -0.45, 0.18, 0.46, -0.3, 32),
+            ellipse_pts(0.34, -0.45, 0.18, 0.46, 0.3, 32)]
     cheeks = [circle_pts(-0.42, 0.55, 0.3, 24), circle_pts(0.42, 0.55, 0.3, 24)]
     return ears + [head] + cheeks
 
@@ -196,7 +206,7 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
     gradient shared by every piece so shading runs across the whole body)."""
     loops = dict(SHAPES)[kind]()
     loops = [[(cx + x * s, cy + y * s) for (x, y) in lp] for lp in loops]
-    r = puff * s
+    r = puff * s * (0.8 if kind == "cloud" else 1.0)
     puffs = []
     for k, lp in enumerate(loops):
         for j, (x, y) in enumerate(bumps_along(lp, r * 1.25)):
@@ -215,15 +225,57 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
         for (x, y, rr) in puffs[::2]:
             d.add(circle(x - rr * 0.25, y - rr * 0.3, rr * 0.8, fill=lump))
     if creases:
-        # soft curls inside the body: cotton is spun, so a few swirls show its strands
-        for i, (ox, oy, rr, a0) in enumerate([(-0.25, -0.05, 0.28, 0.4), (0.22, 0.2, 0.24, 2.2),
-                                               (0.05, -0.28, 0.2, 3.6), (-0.2, 0.35, 0.18, 5.0)]):
-            a1 = a0 + 2.4
-            d.add(path(arc_d(cx + ox * s, cy + oy * s, rr * s, a0, a1), stroke=crease_col,
-                       sw=s * 0.028, op=0.28))
+        # lumps inside the body, as in the logo's candy: a soft crease under each lump and a
+        # light top, so the inside reads as heaped cotton rather than a flat fill
+        inner = []
+        step = 0.42
+        row = 0
+        y = -1.0
+        while y <= 1.0:
+            x = -1.0 + (step / 2 if row % 2 else 0)
+            while x <= 1.0:
+                jx = x + 0.08 * math.sin(row * 3.1 + x * 7.3 + seed)
+                jy = y + 0.07 * math.cos(row * 1.7 + x * 5.1 + seed)
+                probe = [(jx, jy), (jx + 0.2, jy), (jx - 0.2, jy), (jx, jy + 0.2),
+                         (jx, jy - 0.2)]
+                if all(any(inside(px, py, lp0) for lp0 in dict(SHAPES)[kind]()) for px, py in
+                       probe):
+                    inner.append((jx, jy))
+                x += step
+            y += step * 0.87
+            row += 1
+        lump = d.rad_box([(0, WHITE, 0.7), (0.6, WHITE, 0.18), (1, WHITE, 0)])
+        for j, (x, y) in enumerate(inner):
+            px, py = cx + x * s, cy + y * s
+            rr = s * (0.2 + 0.04 * math.sin(j * 1.9 + seed))
+            a0, a1 = math.radians(25 + 10 * math.sin(j)), math.radians(155 - 10 * math.cos(j))
+            d.add(path(arc_d(px, py, rr, a0, a1), stroke=crease_col, sw=s * 0.03, op=0.22))
+            d.add(circle(px - rr * 0.15, py - rr * 0.25, rr * 0.8, fill=lump))
         for (ox, oy, rr) in [(-0.3, -0.25, 0.07), (0.25, -0.1, 0.05), (0.0, 0.15, 0.06),
                              (-0.1, -0.45, 0.04)]:
-            d.add(ellipse(cx + ox * s, cy + oy * s, rr * s, rr * s * 0.65, fill=WHITE, op=0.8))
+            if any(inside(ox, oy, lp0) for lp0 in dict(SHAPES)[kind]()):
+                d.add(ellipse(cx + ox * s, cy + oy * s, rr * s, rr * s * 0.65, fill=WHITE,
+                              op=0.85))
+
+
+def inside(x, y, loop):
+    """Whether (x, y) lies inside the closed polyline (even-odd rule)."""
+    hit = False
+    n = len(loop)
+    for i in range(n):
+        x0, y0 = loop[i]
+        x1, y1 = loop[(i + 1) % n]
+        if (y0 > y) != (y1 > y):
+            if x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+    return hit
+
+
+def inner_ears(d, cx, cy, s, col, op):
+    for k in (-1, 1):
+        x, y = cx + k * 0.34 * s, cy - 0.43 * s
+        d.add(ellipse(x, y, 0.075 * s, 0.28 * s, fill=col, op=op,
+                      extra=f'transform="rotate({f(k * 17)} {f(x)} {f(y)})"'))
 
 
 def face(d, cx, cy, s):
@@ -259,7 +311,9 @@ def shape_icon(i, prefix):
     d.add(rect(128, 180, 24, 92, rx=12, fill=stripes, stroke=OUTLINE, sw=6))
     body = d.lin(0, 30, 0, 220, [(0, light), (0.45, mid), (1, shade_of(mid, 0.12))])
     cy = 118 if kind != "bunny" else 124
-    cotton_shape(d, kind, 140, cy, 100, body, 8, puff=0.12, creases=False)
+    cotton_shape(d, kind, 140, cy, 96, body, 8, puff=0.16, creases=False)
+    if kind == "bunny":
+        inner_ears(d, 140, cy, 96, "#ffb3d6", 0.9)
     face(d, 140, cy + (22 if kind == "bunny" else 8), 78)
     return d
 
@@ -310,8 +364,10 @@ def shape_body(i, magic, prefix):
     else:
         fill = d.lin(0, 40, 0, 520, [(0, WHITE), (0.5, "#fbf8fc"), (1, "#e2d9ea")])
     cy = 280 if kind != "bunny" else 290
-    cotton_shape(d, kind, 280, cy, 236, fill, 11, puff=0.1,
+    cotton_shape(d, kind, 280, cy, 226, fill, 11, puff=0.15,
                  crease_col=("#8f63d9" if magic else "#9a7fb8"))
+    if kind == "bunny":
+        inner_ears(d, 280, cy, 226, "#ffffff" if magic else "#cdbfdc", 0.6)
     if magic:
         for (x, y, r) in [(170, 180, 18), (380, 230, 14), (250, 380, 16), (340, 130, 11)]:
             d.add(sparkle(x, y, r, WHITE, op=0.95))
@@ -336,7 +392,7 @@ def stick(i, prefix):
         ("star", [LILAC, WHITE]),
         ("cane", [WHITE, CORAL]),
         ("heart", [PINK_LIGHT, PINK_DEEP]),
-        ("zigzag", ["#ffb36b", WHITE]),
+        ("lolly", ["#ffb36b", WHITE]),
         ("ball", [BLUE, WHITE]),
         ("flower", [MINT_LIGHT, "#ff9cc9"]),
     ]
@@ -349,8 +405,8 @@ def stick(i, prefix):
         fill = d.stripes(0, top, 0, bot, cols + [cols[0], MINT_DEEP], 16)
     elif kind == "wood":
         fill = d.lin(x0, 0, x0 + w, 0, [(0, cols[1]), (0.4, cols[0]), (1, cols[1])])
-    elif kind == "zigzag":
-        fill = d.bands(x0, top, x0 + w, bot, -55, 22, cols)
+    elif kind == "lolly":
+        fill = d.stripes(x0, 0, x0 + w, 0, [cols[0], "#ffd0a0", cols[0]], 3)
     else:
         fill = d.lin(x0, 0, x0 + w, 0, [(0, cols[0]), (0.5, light_of(cols[0], 0.35)),
                                        (1, cols[0])])
@@ -358,11 +414,21 @@ def stick(i, prefix):
     if kind == "dots":
         for k, y in enumerate(range(50, bot - 20, 44)):
             d.add(circle(x0 + (12 if k % 2 else 24), y, 7, fill=WHITE))
+    if kind == "star":
+        for k, y in enumerate(range(60, bot - 60, 56)):
+            d.add(sparkle(x0 + w / 2 + (5 if k % 2 else -5), y, 11, WHITE))
+    if kind == "heart":
+        for k, y in enumerate(range(56, bot - 60, 52)):
+            d.add(path(heart_d(x0 + w / 2 + (5 if k % 2 else -5), y, 8), fill=PINK_DEEP))
+    if kind == "ball":
+        for y in range(50, bot - 40, 46):
+            d.add(rect(x0 + 3, y, w - 6, 9, rx=4.5, fill=WHITE, op=0.9))
+    if kind == "flower":
+        for k, y in enumerate(range(54, bot - 60, 40)):
+            d.add(circle(x0 + (12 if k % 2 else 24), y, 6, fill="#ff9cc9"))
     if kind == "wood":
         for y in (120, 260, 380):
             d.add(path(f"M{x0 + 10} {y} q6 18 0 36", stroke="#c98a4a", sw=4, op=0.7))
-    if kind == "zigzag":
-        pass
     # shine along the left side
     d.add(rect(x0 + 6, top + 16, 8, bot - top - 40, rx=4, fill=WHITE, op=0.5))
     # handle ends
@@ -387,6 +453,15 @@ def stick(i, prefix):
         d.add(circle(hx, hy, 15, fill=YELLOW, stroke=OUTLINE, sw=5))
     elif kind == "cane":
         d.add(rect(x0 - 6, bot - 30, w + 12, 34, rx=14, fill=CORAL, stroke=OUTLINE, sw=ow))
+    elif kind == "lolly":
+        d.add(circle(hx, hy - 4, 40, fill=WHITE, stroke=OUTLINE, sw=ow))
+        sp = []
+        for j in range(60):
+            t = j / 59
+            a = t * 3.2 * math.pi
+            sp.append((hx + 34 * t * math.cos(a), hy - 4 + 34 * t * math.sin(a)))
+        d.add(path("M" + " L".join(f"{f(x)} {f(y)}" for x, y in sp), stroke="#ff8a3d", sw=9))
+        d.add(circle(hx - 14, hy - 18, 6, fill=WHITE, op=0.9))
     elif kind == "rainbow":
         d.add(circle(hx, hy, 26, fill=WHITE, stroke=OUTLINE, sw=ow))
         d.add(path(sparkle_path(hx, hy, 20), fill=YELLOW))
@@ -655,79 +730,109 @@ def flavor_shelf(prefix="fsh"):
 # The machine: a body that stands at the foot of the screen, a round bowl seen from above that
 # the game turns, a static rim laid over it, the on switch and a stand for the sugar jar.
 
-BOWL = 680
+BOWL = 680  # the bowl's drawing space; the pictures are 600 x 600 (BOWL_SHOWN)
+BOWL_SHOWN = 600
+
+
+def fit(d, size):
+    """The same drawing in a size x size picture (drawn in BOWL units, shown smaller)."""
+    out = Doc(size, size, d.prefix)
+    out.defs = d.defs
+    out.body = [f'<g transform="scale({f(size / d.w)})">'] + d.body + ["</g>"]
+    return out
+
+
+# Points of the machine's stand frame (1000 x 900), shared with the header's notes.
+M_BOWL = (430, 500)  # the bowl's centre; the bowl is BOWL_SHOWN across
+M_SWITCH = (806, 470)  # the on switch's centre
+M_TRAY = (800, 236)  # the jar's bottom centre on its tray
 
 
 def machine_body(prefix="mb"):
-    """1000 x 900: the stand under the bowl. In its frame the bowl's centre is at (430, 480),
-    the switch's centre at (790, 740), and the jar stands on the tray, bottom centre (790, 200)."""
+    """1000 x 900: the stand under the bowl, the post with the jar's tray and the switch's
+    mount. Its points are M_BOWL, M_SWITCH and M_TRAY."""
     d = Doc(1000, 900, prefix)
-    bx, by = 430, 480
+    bx, by = M_BOWL
+    sx, sy = M_SWITCH
+    tx, ty = M_TRAY
     # the post up to the jar's tray, behind everything
-    d.add(path("M790 760 V220", stroke=OUTLINE, sw=52))
-    post = d.lin(770, 0, 810, 0, [(0, "#9fd9ff"), (0.4, "#e6f6ff"), (1, "#7fc3ee")])
-    d.add(rect(770, 210, 40, 560, rx=20, fill=post))
-    # the tray the jar stands on, with a chute that pours towards the bowl
-    d.add(path("M700 232 Q640 300 560 330", stroke=OUTLINE, sw=44))
-    d.add(path("M700 232 Q640 300 560 330", stroke="#c9e8ff", sw=28))
-    d.add(rect(680, 196, 220, 40, rx=20, fill="#8fd0ff", stroke=OUTLINE, sw=9))
-    d.add(rect(700, 203, 180, 9, rx=4.5, fill=WHITE, op=0.6))
+    post = d.lin(tx - 22, 0, tx + 22, 0, [(0, "#8fd0ff"), (0.4, "#e6f6ff"), (1, "#6fb8ea")])
+    d.add(rect(tx - 22, ty, 44, 700 - ty, rx=22, fill=post, stroke=OUTLINE, sw=10))
+    # the chute from the tray towards the bowl's middle
+    chute = f"M{tx - 80} {ty + 14} Q{tx - 170} {ty + 40} {bx + 150} {by - 150}"
+    d.add(path(chute, stroke=OUTLINE, sw=46))
+    d.add(path(chute, stroke="#c9e8ff", sw=30))
+    d.add(path(chute, stroke=WHITE, sw=8, op=0.7))
+    d.add(rect(tx - 112, ty, 224, 40, rx=20, fill="#8fd0ff", stroke=OUTLINE, sw=9))
+    d.add(rect(tx - 92, ty + 7, 184, 9, rx=4.5, fill=WHITE, op=0.6))
     # the pedestal under the bowl, wide at the foot
-    ped = d.lin(0, 600, 0, 900, [(0, "#ffb3d6"), (1, "#ff8fc2")])
-    d.add(path(f"M{bx - 250} 600 H{bx + 250} L{bx + 330} 880 Q{bx + 334} 910 {bx + 300} 910 "
-               f"H{bx - 300} Q{bx - 334} 910 {bx - 330} 880 Z", fill=ped, stroke=OUTLINE,
+    ped = d.lin(0, 640, 0, 900, [(0, "#ffb3d6"), (1, "#ff8fc2")])
+    d.add(path(f"M{bx - 230} 640 H{bx + 230} L{bx + 300} 870 Q{bx + 304} 900 {bx + 270} 900 "
+               f"H{bx - 270} Q{bx - 304} 900 {bx - 300} 870 Z", fill=ped, stroke=OUTLINE,
                sw=12))
-    stripes = d.stripes(bx - 320, 0, bx + 320, 0, [WHITE, PINK_LIGHT], 14)
-    d.add(rect(bx - 312, 832, 624, 56, rx=20, fill=stripes, stroke=OUTLINE, sw=9))
+    stripes = d.stripes(bx - 290, 0, bx + 290, 0, [WHITE, PINK_LIGHT], 14)
+    d.add(rect(bx - 282, 836, 564, 52, rx=20, fill=stripes, stroke=OUTLINE, sw=9))
+    for x in (bx - 200, bx + 200):
+        d.add(circle(x, 760, 16, fill=YELLOW_LIGHT, stroke=OUTLINE, sw=6))
     # the collar the bowl rests in: a darker lip showing round its lower edge
-    d.add(ellipse(bx, by + 22, 356, 350, fill="#d9508f", stroke=OUTLINE, sw=12))
-    # the switch's round mount
-    d.add(circle(790, 748, 112, fill="#ffe3f0", stroke=OUTLINE, sw=10))
-    d.add(circle(790, 748, 96, fill="#ffc2df"))
-    for k in range(8):
-        a = k * math.pi / 4 + 0.3
-        d.add(circle(790 + 104 * math.cos(a), 748 + 104 * math.sin(a), 5, fill=YELLOW_LIGHT))
+    d.add(ellipse(bx, by + 16, 302, 298, fill="#d9508f", stroke=OUTLINE, sw=12))
+    d.add(path(arc_d(bx, by + 16, 288, math.radians(40), math.radians(140)), stroke="#ff9cc9",
+               sw=8))
+    # the switch's round mount on the post
+    d.add(circle(sx, sy, 104, fill="#ffe3f0", stroke=OUTLINE, sw=10))
+    d.add(circle(sx, sy, 90, fill="#ffc2df"))
+    for k in range(10):
+        a = k * math.pi / 5 + 0.3
+        d.add(circle(sx + 97 * math.cos(a), sy + 97 * math.sin(a), 4.5, fill=YELLOW_LIGHT))
     return d
 
 
 def bowl(prefix="bw"):
-    """The spinning bowl, seen from above: asymmetric swirls so that turning shows."""
+    """The spinning bowl, seen from above: bold uneven swirls, a star and a heart, so that the
+    turn shows at a glance."""
     d = Doc(BOWL, BOWL, prefix)
     c, R = BOWL / 2, BOWL / 2 - 8
     d.add(circle(c, c, R, fill="#d9efff", stroke=OUTLINE, sw=12))
-    basin = d.rad(c, c, R, [(0, "#ffffff"), (0.6, "#f1f9ff"), (1, "#bfe2fb")])
-    d.add(circle(c, c, R - 36, fill=basin, stroke="#9ccbee", sw=6))
-    # three swirl arms of different colours and lengths
-    for k, (col, length, wid) in enumerate([(PINK_LIGHT, 2.6, 40), (LILAC_LIGHT, 2.0, 30),
-                                            ("#c9f2e1", 1.4, 24)]):
-        a0 = k * 2.1
+    basin = d.rad(c, c, R, [(0, "#fff6fb"), (0.55, "#f3f9ff"), (1, "#b9dcf7")])
+    d.add(circle(c, c, R - 34, fill=basin, stroke="#8fc0e8", sw=6))
+    # two swirl arms of different colours, widths and lengths, and a short third one
+    for k, (col, edge, a0, length, wid) in enumerate([
+            ("#ffb3d6", "#ff8cc0", 0.0, 3.4, 54), ("#d6c4fb", "#b39af0", 2.6, 2.6, 40),
+            ("#bff0dc", "#7fdcb8", 4.6, 1.5, 30)]):
         pts = []
-        for j in range(30):
-            t = j / 29
+        for j in range(40):
+            t = j / 39
             a = a0 + t * length
-            r = 40 + t * (R - 90)
+            r = 62 + t * (R - 120)
             pts.append((c + r * math.cos(a), c + r * math.sin(a)))
         dd = "M" + " L".join(f"{f(x)} {f(y)}" for x, y in pts)
+        d.add(path(dd, stroke=edge, sw=wid + 8))
         d.add(path(dd, stroke=col, sw=wid))
+        d.add(path(dd, stroke=WHITE, sw=wid * 0.22, op=0.6))
     # sprinkles scattered unevenly
-    for (a, r, col) in [(0.3, 200, PINK), (1.2, 250, YELLOW), (2.0, 170, BLUE_DEEP),
-                        (3.3, 230, MINT_DEEP), (4.0, 270, LILAC_DEEP), (5.1, 190, CORAL),
-                        (5.7, 260, YELLOW_DEEP)]:
+    for (a, r, col) in [(0.3, 200, PINK_DEEP), (1.2, 250, YELLOW_DEEP), (2.0, 170, BLUE_DEEP),
+                        (3.3, 232, MINT_DEEP), (4.0, 268, LILAC_DEEP), (5.1, 190, CORAL),
+                        (5.7, 262, YELLOW_DEEP), (0.9, 120, MINT_DEEP), (3.9, 140, PINK_DEEP)]:
         x, y = c + r * math.cos(a), c + r * math.sin(a)
         d.add(rect(x - 14, y - 5, 28, 10, rx=5, fill=col,
                    extra=f'transform="rotate({f(math.degrees(a) + 40)} {f(x)} {f(y)})"'))
-    # the spinner head in the middle, with one pink marker so the turn reads
+    # one star and one heart, on opposite sides and at different distances
+    sx, sy = c + 218 * math.cos(2.2), c + 218 * math.sin(2.2)
+    d.add(path(star_d(sx, sy, 34, 16, 0.4), fill=YELLOW, stroke=OUTLINE, sw=6))
+    hx, hy = c + 160 * math.cos(5.6), c + 160 * math.sin(5.6)
+    d.add(path(heart_d(hx, hy, 24), fill=PINK, stroke=OUTLINE, sw=6))
+    # the spinner head in the middle, with a pink marker off its centre
     d.add(circle(c, c, 70, fill="#ffe3f0", stroke=OUTLINE, sw=10))
     d.add(circle(c, c, 48, fill=PINK, stroke=OUTLINE, sw=6))
-    d.add(path(heart_d(c + 26, c - 20, 14), fill=WHITE))
+    d.add(path(heart_d(c + 24, c - 18, 13), fill=WHITE))
     d.add(circle(c - 22, c + 22, 8, fill=WHITE, op=0.8))
     # a row of holes round the rim, with one gap
     for k in range(22):
         if k in (5, 6):
             continue
         a = k * 2 * math.pi / 24
-        d.add(circle(c + (R - 18) * math.cos(a), c + (R - 18) * math.sin(a), 6, fill="#9ccbee"))
-    return d
+        d.add(circle(c + (R - 17) * math.cos(a), c + (R - 17) * math.sin(a), 6, fill="#8fc0e8"))
+    return fit(d, BOWL_SHOWN)
 
 
 def bowl_rim(prefix="br"):
@@ -741,7 +846,7 @@ def bowl_rim(prefix="br"):
                op=0.9))
     d.add(path(arc_d(c, c, R - 14, math.radians(20), math.radians(80)), stroke="#9ccbee", sw=10,
                op=0.7))
-    return d
+    return fit(d, BOWL_SHOWN)
 
 
 def machine_switch(on, prefix):
@@ -780,6 +885,8 @@ def cream_white(prefix="cw"):
 # centre), white to be tinted or already rainbow.
 
 def cotton_stage(k, magic, prefix):
+    """Stage k (0-6): a fluffy ring of spun cotton round the spinner that thickens and closes
+    with each stage, from a few wisps to a full bowl."""
     d = Doc(BOWL, BOWL, prefix)
     c = BOWL / 2
     if magic:
@@ -787,35 +894,62 @@ def cotton_stage(k, magic, prefix):
                                           (0.6, RAINBOW[3]), (0.8, RAINBOW[4]),
                                           (1, RAINBOW[5])])
     else:
-        fill = d.rad(c - 40, c - 60, 300, [(0, WHITE), (0.7, "#f8f4fa"), (1, "#e2d9ea")])
-    # a ring of wisps round the bowl that thickens and spreads with each stage
-    n = 5 + k * 2
-    ring = 150 + k * 14
-    rr = 26 + k * 7
+        fill = d.rad(c - 40, c - 60, 320, [(0, WHITE), (0.6, "#f9f6fb"), (1, "#e0d6e9")])
+    r_out = 196 + k * 18
+    r_in = 150 - k * 13
+    mid = (r_out + r_in) / 2
+    band = r_out - r_in
+    p = max(20, band * 0.32)
+    # which arcs of the ring are filled: patchy at first, closed from stage 4 on
+    spans = [[(0.2, 1.3), (2.4, 3.3), (4.3, 5.2)], [(0.1, 1.7), (2.3, 3.9), (4.4, 5.9)],
+             [(0.0, 2.6), (3.0, 5.9)], [(0.0, 6.0)]][min(k, 3)]
+    full = k >= 3
+    ow = 8
     puffs = []
-    for j in range(n):
-        a = j * 2 * math.pi / n + k * 0.4
-        if k < 3 and j % 3 == 2:  # the first stages are patchy
-            continue
-        r = ring + 20 * math.sin(j * 1.7 + k)
-        puffs.append((c + r * math.cos(a), c + r * math.sin(a), rr * (0.85 + 0.3 * ((j * 7) % 3) / 2)))
-    if k >= 4:
-        for j in range(k):
-            a = j * 2 * math.pi / k + 0.9
-            puffs.append((c + 70 * math.cos(a), c + 70 * math.sin(a), 40 + k * 4))
+    strokes = []
+    for (a0, a1) in spans:
+        if full:
+            a0, a1 = 0, 2 * math.pi
+        strokes.append((a0, a1))
+        for edge, rad in ((1, r_out - p * 0.7), (-1, r_in + p * 0.7)):
+            n = max(3, int((a1 - a0) * rad / (p * 1.3)))
+            for j in range(n + (0 if full else 1)):
+                a = a0 + (a1 - a0) * j / n
+                wob = 0.85 + 0.3 * (0.5 + 0.5 * math.sin(j * 2.7 + k + edge))
+                puffs.append((c + rad * math.cos(a), c + rad * math.sin(a), p * wob))
+        if not full:  # round ends
+            for a in (a0, a1):
+                puffs.append((c + mid * math.cos(a), c + mid * math.sin(a), band * 0.5))
+        if full:
+            break
+
+    def ring(col, extra):
+        for (a0, a1) in strokes:
+            if full:
+                d.add(circle(c, c, mid, stroke=col, sw=band - p * 0.6 + extra))
+            else:
+                d.add(path(arc_d(c, c, mid, a0, a1), stroke=col, sw=band - p * 0.6 + extra))
     for (x, y, r) in puffs:
-        d.add(circle(x, y, r + 4, fill=OUTLINE, op=0.9))
+        d.add(circle(x, y, r + ow / 2, fill=OUTLINE))
+    ring(OUTLINE, ow)
+    ring(fill, 0)
     for (x, y, r) in puffs:
         d.add(circle(x, y, r, fill=fill))
     lump = d.rad_box([(0, WHITE, 0.7), (0.6, WHITE, 0.15), (1, WHITE, 0)])
-    for (x, y, r) in puffs:
+    for (x, y, r) in puffs[::2]:
         d.add(circle(x - r * 0.2, y - r * 0.25, r * 0.75, fill=lump))
-    # spun strands: thin arcs round the bowl
+    # spun strands: thin white arcs running round with the bowl
     for j in range(2 + k // 2):
         a0 = j * 2.3 + k
-        d.add(path(arc_d(c, c, ring - 30 + j * 22, a0, a0 + 1.6), stroke=WHITE if magic else
-                   "#ffffff", sw=8, op=0.8))
-    return d
+        if not full:
+            sa0, sa1 = spans[j % len(spans)]
+            a0 = sa0 + 0.15
+            if sa1 - sa0 < 1.8:
+                continue
+        rr = r_in + band * (0.3 + 0.4 * ((j * 37) % 10) / 10)
+        d.add(path(arc_d(c, c, rr, a0, a0 + 1.5), stroke=WHITE, sw=7, op=0.85))
+        d.add(path(arc_d(c, c, rr + 9, a0 + 0.1, a0 + 1.4), stroke="#b9a2d9", sw=4, op=0.3))
+    return fit(d, BOWL_SHOWN)
 
 
 def cotton_mist(prefix="cm"):
@@ -828,7 +962,7 @@ def cotton_mist(prefix="cm"):
     for j in range(5):
         a0 = j * 1.3
         d.add(path(arc_d(c, c, 200 + j * 24, a0, a0 + 1.2), stroke=WHITE, sw=5, op=0.6))
-    return d
+    return fit(d, BOWL_SHOWN)
 
 
 def cotton_strand(prefix="cs"):
@@ -878,22 +1012,28 @@ def heart_fx(prefix="ht"):
 def hand(prefix="hd"):
     """A child's hand pointing with its index finger; the fingertip is at (70, 12)."""
     d = Doc(220, 260, prefix)
-    skin, shade = "#ffe0cc", "#f5b99a"
-    # palm and curled fingers
-    d.add(rect(40, 110, 140, 120, rx=50, fill=skin, stroke=OUTLINE, sw=10))
-    d.add(rect(92, 96, 44, 70, rx=22, fill=skin, stroke=OUTLINE, sw=9))
-    d.add(rect(132, 104, 44, 64, rx=22, fill=skin, stroke=OUTLINE, sw=9))
-    # the pointing finger
-    d.add(rect(46, 6, 48, 150, rx=24, fill=skin, stroke=OUTLINE, sw=10))
-    d.add(rect(52, 110, 40, 60, rx=10, fill=skin))
-    d.add(rect(44, 130, 130, 90, rx=40, fill=skin))
-    # thumb
-    d.add(path("M44 170 Q10 150 20 124 Q32 104 60 130", fill=skin, stroke=OUTLINE, sw=9))
-    d.add(rect(56, 16, 12, 50, rx=6, fill=WHITE, op=0.6))
-    d.add(path("M60 30 Q70 24 82 30", stroke=shade, sw=5))
-    # sleeve cuff
-    d.add(rect(56, 214, 130, 44, rx=18, fill=PINK, stroke=OUTLINE, sw=9))
-    d.add(rect(70, 222, 100, 8, rx=4, fill=WHITE, op=0.6))
+    skin = d.lin(0, 0, 220, 0, [(0, "#ffe6d6"), (0.6, "#ffd9c4"), (1, "#f7c3a6")])
+    parts = [
+        rect(46, 10, 48, 150, rx=24, fill="{c}"),
+        rect(40, 104, 150, 124, rx=50, fill="{c}"),
+        ellipse(54, 176, 34, 24, fill="{c}", extra='transform="rotate(-28 54 176)"'),
+    ]
+    for part in parts:  # one outline round the whole hand, then the skin over it
+        d.add(part.replace('fill="{c}"', f'fill="{OUTLINE}" stroke="{OUTLINE}" '
+                           'stroke-width="20" stroke-linejoin="round"'))
+    for part in parts:
+        d.add(part.replace('fill="{c}"', f'fill="{skin}"'))
+    # the curled fingers' knuckles and the thumb's crease
+    for x in (120, 156):
+        d.add(path(f"M{x} 106 Q{x + 4} 122 {x - 2} 138", stroke=OUTLINE, sw=6))
+    d.add(path("M40 164 Q66 160 84 176", stroke=OUTLINE, sw=6))
+    d.add(ellipse(150, 180, 22, 12, fill="#ff9cb0", op=0.35))
+    # a nail and a shine on the pointing finger
+    d.add(rect(57, 20, 26, 30, rx=12, fill=WHITE, op=0.55))
+    d.add(rect(52, 60, 9, 70, rx=4.5, fill=WHITE, op=0.5))
+    # the sleeve's cuff
+    d.add(rect(56, 214, 134, 42, rx=18, fill=PINK, stroke=OUTLINE, sw=9))
+    d.add(rect(70, 222, 104, 8, rx=4, fill=WHITE, op=0.6))
     return d
 
 
@@ -915,6 +1055,56 @@ def vignette(prefix="vg"):
 
 # --------------------------------------------------------------------------------------------
 # The workshop's background: a candy kitchen with a counter at the foot, calm in the middle.
+
+def window(d, cx, cy):
+    """A big round-topped window onto a sunny sky with a rainbow, between tied-back curtains."""
+    w, h = 640, 760
+    x0, y0 = cx - w / 2, cy - h / 2
+    r = w / 2
+    arch = (f"M{f(x0)} {f(y0 + r)} A{f(r)} {f(r)} 0 0 1 {f(x0 + w)} {f(y0 + r)} "
+            f"V{f(y0 + h)} H{f(x0)} Z")
+    d.add(path(arch, fill="#ffd9e8", stroke=OUTLINE, sw=12))
+    ix0, iy0, iw, ih = x0 + 34, y0 + 34, w - 68, h - 68
+    ir = iw / 2
+    inner = (f"M{f(ix0)} {f(iy0 + ir)} A{f(ir)} {f(ir)} 0 0 1 {f(ix0 + iw)} {f(iy0 + ir)} "
+             f"V{f(iy0 + ih)} H{f(ix0)} Z")
+    sky = d.lin(0, iy0, 0, iy0 + ih, [(0, "#8ecfff"), (0.6, "#cdeaff"), (1, "#eaf6ff")])
+    d.add(path(inner, fill=sky, stroke=OUTLINE, sw=8))
+    # a rainbow arching over hills, inside the window
+    for k, col in enumerate(["#ff9cc0", "#ffc27a", "#ffe680", "#a8e8a0", "#9fd4ff", "#c7aef5"]):
+        rr = 250 - k * 22
+        d.add(path(arc_d(cx, cy + 170, rr, math.pi * 1.02, math.pi * 1.98), stroke=col, sw=22))
+    cloud(d, cx - 180, cy + 150, 170, outline="#b9d9f2", ow=6)
+    cloud(d, cx + 190, cy + 140, 150, outline="#b9d9f2", ow=6, flip=True)
+    cloud(d, cx + 150, cy - 170, 120, outline="#b9d9f2", ow=6)
+    hills = (f"M{f(ix0)} {f(cy + 250)} Q{f(cx - 150)} {f(cy + 170)} {f(cx)} {f(cy + 240)} "
+             f"Q{f(cx + 160)} {f(cy + 300)} {f(ix0 + iw)} {f(cy + 220)} V{f(iy0 + ih)} "
+             f"H{f(ix0)} Z")
+    d.add(path(hills, fill="#b6ecc9", stroke=OUTLINE, sw=6))
+    # glazing bars
+    d.add(path(f"M{f(cx)} {f(iy0)} V{f(iy0 + ih)} M{f(ix0)} {f(cy + 60)} H{f(ix0 + iw)}",
+               stroke="#ffd9e8", sw=16))
+    d.add(path(f"M{f(cx)} {f(iy0)} V{f(iy0 + ih)} M{f(ix0)} {f(cy + 60)} H{f(ix0 + iw)}",
+               stroke=OUTLINE, sw=4, op=0.5))
+    d.add(path(f"M{f(ix0 + 40)} {f(iy0 + ih - 60)} L{f(ix0 + 120)} {f(iy0 + 200)}",
+               stroke=WHITE, sw=14, op=0.4))
+    # the sill
+    d.add(rect(x0 - 40, y0 + h - 10, w + 80, 44, rx=20, fill="#ffc2df", stroke=OUTLINE, sw=10))
+    d.add(rect(x0 - 24, y0 + h - 2, w + 48, 9, rx=4.5, fill=WHITE, op=0.6))
+    # curtains, gathered at the sides with a bow-tie band
+    for s in (-1, 1):
+        ex = cx + s * (w / 2 + 10)
+        curtain = (f"M{f(ex - s * 120)} {f(y0 - 30)} Q{f(ex + s * 20)} {f(y0 - 40)} "
+                   f"{f(ex + s * 70)} {f(y0 - 30)} L{f(ex + s * 60)} {f(y0 + h + 20)} "
+                   f"Q{f(ex)} {f(y0 + h + 40)} {f(ex - s * 40)} {f(y0 + h + 20)} "
+                   f"Q{f(ex + s * 10)} {f(y0 + 420)} {f(ex - s * 120)} {f(y0 - 30)} Z")
+        fold = d.stripes(ex - 140, 0, ex + 140, 0, ["#ff9cc9", "#ffb8d8"], 6)
+        d.add(path(curtain, fill=fold, stroke=OUTLINE, sw=10))
+        d.add(rect(ex - 44, y0 + 410, 88, 34, rx=16, fill=YELLOW, stroke=OUTLINE, sw=8))
+    d.add(rect(x0 - 170, y0 - 56, w + 340, 40, rx=20, fill=YELLOW, stroke=OUTLINE, sw=10))
+    for s in (-1, 1):
+        d.add(circle(cx + s * (w / 2 + 170), y0 - 36, 26, fill=PINK, stroke=OUTLINE, sw=8))
+
 
 def background(prefix="wb"):
     d = Doc(1440, 1920, prefix)
@@ -941,12 +1131,13 @@ def background(prefix="wb"):
                            stroke=OUTLINE, sw=7))
                 d.add(rect(jx - 32, y - 100, 64, 22, rx=9, fill=col, stroke=OUTLINE, sw=7))
                 d.add(rect(jx - 18, y - 70, 8, 50, rx=4, fill=WHITE, op=0.6))
+    window(d, 720, 720)
     # bunting across the top
-    d.add(path("M-20 150 Q720 300 1460 150", stroke=OUTLINE, sw=8))
+    d.add(path("M-20 70 Q720 190 1460 70", stroke=OUTLINE, sw=8))
     for k in range(15):
         t = (k + 0.5) / 15
         x = -20 + t * 1480
-        y = 150 + 150 * 4 * t * (1 - t) * 1.0 - 0
+        y = 70 + 60 * 4 * t * (1 - t)
         col = [PINK, YELLOW, BLUE, MINT, LILAC][k % 5]
         tri = [(x - 38, y - 4), (x + 38, y - 4), (x, y + 70)]
         d.add(path(poly(tri), fill=col, stroke=OUTLINE, sw=7))
@@ -993,17 +1184,17 @@ def pictures():
         texts.append((w, h))
         out[f"flavor/text_{n}.svg"] = (t, f"Lettering {i + 1} ({name}), {w} x {h}")
     out["machine/body.svg"] = (machine_body(), "Machine stand, 1000 x 900")
-    out["machine/bowl.svg"] = (bowl(), "Spinning bowl seen from above, 680 x 680")
-    out["machine/bowl_rim.svg"] = (bowl_rim(), "Bowl rim over the bowl and cotton, 680 x 680")
+    out["machine/bowl.svg"] = (bowl(), "Spinning bowl seen from above, 600 x 600")
+    out["machine/bowl_rim.svg"] = (bowl_rim(), "Bowl rim over the bowl and cotton, 600 x 600")
     out["machine/switch.svg"] = (machine_switch(False, "sw0"), "On switch, 180 x 180")
     out["machine/switch_on.svg"] = (machine_switch(True, "sw1"), "On switch lit, 180 x 180")
     out["machine/cream_white.svg"] = (cream_white(), "Cream in the bowl, white to tint, 300 x 300")
     for k in range(7):
         out[f"cotton/white_{k + 1}.svg"] = (cotton_stage(k, False, f"cw{k}"),
-                                            f"Cotton in the bowl, stage {k + 1}, white, 680 x 680")
+                                            f"Cotton in the bowl, stage {k + 1}, white, 600 x 600")
         out[f"cotton/magic_{k + 1}.svg"] = (cotton_stage(k, True, f"cg{k}"),
-                                            f"Cotton in the bowl, stage {k + 1}, magic, 680 x 680")
-    out["cotton/mist.svg"] = (cotton_mist(), "Sugar haze over the bowl, 680 x 680")
+                                            f"Cotton in the bowl, stage {k + 1}, magic, 600 x 600")
+    out["cotton/mist.svg"] = (cotton_mist(), "Sugar haze over the bowl, 600 x 600")
     out["cotton/strand.svg"] = (cotton_strand(), "Strand winding onto the stick, 200 x 140")
     out["fx/sugar.svg"] = (sugar(), "Sugar grain, white to tint, 32 x 32")
     out["fx/sugar_magic.svg"] = (sugar_magic(), "Magic sugar star, 40 x 40")
@@ -1076,23 +1267,28 @@ def mock_flavors(w=1080, name="wf"):
     return m
 
 
-def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm"):
+def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm", shape=1):
     m = mock_base(w, name)
-    ox = w / 2 - 500 + 40  # the stand's frame, its bowl centre 70 left of the screen's middle
+    # the stand's frame: its bowl centre at (460, 1520) of the 1080-wide reference
+    ox = w / 2 - 80 - M_BOWL[0]
     oy = 1920 - 900
     place(m, machine_body(f"{name}b"), ox + 500, oy + 450)
-    bx, by = ox + 430, oy + 480
+    bx, by = ox + M_BOWL[0], oy + M_BOWL[1]
     place(m, bowl(f"{name}w"), bx, by)
-    place(m, cream_white(f"{name}cr"), bx, by)
     place(m, cotton_stage(stage, magic, f"{name}c"), bx, by)
+    place(m, cotton_mist(f"{name}m"), bx, by)
     place(m, bowl_rim(f"{name}r"), bx, by)
-    place(m, machine_switch(False, f"{name}s"), ox + 790, oy + 740)
-    jar_parts(m, flavor, ox + 790, oy + 200 - JAR_H * 0.75 / 2, f"{name}j", 0.75)
-    # the stick gathering, its top end in the bowl box, with the cotton body half grown
-    sx, sy = 470, 1300
-    place(m, stick(0, f"{name}k"), sx, sy)
-    place(m, shape_body(1, magic, f"{name}y"), sx, sy - 260 - 150 * 0.6 + 150, 0.6)
-    place(m, hand(f"{name}h"), ox + 790 + 110 - 70 + 40, oy + 740 + 130 - 12 + 30)
+    place(m, machine_switch(False, f"{name}s"), ox + M_SWITCH[0], oy + M_SWITCH[1])
+    jar_parts(m, flavor, ox + M_TRAY[0], oy + M_TRAY[1] - JAR_H * 0.75 / 2, f"{name}j", 0.75)
+    # the stick held upside down, its top end in the bowl with the cotton body half grown
+    tipx, tipy = w / 2 - 120, 1500
+    m.add(f'<g transform="rotate(180 {f(tipx)} {f(tipy)})">')
+    place(m, stick(0, f"{name}k"), tipx, tipy + 260 - 14)
+    m.add("</g>")
+    place(m, shape_body(shape, magic, f"{name}y"), tipx, tipy, 0.6)
+    place(m, cotton_strand(f"{name}st"), tipx, tipy)
+    fx, fy = ox + M_SWITCH[0] + 10, oy + M_SWITCH[1] + 40
+    place(m, hand(f"{name}h"), fx + 110 - 70, fy + 130 - 12)
     return m
 
 
@@ -1104,8 +1300,8 @@ MOCKUPS = {
     "workshop_flavors.svg": lambda: mock_flavors(),
     "workshop_flavors_tall_phone.svg": lambda: mock_flavors(823, "wft"),
     "workshop_machine.svg": lambda: mock_machine(),
-    "workshop_machine_tall_phone.svg": lambda: mock_machine(823, 3, 6, True, "wmt"),
-    "workshop_machine_tablet.svg": lambda: mock_machine(1440, 6, 2, False, "wmb"),
+    "workshop_machine_tall_phone.svg": lambda: mock_machine(823, 3, 6, True, "wmt", 3),
+    "workshop_machine_tablet.svg": lambda: mock_machine(1440, 6, 2, False, "wmb", 0),
 }
 
 
