@@ -16,6 +16,7 @@ import math
 import os
 
 import lettering
+from draw_shell_art import scallop_band
 from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
                     sparkle)
 
@@ -1149,6 +1150,17 @@ def background(prefix="wb"):
     shade = d.lin(0, 1530, 0, 1920, [(0, "#2f7a66", 0.25), (0.3, "#2f7a66", 0.0),
                                      (1, "#2f7a66", 0.12)])
     d.add(rect(-20, 1530, 1480, 420, fill=shade))
+    trim = d.stripes(-30, 0, 1470, 0, [PINK, PINK_LIGHT], 25)
+    scallop_band(d, -30, 1470, 1530, 62, 25, trim, 9)
+    for i in range(25):
+        d.add(circle(-30 + (i + 0.5) * 60, 1562, 8, fill=WHITE, op=0.85))
+    # sweets on the counter's far ends (seen on wide screens only)
+    for (x, cols) in [(150, [PINK, YELLOW, BLUE]), (1290, [MINT, LILAC, CORAL])]:
+        d.add(rect(x - 70, 1330, 140, 150, rx=34, fill="#eaf7ff", stroke=OUTLINE, sw=9))
+        for j, (dx, dy) in enumerate([(-30, 1440), (28, 1436), (0, 1395)]):
+            d.add(circle(x + dx, dy, 24, fill=cols[j], stroke=OUTLINE, sw=5))
+        d.add(rect(x - 80, 1304, 160, 40, rx=16, fill=PINK, stroke=OUTLINE, sw=9))
+        d.add(rect(x - 58, 1350, 14, 100, rx=7, fill=WHITE, op=0.55))
     return d
 
 
