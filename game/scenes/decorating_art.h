@@ -80,6 +80,7 @@ inline constexpr const char* kBackgrounds[] = {
     "art/decorating/backgrounds/bg_candy_land.svg", "art/decorating/backgrounds/bg_fairground.svg",
     "art/decorating/backgrounds/bg_night.svg",      "art/decorating/backgrounds/bg_beach.svg",
     "art/decorating/backgrounds/bg_rainbow.svg",    "art/decorating/backgrounds/bg_underwater.svg",
+    "art/decorating/backgrounds/bg_snow.svg",       "art/decorating/backgrounds/bg_space.svg",
 };
 
 // Group buttons: 180 x 180, pivot in the middle. The button's own image takes the on or off base;

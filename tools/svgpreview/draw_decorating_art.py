@@ -935,19 +935,23 @@ def bag(tint, deep, pattern, pcols, rim="zigzag", stripes=None):
             d.add(path(f"M{x0} {RIM_Y + 8} C{x0 + s_ * -4} 170 {x1 + s_ * 40} 250 {x1} "
                        f"{NECK[1] - 4}", stroke=col, sw=w_, op=op_))
         # the pattern printed on the film
+        # an even, slightly jittered lattice, kept inside the film
         rnd = random.Random(len(pattern) + len(tint))
         placed = []
-        tries = 0
-        while len(placed) < 10 and tries < 4000:
-            tries += 1
-            y = rnd.uniform(RIM_Y + 34, NECK[1] - 46)
-            hw = half_width(y) - 36
-            if hw < 16:
-                continue
-            x = rnd.uniform(BC - hw, BC + hw)
-            if any((x - px) ** 2 + (y - py) ** 2 < 90 ** 2 for (px, py) in placed):
-                continue
-            placed.append((x, y))
+        gap = 92
+        for row in range(8):
+            y = RIM_Y + 44 + row * gap * 0.8
+            if y > NECK[1] - 40:
+                break
+            hw = half_width(y) - 34
+            off = (row % 2) * gap / 2
+            k = -6
+            while k <= 6:
+                x = BC + k * gap + off - gap / 4
+                k += 1
+                jx, jy = rnd.uniform(-10, 10), rnd.uniform(-8, 8)
+                if abs(x + jx - BC) <= hw:
+                    placed.append((x + jx, y + jy))
         for i, (x, y) in enumerate(placed):
             c = pcols[i % len(pcols)]
             s = 1 - (y - RIM_Y) / 700  # smaller towards the neck, as the film narrows
@@ -1264,9 +1268,123 @@ def bg_underwater(prefix):
     return d
 
 
+def snowflake(d, x, y, r, col=WHITE, op=0.95, w=None):
+    w = w or max(3, r * 0.18)
+    arms = []
+    for i in range(6):
+        a = i * math.pi / 3
+        ex, ey = x + r * math.cos(a), y + r * math.sin(a)
+        arms.append(f"M{f(x)} {f(y)} L{f(ex)} {f(ey)}")
+        for side in (-1, 1):
+            bx, by = x + r * 0.55 * math.cos(a), y + r * 0.55 * math.sin(a)
+            b2 = a + side * 0.7
+            arms.append(f"M{f(bx)} {f(by)} L{f(bx + r * 0.3 * math.cos(b2))} "
+                        f"{f(by + r * 0.3 * math.sin(b2))}")
+    d.add(path(" ".join(arms), stroke=col, sw=w, op=op))
+
+
+def pine(d, x, base, h, col="#7fd6a8"):
+    d.add(rect(x - 12, base - 40, 24, 46, rx=6, fill="#b57a4f", stroke=OUTLINE, sw=7))
+    for k in range(3):
+        w = h * (0.5 - k * 0.1)
+        top = base - 30 - h * (0.34 + k * 0.28)
+        bot = base - 30 - h * k * 0.26
+        d.add(path(poly([(x, top), (x + w, bot), (x - w, bot)]), fill=col, stroke=OUTLINE,
+                   sw=8))
+        d.add(path(f"M{f(x - w + 14)} {f(bot - 6)} Q{f(x)} {f(bot + 8)} {f(x + w - 14)} "
+                   f"{f(bot - 6)}", stroke=WHITE, sw=12))
+    d.add(path(star_d(x, base - 30 - h * 0.9, 22, 10), fill="#ffd45e", stroke=OUTLINE, sw=5))
+
+
+def bg_snow(prefix):
+    d = Doc(BG_W, BG_H, prefix)
+    d.add(rect(0, 0, BG_W, BG_H, fill=d.lin(0, 0, 0, BG_H, [(0, "#b8dcff"), (0.6, "#e6f4ff"),
+                                                            (1, "#f7fbff")])))
+    glow(d, r=640, op=0.8)
+    from svgkit import cloud
+    cloud(d, 230, 260, 280, outline="#b9d9f2")
+    cloud(d, 1230, 200, 300, outline="#b9d9f2", flip=True)
+    hills(d, 1480, 70, 1.3, 0.4, WHITE, "#e3f1ff", "#9cc6ec")
+    pine(d, 150, 1540, 420)
+    pine(d, 1300, 1520, 460, "#8fe3c3")
+    pine(d, 1140, 1600, 300)
+    # a snowman on the left, waving
+    sx = 330
+    d.add(circle(sx, 1560, 92, fill=WHITE, stroke="#9cc6ec", sw=9))
+    d.add(circle(sx, 1420, 66, fill=WHITE, stroke="#9cc6ec", sw=9))
+    d.add(rect(sx - 70, 1456, 140, 26, rx=13, fill="#ff7eb9", stroke=OUTLINE, sw=7))
+    d.add(rect(sx + 20, 1470, 28, 70, rx=12, fill="#ff7eb9", stroke=OUTLINE, sw=7))
+    eyes(d, sx, 1406, 22, 7)
+    d.add(path(poly([(sx - 4, 1424), (sx + 44, 1434), (sx - 4, 1440)]), fill="#ffa53d",
+               stroke=OUTLINE, sw=5))
+    d.add(path(f"M{sx - 72} 1530 L{sx - 150} 1470", stroke=OUTLINE, sw=12))
+    d.add(path(f"M{sx - 72} 1530 L{sx - 150} 1470", stroke="#b57a4f", sw=6))
+    for y in (1530, 1580):
+        d.add(circle(sx, y, 9, fill=OUTLINE))
+    hills(d, 1700, 40, 2.1, 1.6, "#f4f9ff", "#dcecfb", "#9cc6ec")
+    rnd = random.Random(21)
+    for i in range(34):
+        x, y = rnd.uniform(20, 1420), rnd.uniform(60, 1350)
+        if (x - 720) ** 2 + (y - 860) ** 2 < 380 ** 2:
+            continue
+        snowflake(d, x, y, rnd.uniform(12, 28), WHITE if i % 3 else "#cfe6fb")
+    return d
+
+
+def planet(d, x, y, r, col, ring=None):
+    base, light, dark = COLORS[col]
+    if ring:
+        d.add(ellipse(x, y, r * 1.8, r * 0.45, stroke=OUTLINE, sw=22,
+                      extra=tr(-18, x, y)))
+        d.add(ellipse(x, y, r * 1.8, r * 0.45, stroke=ring, sw=12, extra=tr(-18, x, y)))
+    d.add(circle(x, y, r, fill=d.rad(x - r * 0.3, y - r * 0.4, r * 1.5,
+                                     [(0, light), (0.55, base), (1, dark)]),
+                 stroke=OUTLINE, sw=9))
+    d.add(path(f"M{f(x - r * 0.9)} {f(y + r * 0.1)} Q{f(x)} {f(y + r * 0.4)} {f(x + r * 0.9)} "
+               f"{f(y + r * 0.1)}", stroke=dark, sw=r * 0.14, op=0.5))
+    if ring:
+        # the ring's front half over the planet
+        d.add(path(f"M{f(x - r * 1.71)} {f(y + r * 0.7)} A{f(r * 1.8)} {f(r * 0.45)} -18 0 0 "
+                   f"{f(x + r * 1.71)} {f(y - r * 0.4)}", stroke=OUTLINE, sw=22))
+        d.add(path(f"M{f(x - r * 1.71)} {f(y + r * 0.7)} A{f(r * 1.8)} {f(r * 0.45)} -18 0 0 "
+                   f"{f(x + r * 1.71)} {f(y - r * 0.4)}", stroke=ring, sw=12))
+    shine(d, x, y, r, 0.7)
+
+
+def bg_space(prefix):
+    d = Doc(BG_W, BG_H, prefix)
+    d.add(rect(0, 0, BG_W, BG_H, fill=d.lin(0, 0, 0, BG_H, [(0, "#2f2a73"), (0.55, "#6a4fb8"),
+                                                            (1, "#b48ce0")])))
+    glow(d, "#f3e6ff", 640, 0.5)
+    rnd = random.Random(8)
+    for i in range(60):
+        x, y = rnd.uniform(10, 1430), rnd.uniform(20, 1500)
+        if (x - 720) ** 2 + (y - 860) ** 2 < 400 ** 2:
+            continue
+        if i % 4 == 0:
+            d.add(sparkle(x, y, rnd.uniform(12, 24), "#fff5c4", op=0.95))
+        else:
+            d.add(circle(x, y, rnd.uniform(3, 6), fill=WHITE, op=0.8))
+    planet(d, 1180, 330, 90, "pink", ring="#ffd45e")
+    planet(d, 230, 560, 60, "mint")
+    planet(d, 1290, 1180, 46, "yellow")
+    # a comet with a soft tail
+    d.add(path("M180 260 L420 140", stroke=WHITE, sw=26, op=0.25))
+    d.add(path("M200 250 L420 140", stroke=WHITE, sw=10, op=0.6))
+    d.add(path(star_d(180, 262, 30, 14), fill="#ffe07a", stroke=OUTLINE, sw=5))
+    # the little moon the candy stands on
+    hills(d, 1640, 50, 1.0, 2.2, "#e6d6ff", "#c8b0f0", OUTLINE)
+    for (x, y, r) in [(200, 1760, 50), (560, 1820, 34), (1000, 1780, 44), (1300, 1860, 30),
+                      (760, 1700, 24)]:
+        d.add(ellipse(x, y, r, r * 0.5, fill="#b79de6", stroke=OUTLINE, sw=5))
+        d.add(ellipse(x, y - r * 0.12, r * 0.7, r * 0.3, fill="#a387d8"))
+    return d
+
+
 BACKGROUNDS = [
     ("bg_candy_land", bg_candy_land), ("bg_fairground", bg_fairground), ("bg_night", bg_night),
     ("bg_beach", bg_beach), ("bg_rainbow", bg_rainbow), ("bg_underwater", bg_underwater),
+    ("bg_snow", bg_snow), ("bg_space", bg_space),
 ]
 
 
@@ -1580,7 +1698,7 @@ def main():
         "decorating_bags.svg": lambda: mock_sheet("sb", BAGS, 4, (320, 260), (300, 219),
                                                   "#c9b6e8"),
         "decorating_bows.svg": lambda: mock_sheet("sw", BOWS, 4, (340, 240), (320, 220)),
-        "decorating_backgrounds.svg": lambda: mock_sheet("sg", BACKGROUNDS, 3, (380, 500),
+        "decorating_backgrounds.svg": lambda: mock_sheet("sg", BACKGROUNDS, 4, (380, 500),
                                                          (360, 480)),
         "decorating_tool.svg": lambda: mock_sheet("sx", MENU[9:] + TRANSFORM, 4, 240, 200),
         "decorating_groups.svg": mock_menu2,
