@@ -89,10 +89,10 @@ inline constexpr const char* kJarText[12] = {
     "art/workshop/flavor/text_07.svg", "art/workshop/flavor/text_08.svg",
     "art/workshop/flavor/text_09.svg", "art/workshop/flavor/text_10.svg",
     "art/workshop/flavor/text_11.svg", "art/workshop/flavor/text_12.svg"};
-inline constexpr engine::Vec2 kJarTextSize[12] = {
-    {154, 40}, {154, 40}, {126, 40}, {110, 40}, {82, 40},  {138, 40},
-    {114, 40}, {125, 40}, {106, 40}, {127, 40}, {154, 40}, {154, 40}};
-inline constexpr engine::Vec2 kJarTextCentre = {120, 232};  // in the 240 x 280 jar frame
+inline constexpr engine::Vec2 kJarTextSize[12] = {{134, 36}, {134, 36}, {119, 36}, {104, 36},
+                                                  {78, 36},  {131, 36}, {109, 36}, {118, 36},
+                                                  {101, 36}, {120, 36}, {134, 36}, {134, 36}};
+inline constexpr engine::Vec2 kJarTextCentre = {120, 231};  // in the 240 x 280 jar frame
 
 // --- the machine
 // 1000 x 900, pivot centre: the stand under the bowl, with the jar's tray and the switch's

@@ -14,9 +14,11 @@ scripts/setup), hence the system Python. Sizes are canvas units of the 1080 x 19
 
 import math
 import os
+import shutil
+import subprocess
 
 import lettering
-from draw_shell_art import scallop_band
+from draw_shell_art import cotton_candy, round_button, scallop_band
 from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
                     sparkle)
 
@@ -584,9 +586,9 @@ def jar_gloss(prefix="jgl"):
     return d
 
 
-LABEL_BOX = (40, 150, 200, 256)  # the label's rectangle in the jar frame
-TEXT_CENTRE = (120, 232)  # the lettering's centre in the jar frame
-TEXT_H = 40
+LABEL_BOX = (50, 162, 190, 258)  # the label's rectangle in the jar frame
+TEXT_CENTRE = (120, 231)  # the lettering's centre in the jar frame
+TEXT_H = 36
 
 
 def fruit(d, i, cx, cy, s):
@@ -681,23 +683,23 @@ def jar_label(i, prefix):
     name, cream, part, lid, label = FLAVORS[i]
     d = Doc(JAR_W, JAR_H, prefix)
     x0, y0, x1, y1 = LABEL_BOX
-    d.add(rect(x0, y0 + 5, x1 - x0, y1 - y0, rx=26, fill=shade_of(lid, 0.15)))
+    d.add(rect(x0, y0 + 5, x1 - x0, y1 - y0, rx=22, fill=shade_of(lid, 0.15)))
     if i == 3:
         fill = d.lin(x0, 0, x1, 0, [(0, "#ffe6f3"), (0.5, "#fff8e0"), (1, "#e6f3ff")])
     else:
         fill = label
-    d.add(rect(x0, y0, x1 - x0, y1 - y0, rx=26, fill=fill, stroke=OUTLINE, sw=7))
-    d.add(rect(x0 + 8, y0 + 8, x1 - x0 - 16, y1 - y0 - 16, rx=20, stroke=lid, sw=4, op=0.7))
-    fruit(d, i, 120, 186, 22)
+    d.add(rect(x0, y0, x1 - x0, y1 - y0, rx=22, fill=fill, stroke=OUTLINE, sw=7))
+    d.add(rect(x0 + 7, y0 + 7, x1 - x0 - 14, y1 - y0 - 14, rx=16, stroke=lid, sw=4, op=0.7))
+    fruit(d, i, 120, 190, 17)
     return d
 
 
 def jar_text(i, prefix):
     """The flavour's name, traced from Quicksand Bold; the picture is as wide as the word."""
     name, cream, part, lid, label = FLAVORS[i]
-    size = 36
+    size = 34
     dpath, width, asc, desc = lettering.word(name, size)
-    max_w = 146
+    max_w = 126
     scale = min(1.0, max_w / width)
     cap = lettering.cap_height(size)
     pad = 4
@@ -706,7 +708,7 @@ def jar_text(i, prefix):
     d = Doc(round(w), h, prefix)
     # baseline so that the x-height sits in the middle
     base = h / 2 + cap * scale / 2
-    col = shade_of(lid, 0.35) if i != 3 else "#8f63d9"
+    col = shade_of(lid, 0.45) if i != 3 else "#8f63d9"
     d.add(f'<path transform="translate({f(pad)} {f(base)}) scale({f(scale)})" d="{dpath}" '
           f'fill="{col}" stroke="{WHITE}" stroke-width="{f(3 / scale)}" '
           f'stroke-linejoin="round"/>')
@@ -1154,6 +1156,17 @@ def background(prefix="wb"):
     scallop_band(d, -30, 1470, 1530, 62, 25, trim, 9)
     for i in range(25):
         d.add(circle(-30 + (i + 0.5) * 60, 1562, 8, fill=WHITE, op=0.85))
+    # a badge on the counter's front, under the shelves (the machine covers it later)
+    for (x, y) in [(720, 1745)]:
+        d.add(circle(x, y + 8, 120, fill="#d9508f", stroke=OUTLINE, sw=10))
+        badge = d.rad(x - 30, y - 40, 150, [(0, WHITE), (0.7, "#fff0f7"), (1, "#ffd3e8")])
+        d.add(circle(x, y, 120, fill=badge, stroke=OUTLINE, sw=10))
+        d.add(circle(x, y, 100, stroke="#ffb6da", sw=8))
+        cotton_candy(d, x, y - 30, 130, stick=0.42, ow=5)
+        for (sx, sy, r) in [(x - 78, y - 50, 14), (x + 80, y - 20, 11), (x + 60, y + 66, 9)]:
+            d.add(sparkle(sx, sy, r, YELLOW_LIGHT, OUTLINE, 3))
+        for k in (-1, 1):
+            d.add(path(heart_d(x + k * 190, y, 26), fill=PINK, stroke=OUTLINE, sw=7))
     # sweets on the counter's far ends (seen on wide screens only)
     for (x, cols) in [(150, [PINK, YELLOW, BLUE]), (1290, [MINT, LILAC, CORAL])]:
         d.add(rect(x - 70, 1330, 140, 150, rx=34, fill="#eaf7ff", stroke=OUTLINE, sw=9))
@@ -1329,6 +1342,18 @@ def main():
         write(os.path.join(ART, rel), doc.svg(note))
     for rel, make in MOCKUPS.items():
         write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
+    header = os.path.join(ROOT, "game", "scenes", "workshop_art.h")
+    with open(header, encoding="utf-8") as src:
+        text = src.read()
+    head, rest = text.split("kJarTextSize[12] = {", 1)
+    rest = rest.split("};", 1)[1]
+    cells = [f"{{{w}, {h}}}" for (w, h) in texts]
+    rows = ["    " + ", ".join(cells[k:k + 6]) for k in range(0, 12, 6)]
+    text = head + "kJarTextSize[12] = {\n" + ",\n".join(rows) + "};" + rest
+    with open(header, "w", encoding="utf-8") as out:
+        out.write(text)
+    if shutil.which("clang-format"):
+        subprocess.run(["clang-format", "-i", header], check=True)
     print("lettering sizes:", texts)
 
 
