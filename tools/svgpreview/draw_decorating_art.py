@@ -289,16 +289,16 @@ def kiwi(prefix):
 
 
 def watermelon(prefix):
+    """A wedge of watermelon, rind on top, point down."""
     d = piece(prefix)
-    top = 56
-    d.add(path(f"M16 {top} H184 A84 84 0 0 1 16 {top} Z", fill="#5aa83e", stroke=OUTLINE,
-               sw=OW))
-    d.add(path(f"M28 {top} H172 A72 72 0 0 1 28 {top} Z", fill="#e9fbd2"))
-    flesh = d.rad(100, top, 70, [(0, "#ff8fa3"), (1, "#ff5d73")])
-    d.add(path(f"M36 {top} H164 A64 64 0 0 1 36 {top} Z", fill=flesh))
-    for (x, y) in [(70, 80), (100, 92), (130, 80), (84, 108), (116, 108), (100, 70)]:
-        d.add(ellipse(x, y, 4, 7, fill="#3b2a1e"))
-    d.add(rect(44, top + 4, 100, 8, rx=4, fill=WHITE, op=0.45))
+    d.add(path("M16 62 Q100 8 184 62 L100 188 Z", fill="#5aa83e", stroke=OUTLINE, sw=OW))
+    d.add(path("M28 66 Q100 22 172 66 L100 176 Z", fill="#e9fbd2"))
+    flesh = d.rad(100, 60, 130, [(0, "#ff9aab"), (0.7, "#ff6f86"), (1, "#ff5d73")])
+    d.add(path("M36 72 Q100 34 164 72 L100 168 Z", fill=flesh))
+    for (x, y) in [(74, 74), (100, 64), (126, 74), (86, 100), (114, 100), (100, 126)]:
+        d.add(ellipse(x, y, 4.5, 7.5, fill="#3b2a1e"))
+        d.add(circle(x - 1.5, y - 3, 1.6, fill=WHITE, op=0.7))
+    d.add(path("M46 68 Q100 38 150 64", stroke=WHITE, sw=6, op=0.5))
     return d
 
 
@@ -1624,6 +1624,24 @@ def mock_dressed(bg, bg_name, bag_make, bow_make, toys, shape=1, stick=1):
     return m
 
 
+def mock_sizes():
+    """Every piece at the smallest and largest size the frame gives, turned, on cotton."""
+    items = PEARLS + FRUITS_CAKES + HEARTS_FLOWERS + TOYS
+    cols = 8
+    rows = (len(items) + cols - 1) // cols
+    m = Doc(cols * 230, rows * 230, "msz")
+    m.add(rect(0, 0, cols * 230, rows * 230, fill=m.lin(0, 0, cols * 230, 0, [
+        (0, "#ffc2df"), (0.5, "#e4d4fb"), (1, "#bfe0ff")])))
+    for i, (nm, make) in enumerate(items):
+        cx, cy = (i % cols) * 230 + 115, (i // cols) * 230 + 115
+        s = 130 if i % 2 else 210
+        a = [0, 35, -60, 150, 90, -20][i % 6]
+        m.add(f'<g transform="rotate({a} {cx} {cy})">')
+        m.embed(make(f"sz{i}x"), cx - s / 2, cy - s / 2, s, s)
+        m.add("</g>")
+    return m
+
+
 def mock_menu():
     m = Doc(1080, 1920, "mmenu")
     m.embed(bg_candy_land("mna"), -180, 0)
@@ -1695,6 +1713,7 @@ def main():
         "decorating_hearts_flowers.svg": lambda: mock_sheet("sh", HEARTS_FLOWERS),
         "decorating_toys.svg": lambda: mock_sheet("st", TOYS),
         "decorating_menu.svg": mock_menu,
+        "decorating_sizes.svg": mock_sizes,
         "decorating_bags.svg": lambda: mock_sheet("sb", BAGS, 4, (320, 260), (300, 219),
                                                   "#c9b6e8"),
         "decorating_bows.svg": lambda: mock_sheet("sw", BOWS, 4, (340, 240), (320, 220)),
