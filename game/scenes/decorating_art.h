@@ -101,9 +101,11 @@ inline constexpr const char* kGroupIcons[] = {
 };
 
 // The top menu. The row frame, 820 x 200, pivot in the middle, sits behind the scrolling row;
-// its inner panel is 768 x 148 from (26, 22). Each picture button is an item base, 140 x 140,
+// its visible shelf is 760 wide in the middle (x 30 to 790), so it stays whole on a 9:21 phone,
+// and its inner panel is 724 x 148 from (48, 22). Each picture button is an item base, 140 x 140,
 // pivot in the middle, one every 150 along the row, with the picture as its child 0 at 112 x 112
-// in the middle. The arrows, 130 x 130, pivot in the middle, overlap the frame's two ends.
+// in the middle. The arrows, 130 x 130, pivot in the middle, sit on the shelf's ends with their
+// centres 330 from its middle (whole within 400 of the screen's middle); the row shows between.
 inline constexpr const char* kRowFrame = "art/decorating/menu/row_frame.svg";
 inline constexpr const char* kItemBase = "art/decorating/menu/item_base.svg";
 inline constexpr const char* kArrowLeft = "art/decorating/menu/arrow_left.svg";

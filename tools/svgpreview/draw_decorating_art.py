@@ -1466,13 +1466,15 @@ GROUP_ICONS = [
 
 
 def row_frame(prefix):
-    """The shelf the top row of pictures scrolls on, 820 x 200."""
+    """The shelf the top row of pictures scrolls on: 820 x 200, the visible shelf 760 wide in
+    the middle, so it stays whole with a margin on a 9:21 phone (823 across)."""
     d = Doc(820, 200, prefix)
-    d.add(rect(8, 14, 804, 180, rx=60, fill="#d99cc6"))
-    d.add(rect(8, 6, 804, 180, rx=60, fill=WHITE, stroke=OUTLINE, sw=10))
+    x0, w = 30, 760
+    d.add(rect(x0, 14, w, 180, rx=60, fill="#d99cc6"))
+    d.add(rect(x0, 6, w, 180, rx=60, fill=WHITE, stroke=OUTLINE, sw=10))
     inner = d.lin(0, 20, 0, 176, [(0, "#fde7f3"), (0.5, "#fff6fb"), (1, "#fde7f3")])
-    d.add(rect(26, 22, 768, 148, rx=46, fill=inner, stroke="#f0b4d6", sw=4))
-    d.add(rect(60, 14, 700, 8, rx=4, fill=WHITE, op=0.9))
+    d.add(rect(x0 + 18, 22, w - 36, 148, rx=46, fill=inner, stroke="#f0b4d6", sw=4))
+    d.add(rect(x0 + 52, 14, w - 104, 8, rx=4, fill=WHITE, op=0.9))
     return d
 
 
@@ -1646,10 +1648,10 @@ def mock_menu():
     m = Doc(1080, 1920, "mmenu")
     m.embed(bg_candy_land("mna"), -180, 0)
     m.embed(row_frame("mnb"), 130, 40)
-    m.embed(row_arrow(-1)("mnc"), 70, 75)
-    m.embed(row_arrow(1)("mnd"), 880, 75)
-    for i, (nm, make) in enumerate(PEARLS[:4]):
-        x = 215 + i * 150
+    m.embed(row_arrow(-1)("mnc"), 540 - 330 - 65, 75)
+    m.embed(row_arrow(1)("mnd"), 540 + 330 - 65, 75)
+    for i, (nm, make) in enumerate(PEARLS[:3]):
+        x = 540 - 225 + i * 150
         m.embed(item_base(f"mne{i}"), x, 70)
         m.embed(make(f"mnf{i}"), x + 14, 84, 112, 112)
     cx, cy = 540, CANDY_AT[1]
