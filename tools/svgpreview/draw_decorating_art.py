@@ -348,20 +348,24 @@ def donut(prefix):
 
 def macaron(prefix):
     d = piece(prefix)
-    col = "#b9a3ff"
-    for (y, ry) in [(124, 36)]:
-        d.add(ellipse(100, y, 80, ry, fill=grad_fill(d, 100, y, 80, "lilac"), stroke=OUTLINE,
-                      sw=OW))
-    d.add(rect(28, 96, 144, 24, rx=12, fill="#fff3fa", stroke=OUTLINE, sw=6))
-    for i in range(12):
-        x = 34 + i * 12
-        d.add(circle(x, 118, 6, fill="#d9c7ff", stroke=OUTLINE, sw=3))
-    d.add(ellipse(100, 84, 80, 40, fill=grad_fill(d, 100, 70, 80, "lilac"), stroke=OUTLINE,
-                  sw=OW))
-    for i in range(12):
-        x = 34 + i * 12
-        d.add(circle(x, 108, 5, fill=col, stroke=OUTLINE, sw=3))
-    d.add(ellipse(76, 68, 22, 9, fill=WHITE, op=0.7, extra=tr(-12, 76, 68)))
+    lil = COLORS["lilac"]
+    for (y, top) in [(128, False), (80, True)]:
+        # the ruffled foot where the shell meets the cream
+        fy = y + (22 if top else -24)
+        foot = "M24 " + f(fy) + "".join(
+            f" Q{f(30 + i * 12)} {f(fy + (7 if top else -7))} {f(36 + i * 12)} {f(fy)}"
+            for i in range(12)) + f" L176 {f(fy)}"
+        shell = d.rad(80, y - 24, 120, [(0, lil[1]), (0.5, lil[0]), (1, lil[2])])
+        d.add(ellipse(100, y, 80, 40, fill=shell, stroke=OUTLINE, sw=OW))
+        d.add(path(foot, stroke=lil[2], sw=5, op=0.8))
+    d.add(rect(26, 94, 148, 20, rx=10, fill="#fff3fa", stroke=OUTLINE, sw=6))
+    d.add(ellipse(100, 80, 80, 40, fill=d.rad(80, 56, 120, [(0, lil[1]), (0.5, lil[0]),
+                                                            (1, lil[2])]),
+                  stroke=OUTLINE, sw=OW))
+    d.add(path("M26 " + f(102) + "".join(f" Q{f(32 + i * 12)} 110 {f(38 + i * 12)} 102"
+                                        for i in range(12)), stroke=lil[2], sw=5, op=0.8))
+    d.add(ellipse(74, 62, 24, 10, fill=WHITE, op=0.7, extra=tr(-12, 74, 62)))
+    d.add(circle(112, 54, 4, fill=WHITE, op=0.8))
     return d
 
 
@@ -750,8 +754,9 @@ def robot(prefix):
 
 def rocket(prefix):
     d = piece(prefix)
-    d.add(path("M80 160 Q100 210 120 160 Z", fill="#ffa53d", stroke=OUTLINE, sw=6))
-    d.add(path("M90 160 Q100 188 110 160 Z", fill="#fff1b8"))
+    d.add(path("M76 158 Q78 182 92 188 Q96 178 100 198 Q104 178 108 188 Q122 182 124 158 Z",
+               fill="#ffa53d", stroke=OUTLINE, sw=6))
+    d.add(path("M88 160 Q92 180 100 186 Q108 180 112 160 Z", fill="#fff1b8"))
     for s in (-1, 1):
         fin = poly([(100 + s * 30, 110), (100 + s * 58, 150), (100 + s * 56, 172),
                     (100 + s * 28, 156)])
@@ -803,7 +808,9 @@ def drum(prefix):
     zig = []
     for i in range(9):
         x = 24 + i * 19
-        zig.append((x, 86 + (i % 2) * 60 + (10 if i % 2 else 0) * 0.5))
+        sag = 18 * math.sin(math.pi * (x - 24) / 152)  # follows the drum's curve
+        zig.append((x, (100 if i % 2 == 0 else 140) + sag))
+    d.add(path(poly(zig, close=False), stroke=OUTLINE, sw=12))
     d.add(path(poly(zig, close=False), stroke="#ffd45e", sw=6))
     d.add(path("M24 156 Q100 196 176 156", stroke="#ffd45e", sw=10))
     d.add(path("M24 156 Q100 196 176 156", stroke=OUTLINE, sw=3))
@@ -1202,10 +1209,14 @@ def bg_beach(prefix):
     for (x, y, c) in [(180, 1700, "#ff8fb6"), (1260, 1760, "#c09cf5"), (420, 1820, "#ffd45e")]:
         d.add(path(star_d(x, y, 46, 22), fill=c, stroke=OUTLINE, sw=7))
     # a palm on the left edge
-    d.add(path("M90 1560 Q60 1200 150 940", stroke=OUTLINE, sw=52))
-    d.add(path("M90 1560 Q60 1200 150 940", stroke="#d9944e", sw=36))
-    for a in (-160, -120, -60, -20, 20):
-        leaf(d, 150, 940, 260, a, "green", 9)
+    d.add(path("M230 1560 Q196 1230 290 980", stroke=OUTLINE, sw=52))
+    d.add(path("M230 1560 Q196 1230 290 980", stroke="#d9944e", sw=36))
+    for y in range(1080, 1540, 70):
+        d.add(path(f"M{f(206 + (1560 - y) * 0.05)} {y} q20 12 40 0", stroke="#b0733a", sw=6))
+    for a in (-170, -125, -70, -25, 20):
+        leaf(d, 290, 980, 240, a, "green", 9)
+    for (x, y) in [(276, 1000), (306, 1004)]:
+        d.add(circle(x, y, 20, fill="#a4794c", stroke=OUTLINE, sw=6))
     for (x, y) in [(560, 500), (900, 620), (300, 900), (1200, 900)]:
         d.add(sparkle(x, y, 20, WHITE, op=0.9))
     return d
