@@ -65,6 +65,14 @@ inline constexpr const char* kBags[] = {
     "art/decorating/bags/bag_yellow_confetti.svg", "art/decorating/bags/bag_peach_hearts.svg",
 };
 
+// The bag's and bow's geometry in canvas units at natural size, from the picture's top-left, for
+// every scene that shows them (decorating and eating alike): the bag's top edge on the cotton
+// body's middle, the bow's knot on the bag's neck.
+inline constexpr float kBagWidth = 520, kBagHeight = 380;
+inline constexpr float kBagNeckX = 260, kBagNeckY = 300;
+inline constexpr float kBowWidth = 320, kBowHeight = 220;
+inline constexpr float kBowKnotX = 160, kBowKnotY = 84;
+
 // Bows: 320 x 220, drawn over the bag. The knot's middle is (160, 84) from the top-left; put it
 // on the bag's neck. Pivot: the knot, (0.5, 1 - 84 / 220) from the bottom-left.
 inline constexpr const char* kBows[] = {
