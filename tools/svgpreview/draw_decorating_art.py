@@ -937,10 +937,12 @@ def bag(tint, deep, pattern, pcols, rim="zigzag", stripes=None):
             body = d.lin(0, 20, 0, NECK[1], [(0, tint, 0.3), (0.55, tint, 0.5), (1, deep, 0.7)])
             d.add(path(outline, fill=body))
         # the film's folds, falling to the neck
-        for s_, col, w_, op_ in ((-1, WHITE, 7, 0.4), (1, deep, 6, 0.3)):
-            x0, x1 = BC + s_ * 120, BC + s_ * 20
-            d.add(path(f"M{x0} {RIM_Y + 8} C{x0 + s_ * -4} 170 {x1 + s_ * 40} 250 {x1} "
-                       f"{NECK[1] - 4}", stroke=col, sw=w_, op=op_))
+        # pleats fanning from the gathered neck up to the rim, light and shade by turns
+        for k in (-3, -2, -1, 1, 2, 3):
+            x0, x1 = BC + k * 66, BC + k * 7
+            col, op_ = (WHITE, 0.38) if k % 2 else (deep, 0.28)
+            d.add(path(f"M{f(x0)} {RIM_Y + 8} Q{f(BC + k * 74)} 210 {f(x1)} {NECK[1] - 4}",
+                       stroke=col, sw=6, op=op_))
         # the pattern printed on the film
         # an even, slightly jittered lattice, kept inside the film
         rnd = random.Random(len(pattern) + len(tint))
