@@ -96,21 +96,22 @@ inline constexpr engine::Vec2 kJarTextCentre = {120, 231};  // in the 240 x 280 
 
 // --- the machine
 // 1000 x 900, pivot centre: the stand under the bowl, with the jar's tray and the switch's
-// mount; at the foot of the screen, its centre at (530, 1470). Points in its frame: bowl centre
-// (430, 500), switch centre (806, 470), the jar's bottom centre on the tray (800, 236).
+// mount; at the foot of the screen, its centre at (540, 1470). Points in its frame: bowl centre
+// (430, 480), switch centre (790, 740), the jar's bottom centre on the tray (790, 200).
 inline constexpr const char* kMachineBody = "art/workshop/machine/body.svg";
-// 600 x 600, pivot centre at the bowl's centre, (460, 1520) on screen = world (-0.42, -2.92):
-// the stick tip's box (x -1.7..0.9, y -3.3..-2.5) lies inside it. The bowl seen from above;
+// 600 x 600, pivot centre at the bowl's centre, (470, 1500) on screen = world (-0.36, -2.81):
+// the stick tip's box (x -1.7..0.9, y -3.3..-2.5) lies inside it; shown at 600 its rim stays
+// whole on a 9:21 phone (at 680 it touches the screen's edge). The bowl seen from above;
 // the game turns it (its swirls are uneven so the turn shows). kBowlRim lies over it (and over
 // the cotton in the bowl) and does not turn.
 inline constexpr const char* kBowl = "art/workshop/machine/bowl.svg";
 inline constexpr const char* kBowlRim = "art/workshop/machine/bowl_rim.svg";
-// 180 x 180, pivot centre, on its mount at (836, 1490): the on switch (`ButtonMachineOn`,
+// 180 x 180, pivot centre, on its mount at (830, 1760): the on switch (`ButtonMachineOn`,
 // circle collider radius 90) and the same switch lit, for once the machine runs.
 inline constexpr const char* kMachineSwitch = "art/workshop/machine/switch.svg";
 inline constexpr const char* kMachineSwitchOn = "art/workshop/machine/switch_on.svg";
 // 300 x 300, pivot centre: a white puddle of cream for the bowl's middle, to be tinted. The
-// machine's own sugar jar is a flavour jar at 0.75 on the tray, its centre at (830, 1151).
+// machine's own sugar jar is a flavour jar at 0.75 on the tray, its centre at (830, 1115).
 inline constexpr const char* kMachineCreamWhite = "art/workshop/machine/cream_white.svg";
 
 // --- cotton in the bowl (`CottonImages`): 600 x 600 each, the bowl's frame and centre, drawn
@@ -140,6 +141,9 @@ inline constexpr const char* kSparkle = "art/fx/sparkle.svg";                  /
 // 220 x 260: a pointing hand; its fingertip is at (70, 12) of the frame, so set the pivot there
 // (0.318, 0.046 from the top-left) and place it on the spot to tap.
 inline constexpr const char* kHintHand = "art/workshop/hint/hand.svg";
+// 220 x 260: the hand turned over, reaching down from the upper left (for a spot low on the
+// screen, such as the switch); its fingertip is at (150, 248): pivot (0.682, 0.954 from the top).
+inline constexpr const char* kHintHandDown = "art/workshop/hint/hand_down.svg";
 // 200 x 200, pivot centre: a ring that pulses under the fingertip.
 inline constexpr const char* kHintTapRing = "art/workshop/hint/tap_ring.svg";
 

@@ -129,8 +129,8 @@ def star_pts():
 
 def cloud_pts():
     # a cloud: three round domes on top of a flat, rounded bottom
-    domes = [(-0.52, 0.06, 0.34), (-0.02, -0.26, 0.5), (0.5, -0.01, 0.36)]
-    base = rounded_rect_pts(-0.86, 0.1, 0.86, 0.52, 0.22)
+    domes = [(-0.56, 0.1, 0.32), (-0.02, -0.24, 0.48), (0.54, 0.02, 0.35)]
+    base = rounded_rect_pts(-0.86, 0.2, 0.86, 0.54, 0.2)
     return [circle_pts(x, y, r, 32) for (x, y, r) in domes] + [base]
 
 
@@ -209,7 +209,7 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
     gradient shared by every piece so shading runs across the whole body)."""
     loops = dict(SHAPES)[kind]()
     loops = [[(cx + x * s, cy + y * s) for (x, y) in lp] for lp in loops]
-    r = puff * s * (0.8 if kind == "cloud" else 1.0)
+    r = puff * s * (0.7 if kind == "cloud" else 1.0)
     puffs = []
     for k, lp in enumerate(loops):
         for j, (x, y) in enumerate(bumps_along(lp, r * 1.25)):
@@ -746,9 +746,9 @@ def fit(d, size):
 
 
 # Points of the machine's stand frame (1000 x 900), shared with the header's notes.
-M_BOWL = (430, 500)  # the bowl's centre; the bowl is BOWL_SHOWN across
-M_SWITCH = (806, 470)  # the on switch's centre
-M_TRAY = (800, 236)  # the jar's bottom centre on its tray
+M_BOWL = (430, 480)  # the bowl's centre; the bowl is BOWL_SHOWN across
+M_SWITCH = (790, 740)  # the on switch's centre
+M_TRAY = (790, 200)  # the jar's bottom centre on its tray
 
 
 def machine_body(prefix="mb"):
@@ -760,7 +760,7 @@ def machine_body(prefix="mb"):
     tx, ty = M_TRAY
     # the post up to the jar's tray, behind everything
     post = d.lin(tx - 22, 0, tx + 22, 0, [(0, "#8fd0ff"), (0.4, "#e6f6ff"), (1, "#6fb8ea")])
-    d.add(rect(tx - 22, ty, 44, 700 - ty, rx=22, fill=post, stroke=OUTLINE, sw=10))
+    d.add(rect(tx - 22, ty, 44, sy - ty, rx=22, fill=post, stroke=OUTLINE, sw=10))
     # the chute from the tray towards the bowl's middle
     chute = f"M{tx - 80} {ty + 14} Q{tx - 170} {ty + 40} {bx + 150} {by - 150}"
     d.add(path(chute, stroke=OUTLINE, sw=46))
@@ -778,7 +778,7 @@ def machine_body(prefix="mb"):
     for x in (bx - 200, bx + 200):
         d.add(circle(x, 760, 16, fill=YELLOW_LIGHT, stroke=OUTLINE, sw=6))
     # the collar the bowl rests in: a darker lip showing round its lower edge
-    d.add(ellipse(bx, by + 16, 302, 298, fill="#d9508f", stroke=OUTLINE, sw=12))
+    d.add(ellipse(bx, by + 16, 306, 302, fill="#d9508f", stroke=OUTLINE, sw=12))
     d.add(path(arc_d(bx, by + 16, 288, math.radians(40), math.radians(140)), stroke="#ff9cc9",
                sw=8))
     # the switch's round mount on the post
@@ -1040,6 +1040,16 @@ def hand(prefix="hd"):
     return d
 
 
+def hand_down(prefix="hdd"):
+    """The same hand turned over, reaching down from the upper left; the fingertip is at
+    (150, 248)."""
+    up = hand(prefix)
+    d = Doc(220, 260, prefix)
+    d.defs = up.defs
+    d.body = ['<g transform="rotate(180 110 130)">'] + up.body + ["</g>"]
+    return d
+
+
 def tap_ring(prefix="tr"):
     """A ring that pulses where the hint taps, 200 x 200."""
     d = Doc(200, 200, prefix)
@@ -1226,6 +1236,7 @@ def pictures():
     out["fx/star.svg"] = (star_fx(), "Star for the cotton-done burst, 80 x 80")
     out["fx/heart.svg"] = (heart_fx(), "Heart for the cotton-done burst, 80 x 80")
     out["hint/hand.svg"] = (hand(), "Pointing hand, fingertip at (70, 12), 220 x 260")
+    out["hint/hand_down.svg"] = (hand_down(), "Hand reaching down, fingertip at (150, 248), 220 x 260")
     out["hint/tap_ring.svg"] = (tap_ring(), "Ring where the hand taps, 200 x 200")
     return out, texts
 
@@ -1294,8 +1305,8 @@ def mock_flavors(w=1080, name="wf"):
 
 def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm", shape=1):
     m = mock_base(w, name)
-    # the stand's frame: its bowl centre at (460, 1520) of the 1080-wide reference
-    ox = w / 2 - 80 - M_BOWL[0]
+    # the stand's frame, centred on the screen: its bowl centre at (470, 1500) of the reference
+    ox = w / 2 - 500
     oy = 1920 - 900
     place(m, machine_body(f"{name}b"), ox + 500, oy + 450)
     bx, by = ox + M_BOWL[0], oy + M_BOWL[1]
@@ -1312,8 +1323,8 @@ def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm", shape=1):
     m.add("</g>")
     place(m, shape_body(shape, magic, f"{name}y"), tipx, tipy, 0.6)
     place(m, cotton_strand(f"{name}st"), tipx, tipy)
-    fx, fy = ox + M_SWITCH[0] + 10, oy + M_SWITCH[1] + 40
-    place(m, hand(f"{name}h"), fx + 110 - 70, fy + 130 - 12)
+    fx, fy = ox + M_SWITCH[0] + 10, oy + M_SWITCH[1] - 30
+    place(m, hand_down(f"{name}h"), fx + 110 - 150, fy - 130 + 12)
     return m
 
 
