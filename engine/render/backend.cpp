@@ -195,25 +195,33 @@ SDL_Texture* Backend::Bind(Texture& t) {
   }
   if (g->version != t.uploadVersion()) {
     if (g->texture == batchTexture_) Flush();
-    // Our rows run from the bottom; they go up as they are, and texture coordinates count v
-    // from the first row, so v = 0 stays the bottom without flipping anything.
-    if (t.format() == TextureFormat::RGBA32) {
-      SDL_UpdateTexture(g->texture, nullptr, t.raw().data(), t.width() * 4);
-    } else {
-      staging_.resize(size_t(t.width()) * t.height() * 4);
-      auto src = t.raw();
-      for (size_t i = 0; i < src.size(); ++i) {
-        staging_[i * 4 + 0] = 255;
-        staging_[i * 4 + 1] = 255;
-        staging_[i * 4 + 2] = 255;
-        staging_[i * 4 + 3] = src[i];
-      }
-      SDL_UpdateTexture(g->texture, nullptr, staging_.data(), t.width() * 4);
-    }
+    int x = 0, y = 0, w = t.width(), h = t.height();
+    t.PendingBlock(g->version, x, y, w, h);  // else the whole texture
+    UploadRect(t, g->texture, x, y, w, h);
     g->version = t.uploadVersion();
     g->opaque = IsOpaque(t);
+    t.MarkUploaded();
   }
   return g->texture;
+}
+
+void Backend::UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h) {
+  // Our rows run from the bottom; they go up as they are, and texture coordinates count v
+  // from the first row, so v = 0 stays the bottom without flipping anything.
+  const SDL_Rect r{x, y, w, h};
+  auto src = t.raw();
+  if (t.format() == TextureFormat::RGBA32) {
+    SDL_UpdateTexture(texture, &r, &src[(size_t(y) * t.width() + x) * 4], t.width() * 4);
+  } else {
+    staging_.resize(size_t(w) * h * 4);
+    uint8_t* out = staging_.data();
+    for (int row = 0; row < h; ++row) {
+      const uint8_t* in = &src[size_t(y + row) * t.width() + x];
+      for (int i = 0; i < w; ++i, out += 4) out[0] = out[1] = out[2] = 255, out[3] = in[i];
+    }
+    SDL_UpdateTexture(texture, &r, staging_.data(), w * 4);
+  }
+  uploadedBytes_ += uint64_t(w) * h * t.bytesPerPixel();
 }
 
 SDL_Texture* Backend::Bind(RenderTarget& t) {
@@ -313,6 +321,8 @@ void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
       SDL_RenderClear(renderer_);
     else
       SDL_RenderFillRect(renderer_, &clip);
+    // Plain quads (no texture) draw in the renderer's own blend mode: blend them again.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 }
 
@@ -380,6 +390,73 @@ bool Backend::OutlinedQuad(const Texture& texture, GpuTexture& g, const Vec2 c[4
     indices_.push_back(base + i);
     indices_.push_back(base + i + 1);
   }
+  return true;
+}
+
+void Backend::PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Color col,
+                       bool flipV) {
+  if (tex != batchTexture_ || batchBlend_ != SDL_BLENDMODE_BLEND ||
+      batchScale_ != SDL_ScaleModeLinear || vertices_.size() > 4000)
+    Flush();
+  batchTexture_ = tex;
+  batchGpu_ = nullptr;
+  batchBlend_ = SDL_BLENDMODE_BLEND;
+  batchScale_ = SDL_ScaleModeLinear;
+  float v0 = uv.y, v1 = uv.y + uv.h;
+  if (flipV) v0 = 1 - v0, v1 = 1 - v1;
+  const SDL_FPoint tc[4] = {{uv.x, v0}, {uv.x + uv.w, v0}, {uv.x + uv.w, v1}, {uv.x, v1}};
+  int base = int(vertices_.size());
+  float h = float(targetHeight_);
+  for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, col, tc[i]});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
+                         const Vec2 c[4], const Rect& uv, Color tint) {
+  if (!maskBlendSupported_) return false;
+  SDL_Texture* img = Bind(image);
+  SDL_Texture* msk = Bind(mask);
+  SDL_Texture* dst = Bind(composed);
+  if (!img || !msk || !dst) return false;
+  if (recompose) {
+    // Keeps the colour and multiplies the alpha already there by the mask's alpha.
+    const SDL_BlendMode multiplyAlpha = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(msk, multiplyAlpha) != 0) {
+      maskBlendSupported_ = false;  // the software renderer: the caller masks on the CPU
+      SDL_SetTextureBlendMode(msk, SDL_BLENDMODE_BLEND);
+      return false;
+    }
+    Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    const int previousHeight = targetHeight_;
+    SDL_SetRenderTarget(renderer_, dst);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    targetHeight_ = composed.height();
+    const float w = float(composed.width()), h = float(composed.height());
+    const Vec2 whole[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_SetTextureBlendMode(img, SDL_BLENDMODE_NONE);
+    PushQuad(img, whole, Rect::Unit(), white, false);
+    Flush();
+    PushQuad(msk, whole, Rect::Unit(), white, false);
+    Flush();
+    SDL_SetTextureBlendMode(img, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(msk, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    targetHeight_ = previousHeight;
+    if (GpuTarget* g = composed.gpu()) g->drawn = true;
+    ++composes_;
+  }
+  SDL_SetTextureBlendMode(dst, SDL_BLENDMODE_BLEND);
+  // A target's first row is its top, so v turns over.
+  PushQuad(dst, c, uv, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}, true);
+  ++quads_;
   return true;
 }
 

@@ -75,8 +75,17 @@ class Backend {
   void BeginWindow(int width, int height, const Rect& viewportPx, std::optional<Color> clear);
   // One quad: corners in target pixels (y up), in the order of `uv` corners (ll, lr, ur, ul).
   void Quad(Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint);
+  // `image` with its alpha multiplied by `mask` stretched over it (sampled smoothly), over the
+  // parallelogram `c`. The product is drawn into `composed` (the image's size) when
+  // `recompose`, else the one drawn before is shown. False where the renderer has no blend
+  // mode for it (the software renderer); the caller then masks on the CPU.
+  bool MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
+                  const Vec2 c[4], const Rect& uv, Color tint);
   void Flush();
   int quads() const { return quads_; }
+  // Bytes copied to the GPU for textures, and masked pictures composed, since the start.
+  uint64_t uploadedBytes() const { return uploadedBytes_; }
+  int composes() const { return composes_; }
   void ResetQuadCount() { quads_ = 0; }
 
   // Reads a block (y from the bottom) of a drawn target as top-first RGBA rows.
@@ -95,6 +104,9 @@ class Backend {
   void BeginOn(SDL_Texture* target, int width, int height, const Rect& vp,
                std::optional<Color> clear);
 
+  void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
+  void PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Color col, bool flipV);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderTarget> screen_;
@@ -112,6 +124,9 @@ class Backend {
   // capture per frame would otherwise make and fault in a full-screen buffer every time.
   std::vector<SDL_Texture*> spareTargets_;
   std::vector<uint8_t> staging_;
+  uint64_t uploadedBytes_ = 0;
+  int composes_ = 0;
+  bool maskBlendSupported_ = true;
 };
 
 // A texture (row 0 at the bottom) with the pixels of a surface (row 0 at the top).

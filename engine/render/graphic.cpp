@@ -1,6 +1,7 @@
 #include "engine/render/graphic.h"
 
 #include "engine/render/backend.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -20,6 +21,34 @@ void DrawContext::DrawQuad(const Texture* texture, const Affine& worldMatrix, co
                m.Apply({local.x, local.y + local.h})};
   backend_.Quad(const_cast<Texture*>(texture), c, uv, tint);
   ++quads_;
+}
+
+bool DrawContext::DrawMaskedQuad(const Texture& texture, const Texture& mask, MaskedDraw& cache,
+                                 const Affine& worldMatrix, const Rect& local, Color tint,
+                                 const Rect& uv) {
+  tint.a *= alpha_;
+  if (tint.a <= 0.0f) return true;
+  if (!cache.composed || cache.composed->width() != texture.width() ||
+      cache.composed->height() != texture.height()) {
+    cache.composed = RenderTarget::Make(texture.width(), texture.height());
+    cache.from = nullptr;
+  }
+  const bool stale = cache.from != &texture || cache.with != &mask ||
+                     cache.fromVersion != texture.uploadVersion() ||
+                     cache.withVersion != mask.uploadVersion();
+  Affine m = view_ * worldMatrix;
+  Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
+               m.Apply({local.x + local.w, local.y + local.h}),
+               m.Apply({local.x, local.y + local.h})};
+  if (!backend_.MaskedQuad(const_cast<Texture&>(texture), const_cast<Texture&>(mask),
+                           *cache.composed, stale, c, uv, tint))
+    return false;
+  cache.from = &texture;
+  cache.with = &mask;
+  cache.fromVersion = texture.uploadVersion();
+  cache.withVersion = mask.uploadVersion();
+  ++quads_;
+  return true;
 }
 
 void DrawContext::DrawPicture(const Picture& picture, const Affine& worldMatrix, const Rect& local,

@@ -21,6 +21,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -61,6 +62,18 @@ namespace render_detail {
 class Backend;
 }
 
+class RenderTarget;
+
+// What a masked draw keeps between frames: the picture with the mask applied, and the uploads
+// of both that it was made from, so that it is composed again only after one of them changes.
+struct MaskedDraw {
+  std::shared_ptr<RenderTarget> composed;
+  const Texture* from = nullptr;
+  const Texture* with = nullptr;
+  uint64_t fromVersion = 0;
+  uint64_t withVersion = 0;
+};
+
 // The painter handed to Graphic::Draw. Valid only during that call.
 class DrawContext {
  public:
@@ -70,6 +83,12 @@ class DrawContext {
   // (0..1, v from the bottom). A null texture draws a solid quad in the tint.
   void DrawQuad(const Texture* texture, const Affine& worldMatrix, const Rect& local, Color tint,
                 const Rect& uv = Rect::Unit());
+  // `texture` over `local` with its alpha multiplied by `mask` stretched over it, the mask
+  // sampled smoothly so that its edges look soft. Composed on the GPU (again only when either
+  // is uploaded); false where the renderer cannot, and the caller masks on the CPU instead.
+  bool DrawMaskedQuad(const Texture& texture, const Texture& mask, MaskedDraw& cache,
+                      const Affine& worldMatrix, const Rect& local, Color tint,
+                      const Rect& uv = Rect::Unit());
   // A picture over `local`; SVG art is rasterized for the pixel size it covers on screen.
   void DrawPicture(const Picture& picture, const Affine& worldMatrix, const Rect& local,
                    Color tint);

@@ -109,6 +109,26 @@ void Texture::SetPixels(int x, int y, int w, int h, std::span<const Color> pixel
   SetPixels32(x, y, w, h, bytes);
 }
 
+void Texture::UploadBlock(int x, int y, int w, int h) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (blockBase_ == 0) {
+    blockBase_ = uploadVersion_;
+    blockX0_ = x0, blockY0_ = y0, blockX1_ = x1, blockY1_ = y1;
+  } else {
+    blockX0_ = std::min(blockX0_, x0), blockY0_ = std::min(blockY0_, y0);
+    blockX1_ = std::max(blockX1_, x1), blockY1_ = std::max(blockY1_, y1);
+  }
+  ++uploadVersion_;
+}
+
+bool Texture::PendingBlock(uint64_t gpuVersion, int& x, int& y, int& w, int& h) const {
+  if (blockBase_ == 0 || gpuVersion != blockBase_) return false;
+  x = blockX0_, y = blockY0_, w = blockX1_ - blockX0_, h = blockY1_ - blockY0_;
+  return true;
+}
+
 void Texture::LoadRaw(std::span<const uint8_t> bytes) {
   if (bytes.size() != pixels_.size()) {
     Log("render", "LoadRaw: " + std::to_string(bytes.size()) + " bytes given for a texture of " +

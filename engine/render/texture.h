@@ -70,9 +70,19 @@ class Texture {
   void LoadRaw(std::span<const uint8_t> bytes);
 
   // Makes the GPU copy follow the CPU pixels (at the next draw).
-  void Upload() { ++uploadVersion_; }
-  // Bumped by Upload(); the backend compares it with the version of its copy.
+  void Upload() {
+    ++uploadVersion_;
+    blockBase_ = 0;
+  }
+  // The same for a block only: the next draw copies just the rectangle around the blocks given
+  // since the GPU copy was last brought up to date (a bite in a mask, not the whole mask).
+  void UploadBlock(int x, int y, int w, int h);
+  // Bumped by Upload() and UploadBlock(); the backend compares it with the version of its copy.
   uint64_t uploadVersion() const { return uploadVersion_; }
+  // For the backend: whether a copy of version `gpuVersion` needs only the block (x, y, w, h).
+  bool PendingBlock(uint64_t gpuVersion, int& x, int& y, int& w, int& h) const;
+  // For the backend: the GPU copy now matches the CPU pixels.
+  void MarkUploaded() { blockBase_ = 0; }
 
   render_detail::GpuTexture* gpu() const { return gpu_; }
   void SetGpu(render_detail::GpuTexture* g) { gpu_ = g; }
@@ -83,6 +93,10 @@ class Texture {
   TextureFormat format_;
   std::vector<uint8_t> pixels_;
   uint64_t uploadVersion_ = 1;
+  // The version the GPU copy had when the pending blocks began (0: none pending), and the
+  // rectangle around them.
+  uint64_t blockBase_ = 0;
+  int blockX0_ = 0, blockY0_ = 0, blockX1_ = 0, blockY1_ = 0;
   render_detail::GpuTexture* gpu_ = nullptr;
 };
 

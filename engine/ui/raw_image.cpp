@@ -72,10 +72,15 @@ const Texture* RawImage::DrawnTexture() {
 }
 
 void RawImage::Draw(DrawContext& ctx) {
-  const Texture* t = DrawnTexture();
-  if (!t) return;
+  if (!texture_) return;
   auto* rt = GetComponent<RectTransform>();
   Rect r = rt ? rt->rect() : Rect::AroundPivot(ownSize_, {0.5f, 0.5f});
+  TextureRef mask = material ? material->mask() : nullptr;
+  if (mask && ctx.DrawMaskedQuad(*texture_, *mask, gpuMasked_, gameObject().WorldMatrix(), r,
+                                 drawColor(), uvRect))
+    return;
+  const Texture* t = DrawnTexture();
+  if (!t) return;
   ctx.DrawQuad(t, gameObject().WorldMatrix(), r, drawColor(), uvRect);
 }
 

@@ -7,8 +7,11 @@
 //   material->SetTexture("_AlphaTex", mask);  // any size; stretched over the image
 //
 // With a mask, each pixel's alpha is multiplied by the mask's alpha at the same relative
-// place (nearest mask pixel), so a mask value of 0 hides the image there. The masked picture
-// is remade when the texture or the mask is uploaded (Texture::Upload), not on every frame.
+// place, so a mask value of 0 hides the image there. The mask is applied while drawing, on the
+// GPU, sampled smoothly (soft edges), and composed again only when the texture or the mask is
+// uploaded, so a change to a mask costs its upload (Texture::UploadBlock: only the block).
+// Where the renderer cannot (the software renderer), the masked picture is made on the CPU
+// with the nearest mask pixel instead.
 #pragma once
 
 #include <map>
@@ -59,7 +62,8 @@ class RawImage : public Graphic {
   void Draw(DrawContext& ctx) override;
   bool HitTest(Vec2 worldPoint) const override;
 
-  // The picture as drawn: the texture, or its masked copy. For tests.
+  // The picture as the CPU masks it: the texture, or its masked copy. For tests and for
+  // renderers that cannot mask while drawing.
   const Texture* DrawnTexture();
 
  private:
@@ -71,6 +75,7 @@ class RawImage : public Graphic {
   const Texture* maskedWith_ = nullptr;
   uint64_t fromVersion_ = 0;
   uint64_t withVersion_ = 0;
+  MaskedDraw gpuMasked_;
 };
 
 // Multiplies the alpha of `image` by `mask` stretched over it (nearest pixel) into `out`,

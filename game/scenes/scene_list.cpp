@@ -1,6 +1,7 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/engine.h"
+#include "game/scenes/eating_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/shell_scenes.h"
 
@@ -12,8 +13,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("HomeScene", scenes::BuildHome);
   engine.RegisterScene("TransitionScene", scenes::BuildTransition);
   engine.RegisterScene("Gameplay", scenes::BuildGameplay);
-  engine.RegisterScene("Gameplay2",
-                       [](engine::Engine& e) { scenes::BuildPlaceholder(e, "Eat it!"); });
+  engine.RegisterScene("Gameplay2", scenes::BuildEating);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "game/scenes/art.h"
+#include "game/scenes/popup_parts.h"
 #include "game/shell/block_clicks.h"
 #include "game/shell/home_scene.h"
 #include "game/shell/intro_loading.h"
@@ -215,6 +216,7 @@ void BuildHome(Engine& e) {
          if (auto* h = homeRef.Get()) h->btnSoundClicked();
        }});
   home.SoundOff = &ui::MakeImage(e, "SoundOff", &sound.gameObject(), layout::Stretch(), art::kSoundOff);
+  AddPrivacyButton(e, canvas, AddPopUps(e, canvas));
   ui::MakeBlockAll(e, canvas);
 }
 

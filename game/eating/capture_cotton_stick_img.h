@@ -1,0 +1,41 @@
+// The capture of the finished candy: the cotton with the pieces on it, and the toys alone, each
+// drawn once by the capture camera from the capture canvas into a texture that outlives the
+// workshop. The eating scene shows the first through its bite mask and the second untouched.
+//
+// The capture canvas stands elsewhere in the world and only the capture camera draws it; each
+// step copies what it needs there, at the place it has on the workshop canvas, draws, reads
+// the pixels back (row 0 at the bottom, as pointer positions) and keeps the texture.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game {
+
+class CaptureCottonStickImg : public engine::Component {
+ public:
+  // The cotton and the pieces on the candy; the toy pieces alone. Replaced by every capture.
+  static inline engine::TextureRef cottonStickFinished;
+  static inline engine::TextureRef cottonStickToys;
+
+  engine::Ref<engine::Camera> camera2;          // draws the capture canvas only, on demand
+  engine::Ref<engine::Canvas> canvas1;          // the workshop canvas
+  engine::Ref<engine::Canvas> canvas2;          // children "Cotton", "DecorationsHolder", "ToysHolder"
+  engine::Ref<engine::RectTransform> RTDecorationHolder;  // the workshop's decorations holder
+
+  void Screenshot1();
+  void Screenshot2();
+  const engine::MessageTable* Messages() const override;
+
+ private:
+  // Draws the capture canvas once into a texture of the capture camera's pixel size.
+  engine::TextureRef Shoot(int which);
+};
+
+// Whether an object is a placed decoration piece (every copy of the template is named so).
+bool IsDecorationPiece(const engine::SceneObject& object);
+
+}  // namespace game

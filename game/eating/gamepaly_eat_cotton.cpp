@@ -1,0 +1,180 @@
+#include "game/eating/gamepaly_eat_cotton.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/trace.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "game/eating/capture_cotton_stick_img.h"
+#include "game/shell/block_clicks.h"
+#include "game/shell/level_transition.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/sound_manager.h"
+
+namespace game {
+namespace {
+void BlockFor(float seconds) {
+  if (auto* b = BlockClicks::Instance()) {
+    b->SetBlockAll(true);
+    b->SetBlockAllDelay(seconds, false);
+  }
+}
+
+void ShowPicture(engine::Image* image, const engine::PictureRef& picture, bool hideWithout) {
+  if (!image) return;
+  if (picture) {
+    image->SetPicture(picture);
+    image->SetEnabled(true);
+  } else if (hideWithout) {
+    image->SetEnabled(false);
+  }
+}
+}  // namespace
+
+void GamepalyEatCotton::Start() {
+  if (BiteTex) biteShape_ = eating::BiteShape(*BiteTex);
+  StartRoutine("Start", SceneStart());
+}
+
+engine::Routine GamepalyEatCotton::SceneStart() {
+  BlockFor(1);
+  engine::RawImage* cotton = cottonImage.Get();
+  if (cotton) {
+    cotton->SetTexture(CaptureCottonStickImg::cottonStickFinished);
+    cotton->SetEnabled(CaptureCottonStickImg::cottonStickFinished != nullptr);
+  }
+  StartRoutine("CreateTexture", CreateTexture());
+  if (auto* toys = toysImage.Get()) {
+    toys->SetTexture(CaptureCottonStickImg::cottonStickToys);
+    toys->SetEnabled(CaptureCottonStickImg::cottonStickToys != nullptr);
+  }
+  ShowPicture(ImageCottonBag.Get(), CottonBagSprite, true);
+  ShowPicture(ImageBow.Get(), BowSprite, true);
+  ShowPicture(ImageStick.Get(), StickSprite, false);
+  ShowPicture(ImageBackground.Get(), BackgroundSprite, false);
+  co_await engine::Seconds(0.8);
+  if (auto* curtain = LevelTransition::Instance()) curtain->ShowScene();
+}
+
+engine::Routine GamepalyEatCotton::CreateTexture() {
+  auto* screen = engine().GetSystem<engine::Screen>();
+  const int sw = screen ? screen->width() : 1080, sh = screen ? screen->height() : 1920;
+  screenScale = eating::MaskScale(sw);
+  const int mh = eating::MaskHeight(sw, sh);
+  texCopy = engine::MakeTexture(eating::kMaskWidth, mh, engine::TextureFormat::Alpha8);
+  pixelBuffer.assign(size_t(eating::kMaskWidth) * size_t(mh), 0);
+  co_await engine::Seconds(0.1);
+  // Without a capture there is no cotton: the mask stays empty and the first bite ends it.
+  if (auto* cotton = cottonImage.Get(); cotton && cotton->texture())
+    AlphaScale(*cotton->texture(), eating::kMaskWidth, mh);
+  co_await engine::Seconds(0.2);
+  texCopy->LoadRaw(pixelBuffer);
+  texCopy->Upload();
+  co_await engine::Seconds(0.2);
+  if (auto* cotton = cottonImage.Get(); cotton && cotton->material)
+    cotton->material->SetTexture("_AlphaTex", texCopy);
+}
+
+void GamepalyEatCotton::AlphaScale(const engine::Texture& tex, int w2, int h2) {
+  if (pixelBuffer.size() < size_t(w2) * size_t(h2)) pixelBuffer.resize(size_t(w2) * size_t(h2));
+  activePixelsCount += eating::AlphaScale(tex, w2, h2, pixelBuffer, alphaLimit);
+}
+
+void GamepalyEatCotton::ButtonTapToEatClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  BlockFor(2);
+  StartRoutine("Unwrap", Unwrap());
+}
+
+engine::Routine GamepalyEatCotton::Unwrap() {
+  co_await engine::Seconds(0.4);
+  if (auto* button = ButtonTapToEat.Get()) button->SetActive(false);
+  if (auto* anim = animCottonWrapping.Get()) {
+    anim->SetEnabled(true);
+    anim->Play("unwrap");
+  }
+  co_await engine::Seconds(1);
+  if (auto* anim = animCottonWrapping.Get()) {
+    anim->SetEnabled(false);
+    anim->gameObject().SetActive(false);
+  }
+  bEnableEat = true;
+}
+
+void GamepalyEatCotton::Update() {
+  auto* input = engine().GetSystem<engine::Input>();
+  if (!bEnableEat || !input || !input->pointerPressed()) return;
+  Bite(input->pointerPressed() ? input->pointerPosition() : engine::Vec2{});
+}
+
+void GamepalyEatCotton::Bite(engine::Vec2 p) {
+  bEnableEat = false;
+  const int x = int(std::floor(p.x * screenScale));
+  const int y = int(std::floor(p.y * screenScale));
+  bool hitCotton = false;
+  if (texCopy) {
+    const int w = texCopy->width(), h = texCopy->height();
+    auto mask = texCopy->raw();
+    hitCotton = x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * size_t(w) + size_t(x)] > alphaLimit;
+    const eating::BiteBlock b = eating::BiteBlockAt(x, y, w, h);
+    biteShape_.Stamp(mask, w, b);
+    if (!b.empty()) texCopy->UploadBlock(b.x0, b.y0, b.width, b.height);
+  }
+  if (hitCotton) Crumbs(p);
+  StartRoutine("TestEnd", TestEnd(x, y));
+}
+
+void GamepalyEatCotton::Crumbs(engine::Vec2 p) {
+  engine::ParticleSystem* fx = crumbs.Get();
+  const auto& shot = CaptureCottonStickImg::cottonStickFinished;
+  engine::Camera* cam = engine::Camera::Main();
+  auto* screen = engine().GetSystem<engine::Screen>();
+  if (!fx || !shot || !cam || !screen) return;
+  // The crumbs take the colour of the cotton under the finger.
+  const engine::Color32 c =
+      shot->GetPixel32(int(p.x * float(shot->width()) / float(screen->width())),
+                       int(p.y * float(shot->height()) / float(screen->height())));
+  fx->gameObject().SetPosition(cam->ScreenToWorld(p));
+  fx->SetStartColor(engine::Color32{c.r, c.g, c.b, 255}.ToColor());
+  fx->Emit(12);
+}
+
+engine::Routine GamepalyEatCotton::TestEnd(int x, int y) {
+  if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->Bite);
+  co_await engine::Seconds(0.3);
+  const int remaining = texCopy ? eating::CountCotton(texCopy->raw(), alphaLimit) : 0;
+  const float threshold = float(activePixelsCount) * 0.002f;
+  engine::Trace::Emit("bite", {{"x", x}, {"y", y}, {"remaining", remaining},
+                               {"threshold", threshold}});
+  if (eating::MealGoesOn(remaining, activePixelsCount)) {
+    bEnableEat = true;
+    co_return;
+  }
+  if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->EatingCompleted);
+  if (auto* menus = menuManager.Get(); menus && EndMenu.Get()) menus->ShowPopUpMenu(EndMenu.Get());
+}
+
+void GamepalyEatCotton::ButtonReplayClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay2");
+  BlockFor(1);
+}
+
+void GamepalyEatCotton::ButtonHomeClicked() {
+  if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
+  if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("HomeScene");
+  BlockFor(1);
+}
+
+const engine::MessageTable* GamepalyEatCotton::Messages() const {
+  static const auto table =
+      engine::MessageTable()
+          .Add("ButtonTapToEatClicked", &GamepalyEatCotton::ButtonTapToEatClicked)
+          .Add("ButtonReplayClicked", &GamepalyEatCotton::ButtonReplayClicked)
+          .Add("ButtonHomeClicked", &GamepalyEatCotton::ButtonHomeClicked);
+  return &table;
+}
+
+}  // namespace game

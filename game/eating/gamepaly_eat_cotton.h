@@ -1,0 +1,78 @@
+// The eating scene's controller: shows the captured candy in its bag, unwraps it on the
+// tap-to-eat button, then bites it away tap by tap through a mask until almost nothing of the
+// cotton is left, and opens the end menu (Replay eats the same candy again, Home goes home).
+//
+// The mask is 400 pixels wide whatever the screen, one byte a pixel, laid over the whole
+// screen; the cotton image draws through it (material property "_AlphaTex"). A bite stamps a
+// 128 x 128 block of it with the bite picture centred on the tap and uploads that block.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/picture.h"
+#include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "game/eating/bite_mask.h"
+
+namespace game {
+
+class MenuManager;
+
+class GamepalyEatCotton : public engine::Component {
+ public:
+  // Handed over by the workshop just before it loads this scene; never cleared.
+  static inline engine::PictureRef BackgroundSprite;
+  static inline engine::PictureRef CottonBagSprite;
+  static inline engine::PictureRef BowSprite;
+  static inline engine::PictureRef StickSprite;
+
+  engine::Ref<engine::RawImage> cottonImage;
+  engine::Ref<engine::RawImage> toysImage;
+  engine::Ref<engine::Image> ImageBackground;
+  engine::Ref<engine::Image> ImageCottonBag;
+  engine::Ref<engine::Image> ImageBow;
+  engine::Ref<engine::Image> ImageStick;
+  engine::TextureRef texCopy;  // the bite mask
+  engine::TextureRef BiteTex;  // the bite picture, at least 128 x 128
+  float screenScale = 1;
+  bool bEnableEat = false;
+  engine::Ref<engine::SceneObject> ButtonTapToEat;
+  engine::Ref<engine::Animator> animCottonWrapping;
+  std::vector<uint8_t> pixelBuffer;
+  int32_t activePixelsCount = 0;
+  int32_t alphaLimit = eating::kAlphaLimit;
+  engine::Ref<MenuManager> menuManager;
+  engine::Ref<engine::SceneObject> EndMenu;
+  // Crumbs that fly from each bite where there was cotton.
+  engine::Ref<engine::ParticleSystem> crumbs;
+
+  void ButtonTapToEatClicked();
+  void ButtonReplayClicked();
+  void ButtonHomeClicked();
+  void AlphaScale(const engine::Texture& tex, int w2, int h2);
+  const engine::MessageTable* Messages() const override;
+
+  // The mask's height in pixels (0 before the mask is made).
+  int maskHeight() const { return texCopy ? texCopy->height() : 0; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine SceneStart();
+  engine::Routine CreateTexture();
+  engine::Routine Unwrap();
+  engine::Routine TestEnd(int x, int y);
+  void Bite(engine::Vec2 screenPx);
+  void Crumbs(engine::Vec2 screenPx);
+
+  eating::BiteShape biteShape_;
+};
+
+}  // namespace game

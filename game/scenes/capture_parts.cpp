@@ -1,0 +1,64 @@
+#include "game/scenes/capture_parts.h"
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "game/eating/capture_cotton_stick_img.h"
+
+namespace game::scenes {
+using engine::SceneObject;
+
+namespace {
+// Far to the side of everything the main camera shows, on any screen.
+constexpr engine::Vec2 kCaptureCameraAt{0, 1000};
+
+engine::RectDef LayoutOf(const SceneObject& o) {
+  auto* rt = o.GetComponent<engine::RectTransform>();
+  if (!rt) engine::Fatal("capture", "'" + o.name() + "' has no rect layout to copy");
+  return {.anchorMin = rt->anchorMin(), .anchorMax = rt->anchorMax(), .pivot = rt->pivot(),
+          .anchoredPosition = rt->anchoredPosition(), .sizeDelta = rt->sizeDelta()};
+}
+
+SceneObject& Require(SceneObject& parent, const char* path) {
+  SceneObject* o = parent.Find(path);
+  if (!o) engine::Fatal("capture", "'" + parent.name() + "' has no '" + path + "'");
+  return *o;
+}
+}  // namespace
+
+CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCameraObject,
+                                       engine::Canvas& canvas1,
+                                       engine::RectTransform& decorationHolder) {
+  SceneObject& holder = decorationHolder.gameObject();
+  SceneObject& sourceCotton = Require(holder, "StickHolder/Cotton");
+  SceneObject& sourceToys = Require(holder, "ToysHolder");
+
+  SceneObject& camObj = e.CreateObject("CaptureCamera");
+  camObj.SetPosition(kCaptureCameraAt);
+  auto& cam = camObj.AddComponent<engine::Camera>();
+  cam.onDemand = true;
+  cam.drawsWorld = false;
+  cam.clearColor = engine::Color::Clear();
+
+  SceneObject& canvas2 = engine::CreateCanvas(e, "CaptureCanvas", {.camera = &cam});
+  // The cotton's size comes from the workshop's cotton; its place is set at each capture.
+  auto* sourceRect = sourceCotton.GetComponent<engine::RectTransform>();
+  engine::RectDef cottonRect = engine::layout::Pin({0.5f, 0.5f}, sourceRect ? sourceRect->size()
+                                                                            : engine::Vec2{100, 100});
+  cottonRect.pivot = sourceRect ? sourceRect->pivot() : engine::Vec2{0.5f, 0.5f};
+  engine::CreateUIObject(e, "Cotton", &canvas2, cottonRect).AddComponent<engine::Image>().raycastTarget =
+      false;
+  engine::CreateUIObject(e, "DecorationsHolder", &canvas2, LayoutOf(holder));
+  engine::CreateUIObject(e, "ToysHolder", &canvas2, LayoutOf(sourceToys));
+
+  auto& capture = mainCameraObject.AddComponent<CaptureCottonStickImg>();
+  capture.camera2 = &cam;
+  capture.canvas1 = &canvas1;
+  capture.canvas2 = canvas2.GetComponent<engine::Canvas>();
+  capture.RTDecorationHolder = &decorationHolder;
+  camObj.SetActive(false);
+  canvas2.SetActive(false);
+  return capture;
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,61 @@
+// The pop-ups of a scene, on its "Canvas": shows and closes the panels (each with a Menu),
+// remembers the one shown last in `activeMenu`, plays the pop-up sounds and keeps a back-key
+// entry for each open pop-up. Also the first-display pause of the home screen, the message
+// pop-up, and small helpers that buttons are bound to.
+//
+// Links out of the game go through the grown-up gate: OpenPrivacyPolicyLink shows the gate
+// pop-up ("PopUps/PopUpGate"), and the address opens only once a grown-up has passed it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/group.h"
+
+namespace game {
+
+class MenuManager : public engine::Component {
+ public:
+  static inline std::string activeMenu;
+  static inline bool bFirstLoadMainScene = true;
+
+  std::vector<engine::Ref<engine::SceneObject>> disabledObjects;
+  engine::Ref<engine::Group> BlockAll;
+  // The privacy policy's address, from the scene data; only https addresses are opened.
+  std::string privacyPolicyURL;
+
+  void ShowPopUpMenu(engine::SceneObject* menu);
+  void ClosePopUpMenu(engine::SceneObject* menu);
+  void ClosePopUpMenuEsc(const std::string& menuName);
+  void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
+  void ShowPopUpMessageTitleText(const std::string& messageTitleText);
+  void ShowPopUpMessageCustomMessageText(const std::string& messageText);
+  void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText);
+  void ShowPopUpDialogTitleText(const std::string& dialogTitleText);
+  void ShowPopUpDialogCustomMessageText(const std::string& dialogMessageText);
+  void EnableObject(engine::SceneObject* gameObject);
+  void DisableObject(engine::SceneObject* gameObject);
+  void LoadScene(const std::string& levelName);
+  void LoadSceneAsync(const std::string& levelName);
+  void ShowMessage(const std::string& message);
+  void btnClicked_PlaySound();
+  // Shows the grown-up gate; the address opens from there (GateOpened).
+  void OpenPrivacyPolicyLink();
+  // Called by the gate when a grown-up has passed it.
+  void GateOpened();
+  const engine::MessageTable* Messages() const override;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine DelayStartMainScene();
+  void SetMessageTexts(const std::string* title, const std::string* message);
+  void ShowMessagePopUp();
+};
+
+// Whether an address may leave the game: https, a host, and nothing a browser could misread.
+bool IsSafeLink(const std::string& url);
+
+}  // namespace game
