@@ -412,8 +412,23 @@ void Backend::PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Co
 }
 
 bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
-                         const Vec2 c[4], const Rect& uv, Color tint) {
+                         bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint) {
   if (!maskBlendSupported_) return false;
+  // When only a block of the mask changed (a bite), only the part of the picture under it is
+  // composed again: grown by a mask pixel, as smooth sampling reaches that far.
+  SDL_Rect part{0, 0, composed.width(), composed.height()};
+  int bx = 0, by = 0, bw = 0, bh = 0;
+  if (recompose && onlyMaskChanged && mask.gpu() && composed.gpu() &&
+      mask.PendingBlock(mask.gpu()->version, bx, by, bw, bh)) {
+    const float sx = float(composed.width()) / float(mask.width());
+    const float sy = float(composed.height()) / float(mask.height());
+    const int x0 = std::max(0, int(std::floor((bx - 1) * sx)));
+    const int x1 = std::min(composed.width(), int(std::ceil((bx + bw + 1) * sx)));
+    const int y0 = std::max(0, int(std::floor((by - 1) * sy)));
+    const int y1 = std::min(composed.height(), int(std::ceil((by + bh + 1) * sy)));
+    // Clip rectangles count rows from the top.
+    part = {x0, composed.height() - y1, x1 - x0, y1 - y0};
+  }
   SDL_Texture* img = Bind(image);
   SDL_Texture* msk = Bind(mask);
   SDL_Texture* dst = Bind(composed);
@@ -435,7 +450,7 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     const bool clipped = SDL_RenderIsClipEnabled(renderer_);
     const int previousHeight = targetHeight_;
     SDL_SetRenderTarget(renderer_, dst);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &part);
     targetHeight_ = composed.height();
     const float w = float(composed.width()), h = float(composed.height());
     const Vec2 whole[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};

@@ -77,10 +77,11 @@ class Backend {
   void Quad(Texture* texture, const Vec2 corners[4], const Rect& uv, Color tint);
   // `image` with its alpha multiplied by `mask` stretched over it (sampled smoothly), over the
   // parallelogram `c`. The product is drawn into `composed` (the image's size) when
-  // `recompose`, else the one drawn before is shown. False where the renderer has no blend
-  // mode for it (the software renderer); the caller then masks on the CPU.
+  // `recompose` (only where a pending block of the mask lies, when `onlyMaskChanged`), else the
+  // one drawn before is shown. False where the renderer has no blend mode for it (the software
+  // renderer); the caller then masks on the CPU.
   bool MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
-                  const Vec2 c[4], const Rect& uv, Color tint);
+                  bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint);
   void Flush();
   int quads() const { return quads_; }
   // Bytes copied to the GPU for textures, and masked pictures composed, since the start.

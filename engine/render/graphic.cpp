@@ -33,15 +33,15 @@ bool DrawContext::DrawMaskedQuad(const Texture& texture, const Texture& mask, Ma
     cache.composed = RenderTarget::Make(texture.width(), texture.height());
     cache.from = nullptr;
   }
-  const bool stale = cache.from != &texture || cache.with != &mask ||
-                     cache.fromVersion != texture.uploadVersion() ||
-                     cache.withVersion != mask.uploadVersion();
+  const bool same =
+      cache.from == &texture && cache.with == &mask && cache.fromVersion == texture.uploadVersion();
+  const bool stale = !same || cache.withVersion != mask.uploadVersion();
   Affine m = view_ * worldMatrix;
   Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
                m.Apply({local.x + local.w, local.y + local.h}),
                m.Apply({local.x, local.y + local.h})};
   if (!backend_.MaskedQuad(const_cast<Texture&>(texture), const_cast<Texture&>(mask),
-                           *cache.composed, stale, c, uv, tint))
+                           *cache.composed, stale, same, c, uv, tint))
     return false;
   cache.from = &texture;
   cache.with = &mask;

@@ -6,18 +6,21 @@
 
 namespace game::eating {
 namespace {
-// Values the stamp changes at all: above 0.05 as the colour arithmetic sees a byte.
-const std::array<uint8_t, 256>& ShowsTable() {
-  static const auto table = [] {
-    std::array<uint8_t, 256> t{};
-    for (int v = 0; v < 256; ++v) t[size_t(v)] = float(v) / 255.0f > 0.05f ? 0xff : 0;
-    return t;
+// The largest mask value a bite leaves alone: values at or below 0.05 as the colour arithmetic
+// sees a byte (12). A compare instead of a table keeps the stamp in vector steps.
+uint8_t UntouchedUpTo() {
+  static const uint8_t limit = [] {
+    int v = 0;
+    while (v < 255 && !(float(v + 1) / 255.0f > 0.05f)) ++v;
+    return uint8_t(v);
   }();
-  return table;
+  return limit;
 }
 }  // namespace
 
-float MaskScale(int screenWidth) { return float(kMaskWidth) / float(std::max(screenWidth, 1)); }
+float MaskScale(int screenWidth) {
+  return float(kMaskWidth) / float(std::max(screenWidth, 1));
+}
 
 int MaskHeight(int screenWidth, int screenHeight) {
   return std::max(1, int(std::floor(MaskScale(screenWidth) * float(screenHeight))));
@@ -92,14 +95,18 @@ BiteShape::BiteShape(const engine::Texture& picture) {
 
 void BiteShape::Stamp(std::span<uint8_t> mask, int maskWidth, const BiteBlock& b) const {
   if (!ok() || b.empty()) return;
-  const auto& shows = ShowsTable();
-  for (int row = 0; row < b.height; ++row) {
-    uint8_t* m = &mask[size_t(b.y0 + row) * size_t(maskWidth) + size_t(b.x0)];
+  const uint8_t untouched = UntouchedUpTo();
+  // Copied out: the mask's bytes could alias the block's fields, which would keep the compiler
+  // from counting the loop.
+  const int width = b.width, height = b.height;
+  for (int row = 0; row < height; ++row) {
+    uint8_t* __restrict m = &mask[size_t(b.y0 + row) * size_t(maskWidth) + size_t(b.x0)];
     const size_t from = size_t(b.by + row) * kBiteSize + size_t(b.bx);
-    const uint8_t* keep = &keep_[from];
-    const uint8_t* set = &set_[from];
-    for (int i = 0; i < b.width; ++i) {
-      const uint8_t old = m[i], live = shows[old];
+    const uint8_t* __restrict keep = &keep_[from];
+    const uint8_t* __restrict set = &set_[from];
+    for (int i = 0; i < width; ++i) {
+      const uint8_t old = m[i];
+      const uint8_t live = old > untouched ? 0xff : 0;
       m[i] = uint8_t((old & ~live) | (live & ((old & keep[i]) | set[i])));
     }
   }

@@ -21,9 +21,9 @@ class CaptureCottonStickImg : public engine::Component {
   static inline engine::TextureRef cottonStickFinished;
   static inline engine::TextureRef cottonStickToys;
 
-  engine::Ref<engine::Camera> camera2;          // draws the capture canvas only, on demand
-  engine::Ref<engine::Canvas> canvas1;          // the workshop canvas
-  engine::Ref<engine::Canvas> canvas2;          // children "Cotton", "DecorationsHolder", "ToysHolder"
+  engine::Ref<engine::Camera> camera2;  // draws the capture canvas only, on demand
+  engine::Ref<engine::Canvas> canvas1;  // the workshop canvas
+  engine::Ref<engine::Canvas> canvas2;  // children "Cotton", "DecorationsHolder", "ToysHolder"
   engine::Ref<engine::RectTransform> RTDecorationHolder;  // the workshop's decorations holder
 
   void Screenshot1();

@@ -117,7 +117,8 @@ void GamepalyEatCotton::Bite(engine::Vec2 p) {
   if (texCopy) {
     const int w = texCopy->width(), h = texCopy->height();
     auto mask = texCopy->raw();
-    hitCotton = x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * size_t(w) + size_t(x)] > alphaLimit;
+    hitCotton =
+        x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * size_t(w) + size_t(x)] > alphaLimit;
     const eating::BiteBlock b = eating::BiteBlockAt(x, y, w, h);
     biteShape_.Stamp(mask, w, b);
     if (!b.empty()) texCopy->UploadBlock(b.x0, b.y0, b.width, b.height);
@@ -146,8 +147,8 @@ engine::Routine GamepalyEatCotton::TestEnd(int x, int y) {
   co_await engine::Seconds(0.3);
   const int remaining = texCopy ? eating::CountCotton(texCopy->raw(), alphaLimit) : 0;
   const float threshold = float(activePixelsCount) * 0.002f;
-  engine::Trace::Emit("bite", {{"x", x}, {"y", y}, {"remaining", remaining},
-                               {"threshold", threshold}});
+  engine::Trace::Emit("bite",
+                      {{"x", x}, {"y", y}, {"remaining", remaining}, {"threshold", threshold}});
   if (eating::MealGoesOn(remaining, activePixelsCount)) {
     bEnableEat = true;
     co_return;

@@ -15,8 +15,11 @@ constexpr engine::Vec2 kCaptureCameraAt{0, 1000};
 engine::RectDef LayoutOf(const SceneObject& o) {
   auto* rt = o.GetComponent<engine::RectTransform>();
   if (!rt) engine::Fatal("capture", "'" + o.name() + "' has no rect layout to copy");
-  return {.anchorMin = rt->anchorMin(), .anchorMax = rt->anchorMax(), .pivot = rt->pivot(),
-          .anchoredPosition = rt->anchoredPosition(), .sizeDelta = rt->sizeDelta()};
+  return {.anchorMin = rt->anchorMin(),
+          .anchorMax = rt->anchorMax(),
+          .pivot = rt->pivot(),
+          .anchoredPosition = rt->anchoredPosition(),
+          .sizeDelta = rt->sizeDelta()};
 }
 
 SceneObject& Require(SceneObject& parent, const char* path) {
@@ -43,11 +46,12 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
   SceneObject& canvas2 = engine::CreateCanvas(e, "CaptureCanvas", {.camera = &cam});
   // The cotton's size comes from the workshop's cotton; its place is set at each capture.
   auto* sourceRect = sourceCotton.GetComponent<engine::RectTransform>();
-  engine::RectDef cottonRect = engine::layout::Pin({0.5f, 0.5f}, sourceRect ? sourceRect->size()
-                                                                            : engine::Vec2{100, 100});
+  engine::RectDef cottonRect =
+      engine::layout::Pin({0.5f, 0.5f}, sourceRect ? sourceRect->size() : engine::Vec2{100, 100});
   cottonRect.pivot = sourceRect ? sourceRect->pivot() : engine::Vec2{0.5f, 0.5f};
-  engine::CreateUIObject(e, "Cotton", &canvas2, cottonRect).AddComponent<engine::Image>().raycastTarget =
-      false;
+  engine::CreateUIObject(e, "Cotton", &canvas2, cottonRect)
+      .AddComponent<engine::Image>()
+      .raycastTarget = false;
   engine::CreateUIObject(e, "DecorationsHolder", &canvas2, LayoutOf(holder));
   engine::CreateUIObject(e, "ToysHolder", &canvas2, LayoutOf(sourceToys));
 

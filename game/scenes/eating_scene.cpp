@@ -46,14 +46,16 @@ engine::RawImage& FullScreenRaw(Engine& e, const char* name, SceneObject& canvas
 
 // The wrapping lifts off, swells a little and fades in under a second.
 engine::Animator& MakeWrapping(Engine& e, SceneObject& canvas) {
-  engine::Image& img = ui::MakeImage(e, "CottonWrapping", &canvas,
-                                     layout::Pin({0.5f, 0.5f}, kWrapping.size, kWrapping.offset),
-                                     art::kWrapping);
+  engine::Image& img =
+      ui::MakeImage(e, "CottonWrapping", &canvas,
+                    layout::Pin({0.5f, 0.5f}, kWrapping.size, kWrapping.offset), art::kWrapping);
   SceneObject& o = img.gameObject();
   o.AddComponent<engine::Group>();
   auto unwrap = engine::AnimationClip::Make("unwrap", 1.0f);
-  unwrap->Position("", {{0, kWrapping.offset}, {0.15f, kWrapping.offset + Vec2{0, -30}, Ease::Out},
-                        {0.9f, kWrapping.offset + Vec2{0, 900}, Ease::In}})
+  unwrap
+      ->Position("", {{0, kWrapping.offset},
+                      {0.15f, kWrapping.offset + Vec2{0, -30}, Ease::Out},
+                      {0.9f, kWrapping.offset + Vec2{0, 900}, Ease::In}})
       .Scale("", {{0, {1, 1}}, {0.15f, {1.04f, 0.96f}, Ease::Out}, {0.9f, {1.2f, 1.3f}}})
       .Rotation("", {{0, 0}, {0.9f, 12, Ease::In}})
       .Opacity("", {{0, 1}, {0.4f, 1}, {0.9f, 0, Ease::Smooth}});
@@ -67,28 +69,29 @@ engine::Animator& MakeWrapping(Engine& e, SceneObject& canvas) {
 engine::ParticleSystem& MakeCrumbs(Engine& e, SceneObject& canvas) {
   SceneObject& o = engine::CreateUIObject(e, "Crumbs", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}));
   constexpr float u = 10.0f / 1920;  // world units per canvas unit
-  return o.AddComponent<engine::ParticleSystem>(engine::ParticleDef{
-      .loop = false,
-      .playOnAwake = false,
-      .lifetime = {0.5f, 0.9f},
-      .startSpeed = {250 * u, 650 * u},
-      .startSize = {26 * u, 52 * u},
-      .startRotation = {0, 360},
-      .spin = {-220, 220},
-      .gravity = {0, -2600 * u},
-      .emission = false,
-      .shape = {.type = engine::EmitterShape::Circle, .radius = 30 * u},
-      .space = engine::SimulationSpace::World,
-      .sizeOverLife = {{0, 1}, {0.7f, 1}, {1, 0.3f}},
-      .colorOverLife = {{0, Color::White()}, {0.7f, Color::White()},
-                        {1, Color::White().WithAlpha(0)}},
-      .sprite = engine::LoadPicture(art::kCrumb)});
+  return o.AddComponent<engine::ParticleSystem>(
+      engine::ParticleDef{.loop = false,
+                          .playOnAwake = false,
+                          .lifetime = {0.5f, 0.9f},
+                          .startSpeed = {250 * u, 650 * u},
+                          .startSize = {26 * u, 52 * u},
+                          .startRotation = {0, 360},
+                          .spin = {-220, 220},
+                          .gravity = {0, -2600 * u},
+                          .emission = false,
+                          .shape = {.type = engine::EmitterShape::Circle, .radius = 30 * u},
+                          .space = engine::SimulationSpace::World,
+                          .sizeOverLife = {{0, 1}, {0.7f, 1}, {1, 0.3f}},
+                          .colorOverLife = {{0, Color::White()},
+                                            {0.7f, Color::White()},
+                                            {1, Color::White().WithAlpha(0)}},
+                          .sprite = engine::LoadPicture(art::kCrumb)});
 }
 
 SceneObject& MakeEndMenu(Engine& e, MenuManager& menus, GamepalyEatCotton& eat) {
   SceneObject& body = MakePopUpPanel(e, menus, "EndMenu");
-  ui::MakeText(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {700, 150}, {0, -20}), "Yummy!",
-               96, Color::White(), kPlum);
+  ui::MakeText(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {700, 150}, {0, -20}), "Yummy!", 96,
+               Color::White(), kPlum);
   ui::MakeSparkles(e, "Sparkles", &body, {0, 40}, {700, 300}, 3);
   engine::Ref<GamepalyEatCotton> ref(eat);
   struct Choice {
@@ -103,10 +106,11 @@ SceneObject& MakeEndMenu(Engine& e, MenuManager& menus, GamepalyEatCotton& eat) 
   };
   for (const Choice& c : choices) {
     auto handler = c.handler;
-    engine::Button& b = ui::MakeButton(e, c.name, &body, layout::Pin({0.5f, 0}, {250, 250}, {c.x, 110}),
-                                       {.picture = art::kButtonBase, .onClick = [ref, handler] {
-                                          if (auto* g = ref.Get()) (g->*handler)();
-                                        }});
+    engine::Button& b =
+        ui::MakeButton(e, c.name, &body, layout::Pin({0.5f, 0}, {250, 250}, {c.x, 110}),
+                       {.picture = art::kButtonBase, .onClick = [ref, handler] {
+                          if (auto* g = ref.Get()) (g->*handler)();
+                        }});
     ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), c.icon);
   }
   return *body.parent()->parent();
@@ -119,17 +123,18 @@ void BuildEating(Engine& e) {
   auto& eat = cam.gameObject().AddComponent<GamepalyEatCotton>();
   engine::Ref<GamepalyEatCotton> ref(eat);
 
-  eat.ImageBackground =
-      &ui::MakeImage(e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kHomeBackground);
-  eat.ImageStick = &ui::MakeImage(e, "Stick", &canvas, layout::Pin({0.5f, 0.5f}, kStick.size, kStick.offset),
-                                  art::kPlainStick);
-  eat.ImageCottonBag =
-      &ui::MakeImage(e, "CottonBag", &canvas, layout::Pin({0.5f, 0.5f}, kBag.size, kBag.offset), "");
+  eat.ImageBackground = &ui::MakeImage(
+      e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kHomeBackground);
+  eat.ImageStick = &ui::MakeImage(
+      e, "Stick", &canvas, layout::Pin({0.5f, 0.5f}, kStick.size, kStick.offset), art::kPlainStick);
+  eat.ImageCottonBag = &ui::MakeImage(e, "CottonBag", &canvas,
+                                      layout::Pin({0.5f, 0.5f}, kBag.size, kBag.offset), "");
   engine::RawImage& cotton = FullScreenRaw(e, "Cotton", canvas);
   cotton.material = std::make_shared<engine::Material>("_AlphaTex");
   eat.cottonImage = &cotton;
   eat.toysImage = &FullScreenRaw(e, "Toys", canvas);
-  eat.ImageBow = &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, kBow.size, kBow.offset), "");
+  eat.ImageBow =
+      &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, kBow.size, kBow.offset), "");
   eat.animCottonWrapping = &MakeWrapping(e, canvas);
   eat.crumbs = &MakeCrumbs(e, canvas);
   eat.BiteTex = engine::LoadTexture(art::kBite, eating::kBiteSize, eating::kBiteSize);

@@ -29,14 +29,15 @@ engine::ControllerRef PopUpController() {
     auto hidden = engine::AnimationClip::Make("PopUpHidden", 0.01f);
     hidden->Scale("AnimationHolder", {{0, {0.6f, 0.6f}}}).Tint("Backdrop", {{0, Color::Clear()}});
     auto open = engine::AnimationClip::Make("PopUpOpen");
-    open->Scale("AnimationHolder", {{0, {0.6f, 0.6f}},
-                                    {0.25f, {1.06f, 1.06f}, Ease::Out},
-                                    {0.35f, {1, 1}, Ease::Smooth}})
+    open->Scale(
+            "AnimationHolder",
+            {{0, {0.6f, 0.6f}}, {0.25f, {1.06f, 1.06f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}})
         .Tint("Backdrop", {{0, Color::Clear()}, {0.25f, kBackdrop}})
         .Event(0.35f, "MenuOpened");
     auto close = engine::AnimationClip::Make("PopUpClose");
-    close->Scale("AnimationHolder", {{0, {1, 1}}, {0.08f, {1.05f, 1.05f}, Ease::Out},
-                                     {0.25f, {0.5f, 0.5f}, Ease::In}})
+    close
+        ->Scale("AnimationHolder",
+                {{0, {1, 1}}, {0.08f, {1.05f, 1.05f}, Ease::Out}, {0.25f, {0.5f, 0.5f}, Ease::In}})
         .Tint("Backdrop", {{0, kBackdrop}, {0.25f, Color::Clear()}})
         .Event(0.25f, "MenuClosed");
     auto c = engine::AnimatorController::Make();
@@ -55,10 +56,11 @@ engine::ControllerRef PopUpController() {
 engine::Button& CloseButton(Engine& e, SceneObject& body, MenuManager& menus, SceneObject& panel) {
   engine::Ref<MenuManager> m(menus);
   engine::Ref<SceneObject> p(panel);
-  engine::Button& b = ui::MakeButton(e, "ButtonClose", &body, layout::Pin({1, 1}, {150, 150}, {30, 30}),
-                                     {.picture = art::kButtonBase, .onClick = [m, p] {
-                                        if (auto* menus = m.Get()) menus->ClosePopUpMenu(p.Get());
-                                      }});
+  engine::Button& b =
+      ui::MakeButton(e, "ButtonClose", &body, layout::Pin({1, 1}, {150, 150}, {30, 30}),
+                     {.picture = art::kButtonBase, .onClick = [m, p] {
+                        if (auto* menus = m.Get()) menus->ClosePopUpMenu(p.Get());
+                      }});
   ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), art::kCloseIcon);
   return b;
 }
@@ -70,10 +72,12 @@ SceneObject& MakePopUpPanel(Engine& e, MenuManager& menus, const std::string& na
   panel.AddComponent<engine::Animator>(PopUpController());
   panel.AddComponent<Menu>();
   // The backdrop takes the taps that miss the card, so nothing behind it reacts.
-  ui::MakeImage(e, "Backdrop", &panel, layout::Stretch(-400), "", Color::Clear()).raycastTarget = true;
-  SceneObject& holder = engine::CreateUIObject(e, "AnimationHolder", &panel,
-                                               layout::Pin({0.5f, 0.5f}, kCardSize));
-  SceneObject& body = ui::MakeImage(e, "Body", &holder, layout::Stretch(), art::kPopUpPanel).gameObject();
+  ui::MakeImage(e, "Backdrop", &panel, layout::Stretch(-400), "", Color::Clear()).raycastTarget =
+      true;
+  SceneObject& holder =
+      engine::CreateUIObject(e, "AnimationHolder", &panel, layout::Pin({0.5f, 0.5f}, kCardSize));
+  SceneObject& body =
+      ui::MakeImage(e, "Body", &holder, layout::Stretch(), art::kPopUpPanel).gameObject();
   body.GetComponent<engine::Image>()->raycastTarget = true;
   panel.SetActive(false);
   return body;
@@ -103,11 +107,13 @@ MenuManager& AddPopUps(Engine& e, SceneObject& canvas) {
   ui::MakeText(e, "TextMessage", &gate, layout::Pin({0.5f, 1}, {700, 140}, {0, -190}),
                "Hold the lock for 3 seconds", 52, kPlum);
   engine::Image& ring = ui::MakeImage(e, "HoldRing", &gate,
-                                      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
-                                       .anchoredPosition = {0, 210}, .sizeDelta = {300, 300}},
+                                      {.anchorMin = {0.5f, 0},
+                                       .anchorMax = {0.5f, 0},
+                                       .anchoredPosition = {0, 210},
+                                       .sizeDelta = {300, 300}},
                                       art::kHoldRing);
-  engine::Image& hold = ui::MakeImage(e, "ButtonHold", &gate, layout::Pin({0.5f, 0}, {240, 240}, {0, 90}),
-                                      art::kHoldButton);
+  engine::Image& hold = ui::MakeImage(
+      e, "ButtonHold", &gate, layout::Pin({0.5f, 0}, {240, 240}, {0, 90}), art::kHoldButton);
   hold.raycastTarget = true;
   auto& g = hold.gameObject().AddComponent<GrownUpGate>();
   g.menuManager = &menus;

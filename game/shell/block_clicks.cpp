@@ -27,11 +27,13 @@ void BlockClicks::ResolveIfStale() {
 }
 
 void BlockClicks::SetBlockAll(bool blockRays) {
+  ++writeCount;
   ResolveIfStale();
   if (auto* g = BlockAll.Get()) SetFlag(*g, blockRays);
 }
 
 void BlockClicks::SetBlockAllDelay(float time, bool blockRays) {
+  ++writeCount;
   StopAllRoutines();
   StartRoutine("_SetBlockAll", _SetBlockAll(time, blockRays));
 }

@@ -14,6 +14,9 @@ class BlockClicks : public engine::Component {
   static BlockClicks* Instance() { return instance_.Get(); }
 
   engine::Ref<engine::Group> BlockAll;
+  // Bumped by every change asked of the blocker, so another writer of the same flag can tell
+  // whether the flag is still its own to clear.
+  static inline uint64_t writeCount = 0;
 
   void SetBlockAll(bool blockRays);
   void SetBlockAllDelay(float time, bool blockRays);

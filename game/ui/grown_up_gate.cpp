@@ -44,7 +44,8 @@ void GrownUpGate::Let(bool passed) {
 }
 
 void GrownUpGate::ShowFill() {
-  if (auto* ring = fillRing.Get()) ring->SetLocalScale(std::clamp(held_ / kHoldSeconds, 0.0f, 1.0f));
+  if (auto* ring = fillRing.Get())
+    ring->SetLocalScale(std::clamp(held_ / kHoldSeconds, 0.0f, 1.0f));
 }
 
 }  // namespace game

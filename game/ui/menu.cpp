@@ -51,7 +51,9 @@ void Menu::MenuClosed() {
   gameObject().SetActive(false);
 }
 
-void Menu::ResetObject() { gameObject().SetActive(false); }
+void Menu::ResetObject() {
+  gameObject().SetActive(false);
+}
 
 void Menu::DisableObject(const std::string& gameObjectName) {
   if (auto* o = engine().Find(gameObjectName)) o->SetActive(false);

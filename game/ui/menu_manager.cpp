@@ -5,6 +5,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/device.h"
 #include "engine/ui/text.h"
+#include "game/shell/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
 #include "game/ui/menu.h"
 #include "game/ui/sound_manager.h"
@@ -12,7 +13,8 @@
 namespace game {
 namespace {
 constexpr const char* kMessagePopUp = "PopUps/PopUpMessage";
-constexpr const char* kMessageTitle = "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
+constexpr const char* kMessageTitle =
+    "PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader";
 constexpr const char* kMessageText =
     "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 constexpr const char* kGatePopUp = "PopUps/PopUpGate";
@@ -46,9 +48,13 @@ engine::Routine MenuManager::DelayStartMainScene() {
   if (!BlockAll.Get())
     if (auto* o = engine().Find("BlockAll")) BlockAll = o->GetComponent<engine::Group>();
   if (auto* b = BlockAll.Get()) b->SetBlocksRaycasts(true);
+  const uint64_t writes = BlockClicks::writeCount;
   co_await engine::Seconds(0.5);
   bFirstLoadMainScene = false;
   co_await engine::Seconds(1.1);
+  // Once the click blocker has been asked for anything since, the flag is its: clearing it
+  // here would let taps through a block that a button has just set (the curtain closing).
+  if (BlockClicks::writeCount != writes) co_return;
   if (auto* b = BlockAll.Get()) b->SetBlocksRaycasts(false);
 }
 
@@ -81,7 +87,9 @@ void MenuManager::SetMessageTexts(const std::string* title, const std::string* m
   if (message) SetTextOf(gameObject().Find(kMessageText), *message);
 }
 
-void MenuManager::ShowMessagePopUp() { ShowPopUpMenu(gameObject().Find(kMessagePopUp)); }
+void MenuManager::ShowMessagePopUp() {
+  ShowPopUpMenu(gameObject().Find(kMessagePopUp));
+}
 
 void MenuManager::ShowPopUpMessage(const std::string& messageTitleText,
                                    const std::string& messageText) {
@@ -135,7 +143,9 @@ void MenuManager::LoadSceneAsync(const std::string& levelName) {
   engine().LoadSceneAsync(levelName);
 }
 
-void MenuManager::ShowMessage(const std::string& message) { engine::Log("menu", message); }
+void MenuManager::ShowMessage(const std::string& message) {
+  engine::Log("menu", message);
+}
 
 void MenuManager::btnClicked_PlaySound() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();

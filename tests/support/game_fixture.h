@@ -10,6 +10,7 @@
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/escape_button_manager.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 #include "tests/support/harness.h"
 
@@ -21,6 +22,8 @@ inline void ResetGameStatics() {
   game::SoundManager::soundOn = 1;
   game::SoundManager::musicOn = 1;
   game::EscapeButtonManager::EscapeButonFunctionStack.clear();
+  game::MenuManager::activeMenu.clear();
+  game::MenuManager::bFirstLoadMainScene = true;
 }
 
 class GameTest : public ::testing::Test {

@@ -70,11 +70,12 @@ TEST(RenderTarget, ReadBackHasRowZeroAtTheBottomAndAClearBackground) {
 TEST(RawImage, MaskAlphaMultipliesTheImage) {
   UiWorld w(1080, 1920, true);
   Capture cap(w);
-  auto image = engine::MakeTexture(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) image->SetPixel32(x, y, {200, 100, 50, 255});
+  // A full-screen picture, as a capture is: the mask is sampled once, at the screen's pixels.
+  auto image = engine::MakeTexture(1080, 1920);
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x) image->SetPixel32(x, y, {200, 100, 50, 255});
   image->Upload();
-  // A 2x2 mask stretched over the image: rows from the bottom.
+  // A 2x2 mask stretched over the image: rows from the bottom; probed at its pixels' middles.
   auto mask = engine::MakeTexture(2, 2, engine::TextureFormat::Alpha8);
   const uint8_t values[] = {255, 0, 0, 102};
   mask->LoadRaw(values);

@@ -40,7 +40,8 @@ void BuildBench(engine::Engine& e, Bench b) {
     return &game::ui::MakeImage(e, name, parent, r, "", c).gameObject();
   };
   engine::SceneObject* holder =
-      solid("DecorationsHolder", &canvas, layout::Pin({0.5f, 0.5f}, {900, 1400}, {0, 100}), Color::Clear());
+      solid("DecorationsHolder", &canvas, layout::Pin({0.5f, 0.5f}, {900, 1400}, {0, 100}),
+            Color::Clear());
   engine::SceneObject* stick =
       solid("StickHolder", holder, layout::Pin({0.5f, 0.5f}, {60, 700}, {0, -300}), kStick);
   solid("Cotton", stick, layout::Pin({0.5f, 0.5f}, {500, 500}, {0, 500}), kCotton);
@@ -48,8 +49,8 @@ void BuildBench(engine::Engine& e, Bench b) {
   solid("FixedToy", toys, layout::Pin({0.5f, 0.5f}, {120, 120}, {300, -600}), kFixed);
   solid("Frame", holder, layout::Pin({0.5f, 0.5f}, {120, 120}, {-350, 500}), kFixed);
   if (b.pieces) {
-    engine::SceneObject* pearl =
-        solid("_prefabDecoration(Clone)", holder, layout::Pin({0.5f, 0.5f}, {100, 100}, {120, 300}), kPearl);
+    engine::SceneObject* pearl = solid("_prefabDecoration(Clone)", holder,
+                                       layout::Pin({0.5f, 0.5f}, {100, 100}, {120, 300}), kPearl);
     pearl->SetLocalRotation(30);
     pearl->AddComponent<engine::CircleCollider>().SetRadius(50);
     pearl->AddComponent<engine::Rigidbody>();
@@ -110,9 +111,9 @@ TEST_F(Capture, CottonWithItsPiecesAndTheToysApart) {
       {"Cotton", kCotton, Color::Clear()},
       {"_prefabDecoration(Clone)", kPearl, Color::Clear()},
       {"_prefabDecorationToy", Color::Clear(), kToy},
-      {"StickHolder", Color::Clear(), Color::Clear()},   // the stick is handed over, not captured
-      {"FixedToy", Color::Clear(), Color::Clear()},      // not a piece
-      {"Frame", Color::Clear(), Color::Clear()},         // not a piece
+      {"StickHolder", Color::Clear(), Color::Clear()},  // the stick is handed over, not captured
+      {"FixedToy", Color::Clear(), Color::Clear()},     // not a piece
+      {"Frame", Color::Clear(), Color::Clear()},        // not a piece
   };
   for (const Probe& p : probes) {
     ExpectColor(At(cotton, p.object), p.inCotton, p.object);
@@ -123,7 +124,8 @@ TEST_F(Capture, CottonWithItsPiecesAndTheToysApart) {
   EXPECT_EQ(cotton->GetPixel32(540, 1919 - 1100).a, 0);
 
   // The copies are pictures only: they neither move nor answer the pointer.
-  engine::SceneObject* copy = h->Require("CaptureCanvas").FindInChildren("_prefabDecoration(Clone)(Clone)");
+  engine::SceneObject* copy =
+      h->Require("CaptureCanvas").FindInChildren("_prefabDecoration(Clone)(Clone)");
   ASSERT_NE(copy, nullptr);
   h->Step();
   EXPECT_EQ(copy->GetComponent<engine::Collider>(), nullptr);

@@ -1,0 +1,231 @@
+// The eating scene as a child plays it: unwrap, bite by tap until the end menu, Replay.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/trace.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/group.h"
+#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/ui/menu_manager.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using engine::Vec2;
+using game::CaptureCottonStickImg;
+using game::GamepalyEatCotton;
+using game::MenuManager;
+using testing_support::GameTest;
+
+constexpr Vec2 kCandyCentre{540, 1150};
+constexpr float kCandyRadius = 260;
+constexpr Vec2 kToyAt{250, 450};
+
+// A captured candy: a pink disc with a faint rim, and a blue toy square apart from it.
+void FakeCapture(bool withCotton = true) {
+  auto cotton = engine::MakeTexture(1080, 1920);
+  auto toys = engine::MakeTexture(1080, 1920);
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x) {
+      float d = std::hypot(x + 0.5f - kCandyCentre.x, y + 0.5f - kCandyCentre.y);
+      if (withCotton && d < kCandyRadius)
+        cotton->SetPixel32(x, y, {255, 150, 200, 255});
+      else if (withCotton && d < kCandyRadius + 8)
+        cotton->SetPixel32(x, y, {255, 150, 200, 30});
+      if (std::abs(x - kToyAt.x) < 60 && std::abs(y - kToyAt.y) < 60)
+        toys->SetPixel32(x, y, {60, 90, 255, 255});
+    }
+  cotton->Upload();
+  toys->Upload();
+  CaptureCottonStickImg::cottonStickFinished = cotton;
+  CaptureCottonStickImg::cottonStickToys = toys;
+}
+
+class Eating : public GameTest {
+ protected:
+  void Arrive(bool withCotton = true) {
+    FakeCapture(withCotton);
+    Launch({.firstScene = "Gameplay2"});
+    ASSERT_TRUE(h->StepUntilScene("Gameplay2", 5));
+    h->StepSeconds(2);  // the curtain has opened, the mask is bound
+  }
+  GamepalyEatCotton& eat() { return *h->Require("Main Camera").GetComponent<GamepalyEatCotton>(); }
+  uint8_t MaskUnder(Vec2 screen) {
+    auto& g = eat();
+    int x = int(std::floor(screen.x * g.screenScale)),
+        y = int(std::floor(screen.y * g.screenScale));
+    return g.texCopy->raw()[size_t(y) * g.texCopy->width() + x];
+  }
+  int Remaining() { return game::eating::CountCotton(eat().texCopy->raw()); }
+  void Unwrap() {
+    h->TapObject("Canvas/ButtonTapToEat/Button");
+    h->StepSeconds(1.5);
+  }
+  // A screen point over a mask pixel that still holds cotton, or false when none is left.
+  bool CottonLeft(Vec2& at) {
+    auto& g = eat();
+    auto raw = g.texCopy->raw();
+    for (size_t i = 0; i < raw.size(); ++i)
+      if (raw[i] > 50) {
+        int x = int(i % g.texCopy->width()), y = int(i / g.texCopy->width());
+        at = {(x + 0.5f) / g.screenScale, (y + 0.5f) / g.screenScale};
+        return true;
+      }
+    return false;
+  }
+  bool EndMenuShown() {
+    auto* m = h->Find("EndMenu");
+    return m && m->activeInHierarchy();
+  }
+  bool Blocked() {
+    return h->Require("Canvas/BlockAll").GetComponent<engine::Group>()->blocksRaycasts();
+  }
+};
+
+TEST_F(Eating, TheMaskHoldsTheCapturedCotton) {
+  Arrive();
+  auto& g = eat();
+  EXPECT_EQ(g.texCopy->width(), 400);
+  EXPECT_EQ(g.texCopy->height(), 711);
+  EXPECT_EQ(MaskUnder(kCandyCentre), 255);
+  EXPECT_EQ(MaskUnder({40, 40}), 0);
+  // The disc is about pi r^2 mask pixels; the faint rim does not count.
+  const float r = kCandyRadius * g.screenScale;
+  EXPECT_NEAR(g.activePixelsCount, 3.14159f * r * r, 2 * 3.14159f * r + 10);
+  EXPECT_EQ(Remaining(), g.activePixelsCount);
+  EXPECT_TRUE(h->Require("Cotton").GetComponent<engine::RawImage>()->enabled());
+  EXPECT_FALSE(h->Require("CottonBag").GetComponent<engine::Image>()->enabled())
+      << "no bag handed over";
+}
+
+TEST_F(Eating, NoBiteBeforeTheWrappingIsOff) {
+  Arrive();
+  const int whole = Remaining();
+  h->Tap(kCandyCentre);
+  h->Step(5);
+  EXPECT_EQ(Remaining(), whole) << "still wrapped";
+  h->TapObject("Canvas/ButtonTapToEat/Button");
+  h->StepSeconds(1.0);
+  h->Tap(kCandyCentre);
+  h->Step(5);
+  EXPECT_EQ(Remaining(), whole) << "the wrapping is still coming off";
+  h->StepSeconds(0.5);
+  EXPECT_FALSE(h->Require("Canvas/CottonWrapping").activeSelf());
+  EXPECT_FALSE(h->Require("Canvas/ButtonTapToEat").activeSelf());
+  audio().ClearStarted();
+  h->Tap(kCandyCentre);
+  EXPECT_EQ(MaskUnder(kCandyCentre), 0) << "a hole where the finger was";
+  EXPECT_LT(Remaining(), whole);
+  EXPECT_EQ(Started("Bite"), 1) << "a crunch";
+  EXPECT_GT(h->Require("Crumbs").GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+}
+
+TEST_F(Eating, ATapOnEmptySpaceCrunchesAndWaits) {
+  Arrive();
+  Unwrap();
+  const int whole = Remaining();
+  audio().ClearStarted();
+  h->Tap({60, 60});
+  EXPECT_EQ(Remaining(), whole);
+  EXPECT_EQ(Started("Bite"), 1);
+  EXPECT_EQ(h->Require("Crumbs").GetComponent<engine::ParticleSystem>()->particleCount(), 0)
+      << "no crumbs from thin air";
+  EXPECT_FALSE(eat().bEnableEat);
+  h->StepSeconds(0.15);
+  h->Tap(kCandyCentre);
+  EXPECT_EQ(Remaining(), whole) << "too soon after the last bite";
+  h->StepSeconds(0.3);
+  h->Tap(kCandyCentre);
+  EXPECT_LT(Remaining(), whole);
+}
+
+TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
+  Arrive();
+  Unwrap();
+  std::vector<std::string> trace;
+  auto sink = engine::Trace::SetSink([&](std::string_view l) { trace.emplace_back(l); });
+  audio().ClearStarted();
+  const int active = eat().activePixelsCount;
+  Vec2 at;
+  int bites = 0;
+  engine::TextureRef halfEaten;
+  while (!EndMenuShown() && bites < 200 && CottonLeft(at)) {
+    h->Tap(at);
+    ++bites;
+    h->StepSeconds(0.35);
+    if (!halfEaten && Remaining() < active / 2)
+      halfEaten = e().GetSystem<engine::RenderSystem>()->CaptureScreen(e());
+  }
+  if (!EndMenuShown()) h->StepSeconds(0.4);
+  ASSERT_TRUE(EndMenuShown()) << "after " << bites << " bites";
+  EXPECT_LT(Remaining(), active * 0.002f);
+  EXPECT_EQ(Started("EatingCompleted"), 1);
+  EXPECT_EQ(MenuManager::activeMenu, "EndMenu");
+  ASSERT_FALSE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack.back(),
+            "ClosePopUpMenuEsc*EndMenu");
+  h->StepSeconds(0.6);
+  EXPECT_FALSE(Blocked()) << "the open animation has ended";
+
+  // The last bite's line tells what was left and where the end lay.
+  int biteLines = 0;
+  for (auto& l : trace) biteLines += l.find(R"("event":"bite")") != std::string::npos;
+  EXPECT_EQ(biteLines, bites);
+  EXPECT_NE(trace.back().find(R"("event":"popup","name":"EndMenu","action":"open")"),
+            std::string::npos);
+  engine::Trace::SetSink(sink);
+
+  // No more bites with the end menu up: a tap on the last cotton left changes nothing.
+  const int left = Remaining();
+  if (CottonLeft(at)) {
+    h->Tap(at);
+    h->StepSeconds(0.4);
+  }
+  EXPECT_EQ(Remaining(), left);
+  // Half eaten, the toys are whole.
+  ASSERT_TRUE(halfEaten);
+  engine::Color32 toy = halfEaten->GetPixel32(int(kToyAt.x), int(kToyAt.y));
+  EXPECT_NEAR(toy.b, 255, 3);
+  EXPECT_NEAR(toy.r, 60, 3);
+
+  engine::Ref<GamepalyEatCotton> first(eat());
+  h->TapObject("Canvas/PopUps/EndMenu/AnimationHolder/Body/ButtonReplay");
+  for (int i = 0; i < 600 && first.Get(); ++i) h->Step();
+  ASSERT_EQ(first.Get(), nullptr) << "the scene was loaded again";
+  h->StepSeconds(2);
+  EXPECT_EQ(e().activeSceneName(), "Gameplay2");
+  EXPECT_EQ(eat().activePixelsCount, active) << "the same candy";
+  EXPECT_EQ(Remaining(), active) << "whole again";
+  EXPECT_EQ(MaskUnder(kCandyCentre), 255);
+  EXPECT_TRUE(h->Require("Canvas/ButtonTapToEat").activeSelf());
+  EXPECT_EQ(MenuManager::activeMenu, "");
+}
+
+TEST_F(Eating, ACandyWithoutCottonStillEnds) {
+  Arrive(/*withCotton=*/false);
+  EXPECT_EQ(eat().activePixelsCount, 0);
+  Unwrap();
+  h->Tap(kCandyCentre);
+  h->StepSeconds(0.4);
+  EXPECT_TRUE(EndMenuShown()) << "nothing to eat: the meal is over at the first bite";
+}
+
+TEST_F(Eating, BackKeyClosesTheEndMenu) {
+  Arrive();
+  Unwrap();
+  auto& menus = *h->Require("Canvas").GetComponent<MenuManager>();
+  menus.ShowPopUpMenu(eat().EndMenu.Get());
+  h->StepSeconds(0.5);
+  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack.size(), 1u);
+  h->Back();
+  h->Step();
+  EXPECT_EQ(MenuManager::activeMenu, "");
+  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
+  EXPECT_TRUE(Blocked()) << "while it animates away";
+  h->StepSeconds(0.4);
+  EXPECT_FALSE(EndMenuShown());
+  EXPECT_FALSE(Blocked());
+}
+
+}  // namespace
