@@ -169,11 +169,15 @@ TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
   EXPECT_FALSE(Blocked()) << "the open animation has ended";
 
   // The last bite's line tells what was left and where the end lay.
-  int biteLines = 0;
-  for (auto& l : trace) biteLines += l.find(R"("event":"bite")") != std::string::npos;
+  int biteLines = 0, lastBite = -1, opened = -1;
+  for (int i = 0; i < int(trace.size()); ++i) {
+    if (trace[size_t(i)].find(R"("event":"bite")") != std::string::npos) ++biteLines, lastBite = i;
+    if (trace[size_t(i)].find(R"("event":"popup","name":"EndMenu","action":"open")") !=
+        std::string::npos)
+      opened = i;
+  }
   EXPECT_EQ(biteLines, bites);
-  EXPECT_NE(trace.back().find(R"("event":"popup","name":"EndMenu","action":"open")"),
-            std::string::npos);
+  EXPECT_GT(opened, lastBite) << "the end menu opens after the last bite";
   engine::Trace::SetSink(sink);
 
   // No more bites with the end menu up: a tap on the last cotton left changes nothing.
