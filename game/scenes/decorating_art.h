@@ -51,6 +51,7 @@ inline constexpr const char* kToys[] = {
     "art/decorating/toys/robot.svg",   "art/decorating/toys/rocket.svg",
     "art/decorating/toys/kitten.svg",  "art/decorating/toys/drum.svg",
     "art/decorating/toys/dino.svg",    "art/decorating/toys/sailboat.svg",
+    "art/decorating/toys/unicorn.svg", "art/decorating/toys/penguin.svg",
 };
 
 // Bags: 520 x 380, drawn in front of the cotton. An open bowl of clear film: its crinkled rim

@@ -856,10 +856,67 @@ def sailboat(prefix):
     return d
 
 
+def unicorn(prefix):
+    """A plush unicorn's face: golden horn, rainbow mane, happy closed eyes."""
+    d = piece(prefix)
+    fur = d.rad(90, 80, 120, [(0, WHITE), (0.6, "#fbf4ff"), (1, "#dccfee")])
+    # mane behind the head, a rainbow of puffs down the left
+    for col, (x, y, r) in [("#c9a7f5", (58, 62, 26)), ("#8fd0ff", (40, 96, 24)),
+                           ("#8fe3a8", (40, 132, 22)), ("#ffd08a", (54, 164, 20)),
+                           ("#ff8fb6", (100, 44, 26))]:
+        d.add(circle(x, y, r, fill=col, stroke=OUTLINE, sw=6))
+    for s_ in (-1, 1):
+        ear = poly([(100 + s_ * 34, 64), (100 + s_ * 50, 28), (100 + s_ * 60, 72)])
+        d.add(path(ear, fill=fur, stroke=OUTLINE, sw=6))
+    d.add(path("M86 50 L100 4 L114 50 Z", fill="#ffd45e", stroke=OUTLINE, sw=6))
+    d.add(path("M92 36 L108 30 M95 22 L105 18", stroke="#f2a93a", sw=4))
+    d.add(ellipse(104, 118, 62, 60, fill=fur, stroke=OUTLINE, sw=OW))
+    # forelock over the brow
+    d.add(path("M66 84 Q80 56 108 62 Q98 76 104 90 Q86 78 66 84 Z", fill="#ff8fb6",
+               stroke=OUTLINE, sw=5))
+    # muzzle, eyes shut in a smile, lashes
+    d.add(ellipse(106, 150, 38, 24, fill="#fff0f7", stroke=OUTLINE, sw=5))
+    for x in (94, 118):
+        d.add(ellipse(x, 148, 3, 4, fill="#c98aa8"))
+    smile(d, 106, 158, 10, 3.5)
+    for x in (82, 130):
+        d.add(path(f"M{x - 12} 112 Q{x} 122 {x + 12} 112", stroke=OUTLINE, sw=5))
+        d.add(path(f"M{x + 8} 116 L{x + 14} 122 M{x - 8} 116 L{x - 14} 122", stroke=OUTLINE,
+                   sw=3))
+    blush(d, 70, 134, 10)
+    blush(d, 142, 134, 10)
+    d.add(sparkle(160, 56, 14, "#fff5c4", OUTLINE, 3))
+    return d
+
+
+def penguin(prefix):
+    d = piece(prefix)
+    body = d.rad(80, 60, 140, [(0, "#7b86c9"), (1, "#444c8f")])
+    d.add(ellipse(100, 108, 66, 82, fill=body, stroke=OUTLINE, sw=OW))
+    for s_ in (-1, 1):
+        d.add(ellipse(100 + s_ * 62, 118, 14, 36, fill="#5a63a8", stroke=OUTLINE, sw=6,
+                      extra=tr(s_ * -20, 100 + s_ * 62, 118)))
+        d.add(ellipse(100 + s_ * 24, 188, 20, 9, fill="#ffa53d", stroke=OUTLINE, sw=5))
+    d.add(ellipse(100, 124, 46, 62, fill="#fffaf2"))
+    d.add(path("M62 66 Q100 40 138 66 Q136 96 100 92 Q64 96 62 66 Z", fill="#fffaf2"))
+    eyes(d, 100, 70, 18, 6)
+    d.add(path(poly([(90, 84), (110, 84), (100, 98)]), fill="#ffa53d", stroke=OUTLINE, sw=4))
+    blush(d, 70, 92, 8)
+    blush(d, 130, 92, 8)
+    # a knitted scarf
+    d.add(path("M56 104 Q100 124 144 104 L146 118 Q100 138 54 118 Z", fill="#ff5d73",
+               stroke=OUTLINE, sw=5))
+    d.add(rect(120, 114, 18, 36, rx=6, fill="#ff5d73", stroke=OUTLINE, sw=5,
+               extra=tr(-12, 129, 132)))
+    d.add(ellipse(76, 52, 12, 6, fill=WHITE, op=0.5, extra=tr(-30, 76, 52)))
+    return d
+
+
 TOYS = [
     ("teddy", teddy), ("duck", duck), ("balloon", toy_balloon), ("car", car), ("bunny", bunny),
     ("beach_ball", beach_ball), ("robot", robot), ("rocket", rocket), ("kitten", kitten),
-    ("drum", drum), ("dino", dino), ("sailboat", sailboat),
+    ("drum", drum), ("dino", dino), ("sailboat", sailboat), ("unicorn", unicorn),
+    ("penguin", penguin),
 ]
 
 
