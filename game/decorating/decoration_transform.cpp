@@ -209,6 +209,8 @@ void DecorationTransform::ButtonDeleteClicked() {
   ActiveDecoration = nullptr;
 }
 
+void DecorationTransform::EnableMoveDecorations() { bMoveDecoratins = true; }
+
 const engine::MessageTable* DecorationTransform::Messages() const {
   static const auto table =
       engine::MessageTable()

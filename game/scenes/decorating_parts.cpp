@@ -88,13 +88,15 @@ constexpr float kArrowX = 385;  // arrow centres from the middle, 25 in from the
 // How far the menus wait out of sight before they come in.
 constexpr float kFooterDrop = 320;
 
-// The candy's holder: its origin is about the candy's middle. Bag and bow at their natural
-// size, the bag's rim across the fluff and its neck on the stick, the bow's knot on the neck.
-constexpr Vec2 kBagSize{600, 660};
-constexpr Vec2 kBagPivot{0.5f, 1 - 566.0f / 660};
-constexpr Vec2 kBagNeck{0, -566 + 10 - 24};
+// Bag and bow at their natural size: the bag's top edge on the cotton body's middle, its neck
+// 300 below on the stick, the bow's knot on the neck.
+constexpr Vec2 kBagSize{520, 380};
+constexpr Vec2 kBagPivot{0.5f, 1 - 300.0f / 380};
+constexpr float kBagNeckBelowMiddle = 300;
 constexpr Vec2 kBowSize{320, 220};
 constexpr Vec2 kBowPivot{0.5f, 1 - 84.0f / 220};
+// World units per canvas unit of the main camera's canvas.
+constexpr float kWorldPerCanvas = 10.0f / 1920;
 constexpr Vec2 kToysOrigin{0, 0};
 
 constexpr Vec2 kFrame{180, 180};
@@ -274,6 +276,17 @@ engine::ControllerRef MenuController() {
   return engine::ControllerRef(c);
 }
 
+// Where the middle of the full candy's cotton body rests, in the holder's units: the stick
+// comes to rest at `stickRest` and the body stands on it as laid out.
+Vec2 CottonMiddleAtRest(const DecoratingAttach& at) {
+  Vec2 inStick{};
+  if (at.cotton)
+    if (auto* rt = at.cotton->GetComponent<engine::RectTransform>())
+      inStick =
+          rt->anchoredPosition() + Vec2::Scale(Vec2{0.5f, 0.5f} - rt->pivot(), rt->sizeDelta());
+  return at.stickRest / kWorldPerCanvas + inStick;
+}
+
 // ---- Outlines -------------------------------------------------------------------------------
 
 void BuildOutlines(const DecoratingAttach& at) {
@@ -328,12 +341,12 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
 
   // The holder's four fixed top children: the bag over the candy, the bow on it, the toys,
   // and the tool drawn above everything.
+  const Vec2 neck = CottonMiddleAtRest(at) - Vec2{0, kBagNeckBelowMiddle};
   engine::Image& bag =
       ui::MakeImage(e, "CottonBag", &holder,
-                    {.pivot = kBagPivot, .anchoredPosition = kBagNeck, .sizeDelta = kBagSize}, "");
-  engine::Image& bow =
-      ui::MakeImage(e, "Bow", &holder,
-                    {.pivot = kBowPivot, .anchoredPosition = kBagNeck, .sizeDelta = kBowSize}, "");
+                    {.pivot = kBagPivot, .anchoredPosition = neck, .sizeDelta = kBagSize}, "");
+  engine::Image& bow = ui::MakeImage(
+      e, "Bow", &holder, {.pivot = kBowPivot, .anchoredPosition = neck, .sizeDelta = kBowSize}, "");
   SceneObject& toys = engine::CreateUIObject(e, "ToysHolder", &holder,
                                              layout::Pin({0.5f, 0.5f}, {0, 0}, kToysOrigin));
   DecorationTransform& tool = BuildTool(e, holder, art);
@@ -444,6 +457,7 @@ void BuildDecoratingStage(Engine& e, const DecoratingStageDef& def) {
   at.canvas = &canvas;
   at.decorationsHolder = &holder;
   at.cotton = &cotton;
+  at.stickRest = {0, 0};
   SceneObject& outlines =
       engine::CreateUIObject(e, "Outlines", &canvas, layout::Pin({0.5f, 0.5f}, {1080, 1920}));
   for (int i = 0; i < 5; ++i)

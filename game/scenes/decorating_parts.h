@@ -25,6 +25,9 @@ struct DecoratingAttach {
   std::array<engine::SceneObject*, 5> outlines{};
   // The candy's cotton body ("StickHolder/Cotton"), whose picture the shape outlines trace.
   engine::Image* cotton = nullptr;
+  // Where the full stick comes to rest (world units, the holder's middle at the origin); the
+  // bag and the bow are placed on the cotton body standing there.
+  engine::Vec2 stickRest{0, -2.2f};
   // The scene's background image; without one the parts add their own behind everything.
   engine::Image* background = nullptr;
 };
