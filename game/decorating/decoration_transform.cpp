@@ -209,7 +209,9 @@ void DecorationTransform::ButtonDeleteClicked() {
   ActiveDecoration = nullptr;
 }
 
-void DecorationTransform::EnableMoveDecorations() { bMoveDecoratins = true; }
+void DecorationTransform::EnableMoveDecorations() {
+  bMoveDecoratins = true;
+}
 
 const engine::MessageTable* DecorationTransform::Messages() const {
   static const auto table =
@@ -217,7 +219,8 @@ const engine::MessageTable* DecorationTransform::Messages() const {
           .Add("ShowDecorationTransformTool", &DecorationTransform::ShowDecorationTransformTool)
           .Add("HideDecorationTransformTool", &DecorationTransform::HideDecorationTransformTool)
           .Add("ResetDecorationTransform", &DecorationTransform::ResetDecorationTransform)
-          .Add("ButtonDeleteClicked", &DecorationTransform::ButtonDeleteClicked);
+          .Add("ButtonDeleteClicked", &DecorationTransform::ButtonDeleteClicked)
+          .Add("EnableMoveDecorations", &DecorationTransform::EnableMoveDecorations);
   return &table;
 }
 
