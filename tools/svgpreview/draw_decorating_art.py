@@ -929,7 +929,7 @@ BAG_W, BAG_H = 520, 380
 NECK = (260, 300)  # where the film is gathered round the stick; the bow's knot goes here
 RIM_Y = 40
 BAG_TOP = 0  # the bag's top edge below the middle of a 560 candy body
-SIDE = [(10, RIM_Y), (0, 190), (150, 268), (228, NECK[1])]  # the left side, rim to neck
+SIDE = [(12, RIM_Y), (10, 190), (150, 268), (228, NECK[1])]  # the left side, rim to neck
 BC = BAG_W / 2
 
 
@@ -969,8 +969,8 @@ def bag_outline(rim="zigzag"):
 def frill(d, tint):
     """The gathered film below the neck, flaring out a little."""
     y = NECK[1]
-    pts = [(-32, 0), (-44, 34), (-68, 70), (-46, 62), (-34, 76), (-20, 60), (0, 78), (20, 60),
-           (34, 76), (46, 62), (68, 70), (44, 34), (32, 0)]
+    pts = [(-32, 0), (-44, 32), (-66, 64), (-46, 58), (-34, 70), (-20, 56), (0, 72), (20, 56),
+           (34, 70), (46, 58), (66, 64), (44, 32), (32, 0)]
     p = [(BC + x, y + yy) for (x, yy) in pts]
     fr = (f"M{f(p[0][0])} {y} Q{f(p[1][0])} {f(p[1][1])} {f(p[2][0])} {f(p[2][1])}"
           + "".join(f" Q{f(p[i][0])} {f(p[i][1])} {f(p[i + 1][0])} {f(p[i + 1][1])}"
@@ -1088,6 +1088,8 @@ def bow(col, pattern=None, pcol=WHITE, stripes=None):
             fill = d.bands(0, 0, 320, 220, 60, 22, stripes)
         else:
             fill = d.rad(kx, ky - 20, 170, [(0, light), (0.45, base), (1, dark)])
+        # drawn a little smaller about the knot, so loops and tails keep a margin
+        d.add(f'<g transform="translate({kx} {ky}) scale(0.9) translate({-kx} {-ky})">')
         # tails
         for s in (-1, 1):
             tail = (f"M{kx + s * 8} {ky + 10} Q{kx + s * 40} {ky + 70} {kx + s * 62} {ky + 128} "
@@ -1114,6 +1116,7 @@ def bow(col, pattern=None, pcol=WHITE, stripes=None):
                        stroke=WHITE, sw=9, op=0.6))
         d.add(rect(kx - 26, ky - 32, 52, 64, rx=20, fill=fill, stroke=OUTLINE, sw=9))
         d.add(rect(kx - 14, ky - 24, 12, 36, rx=6, fill=WHITE, op=0.6))
+        d.add("</g>")
         return d
     return make
 
@@ -1540,8 +1543,8 @@ def row_frame(prefix):
     the middle, so it stays whole with a margin on a 9:21 phone (823 across)."""
     d = Doc(820, 200, prefix)
     x0, w = 30, 760
-    d.add(rect(x0, 14, w, 180, rx=60, fill="#d99cc6"))
-    d.add(rect(x0, 6, w, 180, rx=60, fill=WHITE, stroke=OUTLINE, sw=10))
+    d.add(rect(x0, 16, w, 178, rx=60, fill="#d99cc6"))
+    d.add(rect(x0, 8, w, 178, rx=60, fill=WHITE, stroke=OUTLINE, sw=10))
     inner = d.lin(0, 20, 0, 176, [(0, "#fde7f3"), (0.5, "#fff6fb"), (1, "#fde7f3")])
     d.add(rect(x0 + 18, 22, w - 36, 148, rx=46, fill=inner, stroke="#f0b4d6", sw=4))
     d.add(rect(x0 + 52, 14, w - 104, 8, rx=4, fill=WHITE, op=0.9))
@@ -1639,7 +1642,7 @@ def mock_sheet(name, items, cols=4, cell=230, size=200, back="#fff3f8"):
     m.add(rect(0, 0, cols * cw, rows * ch, fill=back))
     for i, (nm, make) in enumerate(items):
         x, y = (i % cols) * cw + (cw - sw) / 2, (i // cols) * ch + (ch - sh) / 2
-        m.embed(make(f"{name}{i}x"), x, y, sw, sh)
+        m.embed(fitted(nm, make(f"{name}{i}x")), x, y, sw, sh)
     return m
 
 
@@ -1709,7 +1712,7 @@ def mock_sizes():
         s = 130 if i % 2 else 210
         a = [0, 35, -60, 150, 90, -20][i % 6]
         m.add(f'<g transform="rotate({a} {cx} {cy})">')
-        m.embed(make(f"sz{i}x"), cx - s / 2, cy - s / 2, s, s)
+        m.embed(fitted(nm, make(f"sz{i}x")), cx - s / 2, cy - s / 2, s, s)
         m.add("</g>")
     return m
 
@@ -1773,10 +1776,25 @@ def write(path_, text):
         out.write(text)
 
 
+# Pieces that reach their frame's edge are drawn a little smaller about their middle, so their
+# outline keeps a few units of margin at every angle.
+FIT = {"teddy": 0.9, "bunny": 0.9, "drum": 0.92, "penguin": 0.94, "robot": 0.93,
+       "sailboat": 0.93, "cupcake": 0.95, "lollipop": 0.96, "tulip": 0.95, "balloon": 0.96,
+       "dino": 0.95, "rocket": 0.96}
+
+
+def fitted(name, doc):
+    k = FIT.get(name)
+    if k:
+        doc.body.insert(0, f'<g transform="translate(100 100) scale({k}) translate(-100 -100)">')
+        doc.add("</g>")
+    return doc
+
+
 def main():
     for folder, items in GROUPS:
         for i, (name, make) in enumerate(items):
-            doc = make(f"{name[:2]}{i}")
+            doc = fitted(name, make(f"{name[:2]}{i}"))
             write(os.path.join(ART, folder, name + ".svg"),
                   doc.svg(f"{folder}/{name}, {f(doc.w)} x {f(doc.h)}"))
     mocks = {
