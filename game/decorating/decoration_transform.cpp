@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decorations_menu_script.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
@@ -27,9 +28,8 @@ engine::RectTransform* RectOf(engine::SceneObject& object) {
 void PlayClick() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
 }
-// Whether a menu or pop-up is open; the menus that open over the workshop report it here.
 bool MenuOpen() {
-  return false;
+  return !MenuManager::activeMenu.empty();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
+#include "game/ui/menu_manager.h"
 #include "tests/game/decorating/decorating_fixture.h"
 
 namespace {
@@ -235,6 +236,21 @@ TEST_F(DecoratingTest, DeleteRemovesExactlyTheActivePiece) {
   for (auto& ref : menu->decorationsGroup1) EXPECT_NE(ref.Get(), bCol);
   h->StepSeconds(0.4);
   EXPECT_FLOAT_EQ(ToolAlpha(), 0);
+}
+
+TEST_F(DecoratingTest, APressWhileAPopUpIsOpenOnlyHidesTheTool) {
+  SetUpStage();
+  engine::SceneObject& a = Place(1);
+  Drag(a.position(), {-0.9f, -0.4f});  // well clear of the next piece's handles
+  engine::SceneObject& b = Place(2);
+  game::MenuManager::activeMenu = "PopUpMessage";
+  TapAt(a.position());
+  h->StepSeconds(0.5);
+  EXPECT_EQ(tool->ActiveDecoration.Get(), &b) << "nothing is selected under a pop-up";
+  EXPECT_FLOAT_EQ(ToolAlpha(), 0);
+  game::MenuManager::activeMenu.clear();
+  TapAt(a.position());
+  EXPECT_EQ(tool->ActiveDecoration.Get(), &a);
 }
 
 }  // namespace
