@@ -231,7 +231,8 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
         # lumps inside the body, as in the logo's candy: a soft crease under each lump and a
         # light top, so the inside reads as heaped cotton rather than a flat fill
         inner = []
-        step = 0.42
+        step = {"star": 0.34, "bunny": 0.4}.get(kind, 0.42)
+        margin = step * 0.48
         row = 0
         y = -1.0
         while y <= 1.0:
@@ -239,8 +240,8 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
             while x <= 1.0:
                 jx = x + 0.08 * math.sin(row * 3.1 + x * 7.3 + seed)
                 jy = y + 0.07 * math.cos(row * 1.7 + x * 5.1 + seed)
-                probe = [(jx, jy), (jx + 0.2, jy), (jx - 0.2, jy), (jx, jy + 0.2),
-                         (jx, jy - 0.2)]
+                probe = [(jx, jy), (jx + margin, jy), (jx - margin, jy), (jx, jy + margin),
+                         (jx, jy - margin)]
                 if all(any(inside(px, py, lp0) for lp0 in dict(SHAPES)[kind]()) for px, py in
                        probe):
                     inner.append((jx, jy))
@@ -250,8 +251,10 @@ def cotton_shape(d, kind, cx, cy, s, fill, ow, puff=0.1, lumps=True, creases=Tru
         lump = d.rad_box([(0, WHITE, 0.7), (0.6, WHITE, 0.18), (1, WHITE, 0)])
         for j, (x, y) in enumerate(inner):
             px, py = cx + x * s, cy + y * s
-            rr = s * (0.2 + 0.04 * math.sin(j * 1.9 + seed))
-            a0, a1 = math.radians(25 + 10 * math.sin(j)), math.radians(155 - 10 * math.cos(j))
+            rr = s * step * (0.48 + 0.1 * math.sin(j * 1.9 + seed))
+            tilt = 25 * math.sin(j * 2.3 + 0.7)
+            a0 = math.radians(30 + tilt + 12 * math.sin(j * 1.3))
+            a1 = math.radians(150 + tilt - 12 * math.cos(j * 1.7))
             d.add(path(arc_d(px, py, rr, a0, a1), stroke=crease_col, sw=s * 0.03, op=0.22))
             d.add(circle(px - rr * 0.15, py - rr * 0.25, rr * 0.8, fill=lump))
         for (ox, oy, rr) in [(-0.3, -0.25, 0.07), (0.25, -0.1, 0.05), (0.0, 0.15, 0.06),
