@@ -873,16 +873,33 @@ def machine_switch(on, prefix):
 
 
 def cream_white(prefix="cw"):
-    """A white puddle of cream in the bowl's middle, tinted by the game, 300 x 300."""
+    """A little heap of sugar on the spinner, white to be tinted, 300 x 300: soft scalloped
+    edges, a light top and sparkling grains, so it reads as sugar, not as a puddle."""
     d = Doc(300, 300, prefix)
-    fill = d.rad(130, 120, 160, [(0, WHITE), (0.7, "#f6f2f8"), (1, "#dcd2e6")])
-    pts = []
-    for k in range(40):
-        a = k * 2 * math.pi / 40
-        r = 120 + 14 * math.sin(5 * a) + 6 * math.sin(3 * a + 1)
-        pts.append((150 + r * math.cos(a), 150 + r * math.sin(a)))
-    d.add(path(poly(pts), fill=fill, stroke=OUTLINE, sw=8))
-    d.add(ellipse(110, 100, 34, 16, fill=WHITE, op=0.9))
+    c = 150
+    edge = "#b9aec6"  # a soft edge that tints to a deeper shade of the flavour
+    heap = []
+    for k in range(14):
+        a = k * 2 * math.pi / 14 + 0.2
+        r = 92 + 8 * math.sin(3 * a + 1)
+        heap.append((c + r * math.cos(a), c + r * math.sin(a) * 0.92, 30 + 4 * math.sin(k * 1.7)))
+    fill = d.rad(c - 30, c - 40, 150, [(0, WHITE), (0.55, "#f8f5fa"), (1, "#ddd3e6")])
+    for (x, y, r) in heap:
+        d.add(circle(x, y, r + 3, fill=edge))
+    d.add(circle(c, c, 100, fill=edge))
+    for (x, y, r) in heap:
+        d.add(circle(x, y, r, fill=fill))
+    d.add(circle(c, c, 97, fill=fill))
+    # the heap's rounded top
+    top = d.rad(c - 20, c - 30, 80, [(0, WHITE), (0.7, "#fbf9fc"), (1, "#e9e2ef")])
+    d.add(circle(c, c - 6, 62, fill=top))
+    d.add(ellipse(c - 22, c - 34, 22, 11, fill=WHITE, op=0.95))
+    for (x, y, r) in [(98, 120, 5), (196, 132, 4), (120, 200, 4), (186, 194, 5), (150, 88, 3),
+                      (78, 170, 3), (222, 170, 3), (160, 220, 3)]:
+        d.add(rect(x - r, y - r, 2 * r, 2 * r, rx=r * 0.4, fill=WHITE,
+                   extra=f'transform="rotate(30 {f(x)} {f(y)})"'))
+    for (x, y, r) in [(112, 104, 12), (200, 170, 9)]:
+        d.add(sparkle(x, y, r, WHITE))
     return d
 
 
@@ -1226,7 +1243,7 @@ def pictures():
     out["machine/bowl_rim.svg"] = (bowl_rim(), "Bowl rim over the bowl and cotton, 600 x 600")
     out["machine/switch.svg"] = (machine_switch(False, "sw0"), "On switch, 180 x 180")
     out["machine/switch_on.svg"] = (machine_switch(True, "sw1"), "On switch lit, 180 x 180")
-    out["machine/cream_white.svg"] = (cream_white(), "Cream in the bowl, white to tint, 300 x 300")
+    out["machine/cream_white.svg"] = (cream_white(), "A heap of sugar on the spinner, white to tint, 300 x 300")
     for k in range(7):
         out[f"cotton/white_{k + 1}.svg"] = (cotton_stage(k, False, f"cw{k}"),
                                             f"Cotton in the bowl, stage {k + 1}, white, 600 x 600")
