@@ -11,12 +11,11 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/fx/particle_system.h"
-#include "engine/physics/physics_system.h"
-#include "engine/render/render_system.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/asset_manifest.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device.h"
 #include "engine/platform/input.h"
@@ -24,6 +23,9 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/system.h"
 #include "engine/platform/window.h"
+#include "engine/render/font.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
 
 namespace app {
@@ -96,6 +98,15 @@ bool App::Init(std::string& error) {
     return false;
   }
   engine::SetAssetRoot(FindAssetRoot());
+  // A broken install stops here, before the first frame, naming every file that is wrong.
+  if (std::string bad = engine::CheckAssets(engine::AssetRoot()); !bad.empty()) {
+    error = bad;
+    return false;
+  }
+  if (std::string why; !engine::FontAvailable(&why)) {
+    error = why;
+    return false;
+  }
   if (!options_.tracePath.empty() &&
       (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
        !engine::Trace::Open(options_.tracePath, error)))

@@ -1,6 +1,7 @@
 #include "engine/platform/assets.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -25,15 +26,42 @@ std::string AssetPath(std::string_view relative) {
 }
 
 bool AssetExists(std::string_view relative) {
-  SDL_RWops* rw = SDL_RWFromFile(AssetPath(relative).c_str(), "rb");
+  const std::string path = AssetPath(relative);
+#if !defined(__ANDROID__)
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+#endif
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return false;
   SDL_RWclose(rw);
   return true;
 }
 
+namespace {
+// A folder at an asset path would read as a huge size and a FIFO would never end: anything
+// but a regular file is an asset error naming it.
+bool IsReadableKind(const std::string& path) {
+#if !defined(__ANDROID__)
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    return true;  // missing: the caller says
+  RecordAssetError(
+      "the asset " + path + " is " +
+      (S_ISDIR(st.st_mode) ? std::string("a folder") : std::string("not a regular file")) +
+      ", not a file the game can read");
+  return false;
+#else
+  (void)path;
+  return true;
+#endif
+}
+}  // namespace
+
 bool ReadAsset(std::string_view relative, std::string& out) {
   out.clear();
-  SDL_RWops* rw = SDL_RWFromFile(AssetPath(relative).c_str(), "rb");
+  const std::string path = AssetPath(relative);
+  if (!IsReadableKind(path)) return false;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return false;
   Sint64 size = SDL_RWsize(rw);
   if (size > 0) {

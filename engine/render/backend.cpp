@@ -163,6 +163,8 @@ bool Backend::Open(SDL_Window* window, bool vsync, bool software, std::string& e
     return false;
   }
   gCurrent = this;
+  if (name().rfind("opengl", 0) == 0)
+    glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   return true;
 }
 
@@ -481,6 +483,13 @@ void Backend::Flush() {
                      indices_.data(), int(indices_.size()));
   vertices_.clear();
   indices_.clear();
+}
+
+void Backend::Drain() {
+  Flush();
+  SDL_RenderFlush(renderer_);
+  // SDL hands its commands to OpenGL, where they would wait for a swap that never comes.
+  if (glFlush_) glFlush_();
 }
 
 bool Backend::Read(RenderTarget& target, int x, int y, int w, int h,

@@ -83,6 +83,9 @@ class Backend {
   bool MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
                   bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint);
   void Flush();
+  // Hands everything queued so far to the driver. A window's present does it each frame;
+  // headless nothing else would, and the queue would grow for the whole run.
+  void Drain();
   int quads() const { return quads_; }
   // Bytes copied to the GPU for textures, and masked pictures composed, since the start.
   uint64_t uploadedBytes() const { return uploadedBytes_; }
@@ -128,6 +131,7 @@ class Backend {
   uint64_t uploadedBytes_ = 0;
   int composes_ = 0;
   bool maskBlendSupported_ = true;
+  void (*glFlush_)() = nullptr;  // the driver's, when drawing through OpenGL
 };
 
 // A texture (row 0 at the bottom) with the pixels of a surface (row 0 at the top).

@@ -1,11 +1,13 @@
 #include "engine/render/font.h"
 
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/assets.h"
 #include "engine/render/backend.h"
 
 namespace engine {
@@ -23,9 +25,13 @@ TTF_Font* FontAt(int px) {
   }
   TTF_Font* f = TTF_OpenFont(kGameFontPath, px);
   if (!f) {
-    if (!warned)
-      Log("render", std::string("cannot open the font '") + kGameFontPath +
-                        "' (install fonts-quicksand): " + TTF_GetError());
+    if (!warned) {
+      // A game without its lettering is broken, not quieter: the run stops, naming the file.
+      std::string message = std::string("cannot open the font '") + kGameFontPath +
+                            "' (install fonts-quicksand): " + TTF_GetError();
+      Log("render", message);
+      RecordAssetError(message);
+    }
     warned = true;
     return nullptr;
   }
@@ -33,6 +39,15 @@ TTF_Font* FontAt(int px) {
   return f;
 }
 }  // namespace
+
+bool FontAvailable(std::string* why) {
+  struct stat st {};
+  if (::stat(kGameFontPath, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return true;
+  if (why)
+    *why =
+        std::string("the game's font ") + kGameFontPath + " is missing (install fonts-quicksand)";
+  return false;
+}
 
 TextureRef RenderLettering(std::string_view text, int pixelSize, int wrapWidthPx, int lineAlign) {
   if (text.empty() || pixelSize <= 0) return nullptr;

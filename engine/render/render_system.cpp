@@ -61,6 +61,7 @@ void RenderSystem::Render(Engine& engine) {
   if (!draw) return;
   if (def_.headless) {
     DrawScreen(engine, false);
+    if (drainHeadless_) backend_->Drain();
   } else {
     // Straight into the window: a screen-sized picture copied over would cost two more
     // full-screen passes, which a software rasterizer feels.

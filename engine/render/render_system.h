@@ -58,6 +58,9 @@ class RenderSystem : public EngineSystem {
   bool headless() const { return def_.headless; }
 
   void SetDrawEveryFrame(bool on) { def_.drawEveryFrame = on; }
+  // Headless, each drawn frame is handed on to the driver (else its queue grows for the whole
+  // run); off only for the benchmark that measures what that costs.
+  void SetDrainHeadless(bool on) { drainHeadless_ = on; }
   bool drawEveryFrame() const { return def_.drawEveryFrame; }
   // The next Render pass draws even when headless.
   void RequestFrame() { frameRequested_ = true; }
@@ -94,6 +97,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<render_detail::Backend> backend_;
   std::string error_;
   bool frameRequested_ = false;
+  bool drainHeadless_ = true;
   int framesDrawn_ = 0;
   int quadsLastFrame_ = 0;
   SDL_Window* ownWindow_ = nullptr;

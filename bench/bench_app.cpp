@@ -1,0 +1,134 @@
+// Budgets of the app around the game: the launch check of the installed files, and memory
+// and frame time of a long headless run that draws every frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app.h"
+#include "bench/support/budget.h"
+#include "engine/core/engine.h"
+#include "engine/platform/asset_manifest.h"
+#include "engine/render/render_system.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double PerIterationMs(Clock::time_point start, benchmark::State& state) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+         double(state.iterations());
+}
+
+double sizeCheckMs = -1, hashCheckMs = -1;
+
+void RecordCheckRatio() {
+  if (sizeCheckMs > 0 && hashCheckMs > 0)
+    bench::Record("launch_asset_check_vs_content_hash", sizeCheckMs / hashCheckMs, "x", 0.1);
+}
+
+// What every launch does: the size of each listed file.
+void BM_LaunchAssetCheck(benchmark::State& state) {
+  const std::string root = CANDY_ASSET_DIR;
+  auto start = Clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CheckAssets(root));
+  sizeCheckMs = PerIterationMs(start, state);
+  bench::Note("launch_asset_check", sizeCheckMs, "ms");
+  RecordCheckRatio();
+}
+BENCHMARK(BM_LaunchAssetCheck);
+
+// The peer: the content hash of every file, as the tests and a mismatch do.
+void BM_ContentHashCheck(benchmark::State& state) {
+  const std::string root = CANDY_ASSET_DIR;
+  std::vector<engine::AssetEntry> entries;
+  std::string error;
+  engine::ReadAssetManifest(root, entries, error);
+  auto start = Clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CheckAssets(root, /*hashAll=*/true));
+  hashCheckMs = PerIterationMs(start, state);
+  bench::Note("content_hash_check", hashCheckMs, "ms");
+  bench::Note("asset_files_listed", double(entries.size()), "files");
+  RecordCheckRatio();
+}
+BENCHMARK(BM_ContentHashCheck);
+
+// Resident memory of this process.
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Run {
+  double growthMiB;
+  double frameMs;
+};
+
+enum class Hand { Drained, Queued, Waited };
+
+// The game headless at 540 x 960, drawing every frame, measured from frame `from` to `to`:
+// drained (as the game runs), queued (the driver's work left to pile up, as it was) or waited
+// for after each frame (the blunt way to drain it).
+Run DrawEveryFrame(Hand hand, int from, int to) {
+  char dir[] = "/tmp/candy-bench-XXXXXX";
+  if (!mkdtemp(dir)) return {-1, -1};
+  app::Options o;
+  o.headless = true;
+  o.drawEveryFrame = true;
+  o.width = 540;
+  o.height = 960;
+  o.prefsPath = std::string(dir) + "/prefs.json";
+  Run r{-1, -1};
+  {
+    app::App game(o);
+    std::string error;
+    if (!game.Init(error)) {
+      std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+      return r;
+    }
+    auto& render = *game.engine().GetSystem<engine::RenderSystem>();
+    render.SetDrainHeadless(hand != Hand::Queued);
+    auto frame = [&] {
+      game.RunFrame();
+      if (hand == Hand::Waited) render.WaitIdle(game.engine());
+    };
+    for (int i = 0; i < from; ++i) frame();
+    const double before = ResidentMiB();
+    auto start = Clock::now();
+    for (int i = from; i < to; ++i) frame();
+    r.frameMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / (to - from);
+    r.growthMiB = ResidentMiB() - before;
+  }
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+// Headless runs that draw every frame keep their memory flat from frame 1,000 to 8,000, and
+// handing each frame on to the driver costs no more than waiting for it would. The queued
+// figures are for the record: that frame was never really drawn, hence its small time.
+void BM_DrawEveryFrameStaysFlat(benchmark::State& state) {
+  for (auto _ : state) {
+    Run drained = DrawEveryFrame(Hand::Drained, 1000, 8000);
+    Run waited = DrawEveryFrame(Hand::Waited, 1000, 2000);
+    Run queued = DrawEveryFrame(Hand::Queued, 1000, 2000);
+    bench::Record("draw_every_frame_growth_1000_to_8000", drained.growthMiB, "MiB", 10);
+    bench::Note("draw_every_frame_frame_time", drained.frameMs, "ms");
+    bench::Note("draw_every_frame_waited_frame_time", waited.frameMs, "ms");
+    bench::Note("draw_every_frame_queued_growth_1000_to_2000", queued.growthMiB, "MiB");
+    bench::Note("draw_every_frame_queued_frame_time", queued.frameMs, "ms");
+    if (waited.frameMs > 0)
+      bench::Record("draw_every_frame_time_vs_waited", drained.frameMs / waited.frameMs, "x", 1.25);
+  }
+}
+BENCHMARK(BM_DrawEveryFrameStaysFlat)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+CANDY_BENCH_MAIN();
