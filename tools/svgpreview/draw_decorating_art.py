@@ -1474,6 +1474,9 @@ def group_base(on):
         if on:
             d.add(circle(c, c, 88, fill="#fff5c4", op=0.9))
             round_button(d, c, c - 1, 78, "#ff5fa8", "#ffc0dd", "#d93d86", 10, rim="#fff5c4")
+            # twinkles on the rim say "this one"
+            for (x, y, r) in [(150, 34, 15), (26, 146, 11)]:
+                d.add(sparkle(x, y, r, "#fff5c4", OUTLINE, 3.5))
         else:
             round_button(d, c, c - 1, 74, "#f3ecff", WHITE, "#cdbcec", 9)
         return d
@@ -1492,15 +1495,15 @@ def icon_from(pieces, scale=0.62, at=None):
 
 
 def icon_bag(prefix):
-    """A little candy standing in a pink bag."""
+    """A little candy standing in a clear blue bag, its bow kept inside the button."""
     d = Doc(GB, GB, prefix)
     k = 0.24
-    bx, by = 90 - BAG_W * k / 2, 68
-    puffs_outlined(d, [(64, 72, 22), (90, 58, 28), (116, 72, 22), (90, 80, 24)],
-                   d.lin(60, 40, 120, 100, [(0, "#ffb3d6"), (1, "#aed8ff")]), OUTLINE, 6)
-    d.embed(dict(BAGS)["bag_pink_dots"](f"{prefix}a"), bx, by, BAG_W * k, BAG_H * k)
-    kb = 0.3
-    d.embed(dict(BOWS)["bow_pink"](f"{prefix}b"), bx + NECK[0] * k - KNOT[0] * kb,
+    bx, by = 90 - BAG_W * k / 2, 52
+    puffs_outlined(d, [(64, 56, 22), (90, 42, 28), (116, 56, 22), (90, 64, 24)],
+                   d.lin(60, 24, 120, 84, [(0, "#ffb3d6"), (1, "#aed8ff")]), OUTLINE, 6)
+    d.embed(dict(BAGS)["bag_blue_stars"](f"{prefix}a"), bx, by, BAG_W * k, BAG_H * k)
+    kb = 0.26
+    d.embed(dict(BOWS)["bow_yellow"](f"{prefix}b"), bx + NECK[0] * k - KNOT[0] * kb,
             by + NECK[1] * k - KNOT[1] * kb, BOW_W * kb, BOW_H * kb)
     return d
 
