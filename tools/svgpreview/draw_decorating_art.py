@@ -1499,7 +1499,7 @@ def icon_bag(prefix):
     d = Doc(GB, GB, prefix)
     k = 0.24
     bx, by = 90 - BAG_W * k / 2, 52
-    puffs_outlined(d, [(64, 56, 22), (90, 42, 28), (116, 56, 22), (90, 64, 24)],
+    puffs_outlined(d, [(66, 58, 20), (90, 48, 24), (114, 58, 20), (90, 66, 22)],
                    d.lin(60, 24, 120, 84, [(0, "#ffb3d6"), (1, "#aed8ff")]), OUTLINE, 6)
     d.embed(dict(BAGS)["bag_blue_stars"](f"{prefix}a"), bx, by, BAG_W * k, BAG_H * k)
     kb = 0.26
