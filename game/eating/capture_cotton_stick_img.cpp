@@ -8,6 +8,10 @@
 #include "engine/render/graphic.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "game/decorating/decorations_menu_script.h"
+#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/workshop/cotton_stick.h"
+#include "game/workshop/gameplay.h"
 
 namespace game {
 namespace {
@@ -113,10 +117,55 @@ engine::TextureRef CaptureCottonStickImg::Shoot(int which) {
   return texture;
 }
 
+namespace {
+GamepalyEatCotton::Place PlaceOf(const engine::Image* image, const engine::Canvas& canvas) {
+  GamepalyEatCotton::Place place;
+  if (!image) return place;
+  const engine::SceneObject& o = image->gameObject();
+  auto* rt = o.GetComponent<engine::RectTransform>();
+  if (!rt) return place;
+  const float canvasScale = canvas.gameObject().lossyScale().y;
+  const engine::Vec2 scale = o.lossyScale();
+  place.set = true;
+  place.position = canvas.gameObject().InverseTransformPoint(o.position());
+  place.size = {rt->size().x * scale.x / canvasScale, rt->size().y * scale.y / canvasScale};
+  place.pivot = rt->pivot();
+  place.rotation = o.rotation() - canvas.gameObject().rotation();
+  return place;
+}
+
+const engine::PictureRef& PictureOf(const engine::Image* image) {
+  static const engine::PictureRef none;
+  return image ? image->picture() : none;
+}
+}  // namespace
+
+void CaptureCottonStickImg::HandOverPictures() {
+  auto* gameplay = GetComponent<Gameplay>();
+  auto* menu =
+      gameplay ? dynamic_cast<DecorationsMenuScript*>(gameplay->decorationsMenu.Get()) : nullptr;
+  const engine::Canvas& canvas = *canvas1.Get();
+  if (menu) {
+    GamepalyEatCotton::BackgroundSprite = PictureOf(menu->Background.Get());
+    GamepalyEatCotton::BowSprite = PictureOf(menu->Bow.Get());
+    GamepalyEatCotton::CottonBagSprite = PictureOf(menu->CottonBag.Get());
+    GamepalyEatCotton::BowPlace = PlaceOf(menu->Bow.Get(), canvas);
+    GamepalyEatCotton::CottonBagPlace = PlaceOf(menu->CottonBag.Get(), canvas);
+  }
+  if (CottonStick* stick = gameplay ? gameplay->cottonStick.Get() : nullptr) {
+    if (engine::SceneObject* first = stick->gameObject().child(0)) {
+      auto* image = first->GetComponent<engine::Image>();
+      GamepalyEatCotton::StickSprite = PictureOf(image);
+      GamepalyEatCotton::StickPlace = PlaceOf(image, canvas);
+    }
+  }
+}
+
 const engine::MessageTable* CaptureCottonStickImg::Messages() const {
   static const auto table = engine::MessageTable()
                                 .Add("Screenshot1", &CaptureCottonStickImg::Screenshot1)
-                                .Add("Screenshot2", &CaptureCottonStickImg::Screenshot2);
+                                .Add("Screenshot2", &CaptureCottonStickImg::Screenshot2)
+                                .Add("HandOverPictures", &CaptureCottonStickImg::HandOverPictures);
   return &table;
 }
 

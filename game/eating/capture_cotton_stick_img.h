@@ -28,6 +28,9 @@ class CaptureCottonStickImg : public engine::Component {
 
   void Screenshot1();
   void Screenshot2();
+  // The workshop's hand-over, after the captures: the pictures of the background, bow and bag
+  // on show and of the chosen stick, and where the stick, bag and bow stand.
+  void HandOverPictures();
   const engine::MessageTable* Messages() const override;
 
  private:

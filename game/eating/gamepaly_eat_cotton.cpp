@@ -7,6 +7,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/eating/capture_cotton_stick_img.h"
 #include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
@@ -20,6 +21,17 @@ void BlockFor(float seconds) {
     b->SetBlockAll(true);
     b->SetBlockAllDelay(seconds, false);
   }
+}
+
+void PutAt(engine::Image* image, const GamepalyEatCotton::Place& place) {
+  if (!image || !place.set) return;
+  if (auto* rt = image->GetComponent<engine::RectTransform>()) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot(place.pivot);
+    rt->SetSizeDelta(place.size);
+  }
+  image->gameObject().SetLocalPosition(place.position);
+  image->gameObject().SetLocalRotation(place.rotation);
 }
 
 void ShowPicture(engine::Image* image, const engine::PictureRef& picture, bool hideWithout) {
@@ -54,6 +66,9 @@ engine::Routine GamepalyEatCotton::SceneStart() {
   ShowPicture(ImageBow.Get(), BowSprite, true);
   ShowPicture(ImageStick.Get(), StickSprite, false);
   ShowPicture(ImageBackground.Get(), BackgroundSprite, false);
+  PutAt(ImageStick.Get(), StickPlace);
+  PutAt(ImageCottonBag.Get(), CottonBagPlace);
+  PutAt(ImageBow.Get(), BowPlace);
   co_await engine::Seconds(0.8);
   if (auto* curtain = LevelTransition::Instance()) curtain->ShowScene();
 }

@@ -23,6 +23,13 @@ namespace game {
 
 class MenuManager;
 
+// A picture's place on the canvas: canvas units from the middle of the screen.
+struct HandedPlace {
+  bool set = false;
+  engine::Vec2 position, size, pivot{0.5f, 0.5f};
+  float rotation = 0;
+};
+
 class GamepalyEatCotton : public engine::Component {
  public:
   // Handed over by the workshop just before it loads this scene; never cleared.
@@ -30,6 +37,10 @@ class GamepalyEatCotton : public engine::Component {
   static inline engine::PictureRef CottonBagSprite;
   static inline engine::PictureRef BowSprite;
   static inline engine::PictureRef StickSprite;
+  // Where the stick, the bag and the bow stood in the workshop, so that they stand around the
+  // captured cotton exactly as the child left them.
+  using Place = HandedPlace;
+  static inline Place StickPlace, CottonBagPlace, BowPlace;
 
   engine::Ref<engine::RawImage> cottonImage;
   engine::Ref<engine::RawImage> toysImage;

@@ -31,10 +31,12 @@ SceneObject& Require(SceneObject& parent, const char* path) {
 
 CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCameraObject,
                                        engine::Canvas& canvas1,
-                                       engine::RectTransform& decorationHolder) {
+                                       engine::RectTransform& decorationHolder,
+                                       const engine::Image* cotton) {
   SceneObject& holder = decorationHolder.gameObject();
-  SceneObject& sourceCotton = Require(holder, "StickHolder/Cotton");
-  SceneObject& sourceToys = Require(holder, "ToysHolder");
+  const SceneObject* sourceCotton =
+      cotton ? &cotton->gameObject() : &Require(holder, "StickHolder/Cotton");
+  const SceneObject* sourceToys = holder.Find("ToysHolder");
 
   SceneObject& camObj = e.CreateObject("CaptureCamera");
   camObj.SetPosition(kCaptureCameraAt);
@@ -45,7 +47,7 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
 
   SceneObject& canvas2 = engine::CreateCanvas(e, "CaptureCanvas", {.camera = &cam});
   // The cotton's size comes from the workshop's cotton; its place is set at each capture.
-  auto* sourceRect = sourceCotton.GetComponent<engine::RectTransform>();
+  auto* sourceRect = sourceCotton->GetComponent<engine::RectTransform>();
   engine::RectDef cottonRect =
       engine::layout::Pin({0.5f, 0.5f}, sourceRect ? sourceRect->size() : engine::Vec2{100, 100});
   cottonRect.pivot = sourceRect ? sourceRect->pivot() : engine::Vec2{0.5f, 0.5f};
@@ -53,7 +55,9 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
       .AddComponent<engine::Image>()
       .raycastTarget = false;
   engine::CreateUIObject(e, "DecorationsHolder", &canvas2, LayoutOf(holder));
-  engine::CreateUIObject(e, "ToysHolder", &canvas2, LayoutOf(sourceToys));
+  engine::CreateUIObject(
+      e, "ToysHolder", &canvas2,
+      sourceToys ? LayoutOf(*sourceToys) : engine::layout::Pin({0.5f, 0.5f}, {0, 0}));
 
   auto& capture = mainCameraObject.AddComponent<CaptureCottonStickImg>();
   capture.camera2 = &cam;

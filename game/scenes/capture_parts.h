@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
@@ -13,10 +14,12 @@ class CaptureCottonStickImg;
 
 namespace game::scenes {
 
-// `decorationHolder` must already hold "StickHolder/Cotton" and "ToysHolder": the capture
-// canvas copies their layout. Call once the workshop canvas is built.
+// The capture canvas copies the layout of `decorationHolder` and of its "ToysHolder" where it
+// is there already (a point in the holder's middle otherwise), and takes the cotton's size from
+// `cotton` (or from the holder's "StickHolder/Cotton").
 CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, engine::SceneObject& mainCameraObject,
                                        engine::Canvas& canvas1,
-                                       engine::RectTransform& decorationHolder);
+                                       engine::RectTransform& decorationHolder,
+                                       const engine::Image* cotton = nullptr);
 
 }  // namespace game::scenes

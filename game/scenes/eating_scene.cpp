@@ -127,11 +127,12 @@ void BuildEating(Engine& e) {
       e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kHomeBackground);
   eat.ImageStick = &ui::MakeImage(
       e, "Stick", &canvas, layout::Pin({0.5f, 0.5f}, kStick.size, kStick.offset), art::kPlainStick);
-  eat.ImageCottonBag = &ui::MakeImage(e, "CottonBag", &canvas,
-                                      layout::Pin({0.5f, 0.5f}, kBag.size, kBag.offset), "");
   engine::RawImage& cotton = FullScreenRaw(e, "Cotton", canvas);
   cotton.material = std::make_shared<engine::Material>("_AlphaTex");
   eat.cottonImage = &cotton;
+  // The bag's clear film lies over the cotton, as in the workshop.
+  eat.ImageCottonBag = &ui::MakeImage(e, "CottonBag", &canvas,
+                                      layout::Pin({0.5f, 0.5f}, kBag.size, kBag.offset), "");
   eat.toysImage = &FullScreenRaw(e, "Toys", canvas);
   eat.ImageBow =
       &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, kBow.size, kBow.offset), "");

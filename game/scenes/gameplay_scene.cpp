@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "game/scenes/art.h"
+#include "game/scenes/capture_parts.h"
 #include "game/scenes/workshop_look.h"
 #include "game/ui/widgets.h"
 #include "game/workshop/animation_events.h"
@@ -552,6 +553,8 @@ GameplayParts BuildGameplayParts(Engine& e) {
   CottonStick& stick = BuildStick(e, stickArea, parts);
   g.cottonStick = &stick;
   parts.stick = &stick;
+  AddCaptureParts(e, *parts.mainCamera, *canvas.GetComponent<engine::Canvas>(),
+                  *parts.decorationsHolder->GetComponent<engine::RectTransform>(), parts.cotton);
   SceneObject& outlines = Holder(e, "Outlines", &candy, {}, {1080, 1920});
   const char* outlineNames[5] = {"ShapeOutline1", "ShapeOutline2", "ShapeOutline3", "ShapeOutline4",
                                  "ToysOutline"};

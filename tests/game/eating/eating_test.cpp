@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/trace.h"
+#include "engine/render/picture.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/group.h"
 #include "game/eating/capture_cotton_stick_img.h"
@@ -44,6 +45,12 @@ void FakeCapture(bool withCotton = true) {
 
 class Eating : public GameTest {
  protected:
+  void SetUp() override {
+    GamepalyEatCotton::BackgroundSprite = GamepalyEatCotton::CottonBagSprite =
+        GamepalyEatCotton::BowSprite = GamepalyEatCotton::StickSprite = nullptr;
+    GamepalyEatCotton::StickPlace = GamepalyEatCotton::CottonBagPlace =
+        GamepalyEatCotton::BowPlace = {};
+  }
   void Arrive(bool withCotton = true) {
     FakeCapture(withCotton);
     Launch({.firstScene = "Gameplay2"});
@@ -97,6 +104,20 @@ TEST_F(Eating, TheMaskHoldsTheCapturedCotton) {
   EXPECT_TRUE(h->Require("Cotton").GetComponent<engine::RawImage>()->enabled());
   EXPECT_FALSE(h->Require("CottonBag").GetComponent<engine::Image>()->enabled())
       << "no bag handed over";
+}
+
+TEST_F(Eating, HandedOverPicturesStandWhereTheyStood) {
+  // A bag handed over with its place: it shows, with its neck where the workshop had it.
+  GamepalyEatCotton::CottonBagSprite = engine::LoadPicture("art/eating/stick.svg");
+  GamepalyEatCotton::CottonBagPlace = {
+      .set = true, .position = {100, -300}, .size = {400, 200}, .pivot = {0.5f, 0}, .rotation = 0};
+  Arrive();
+  auto& bag = h->Require("Canvas/CottonBag");
+  EXPECT_TRUE(bag.GetComponent<engine::Image>()->enabled());
+  Vec2 centre = h->ScreenPointOf(bag);  // 100 units right, 300 - 100 below the middle
+  EXPECT_NEAR(centre.x, 540 + 100, 1);
+  EXPECT_NEAR(centre.y, 960 - 200, 1);
+  EXPECT_FALSE(h->Require("Canvas/Bow").GetComponent<engine::Image>()->enabled()) << "no bow";
 }
 
 TEST_F(Eating, NoBiteBeforeTheWrappingIsOff) {
