@@ -108,7 +108,7 @@ TEST_F(Eating, TheMaskHoldsTheCapturedCotton) {
 
 TEST_F(Eating, HandedOverPicturesStandWhereTheyStood) {
   // A bag handed over with its place: it shows, with its neck where the workshop had it.
-  GamepalyEatCotton::CottonBagSprite = engine::LoadPicture("art/eating/stick.svg");
+  GamepalyEatCotton::CottonBagSprite = engine::Picture::FromTexture(engine::MakeTexture(40, 20));
   GamepalyEatCotton::CottonBagPlace = {
       .set = true, .position = {100, -300}, .size = {400, 200}, .pivot = {0.5f, 0}, .rotation = 0};
   Arrive();
