@@ -80,11 +80,12 @@ constexpr float kGroupPitch1 = 220;   // three groups of pieces, 40 apart
 constexpr float kGroupPitch2 = 200;   // four groups of dressing, 20 apart
 constexpr Vec2 kRowFrame{820, 200};
 constexpr float kRowTop = 235;      // the row frame's top edge below the screen's top
-constexpr Vec2 kRowView{640, 148};  // between the arrows, over the frame's inner panel
+constexpr Vec2 kRowView{560, 148};  // between the arrows, over the frame's inner panel
 constexpr float kTile = 140;        // a picture button (the pitch is the menu's 150)
 constexpr float kTilePicture = 112;
 constexpr float kArrow = 130;
-constexpr float kArrowX = 385;  // arrow centres from the middle, 25 in from the frame's ends
+// Arrow centres from the middle: on the frame's ends, and inside the narrowest screen (823).
+constexpr float kArrowX = 345;
 // How far the menus wait out of sight before they come in.
 constexpr float kFooterDrop = 320;
 
