@@ -9,7 +9,10 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
+#include "game/decorating/decoration_transform.h"
+#include "game/decorating/decorations_menu_script.h"
 #include "game/scenes/art.h"
+#include "game/scenes/decorating_parts.h"
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/workshop_look.h"
 #include "game/ui/widgets.h"
@@ -538,8 +541,8 @@ GameplayParts BuildGameplayParts(Engine& e) {
 
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   parts.canvas = &canvas;
-  ui::MakeImage(e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}),
-                look::kBackground);
+  engine::Image& background = ui::MakeImage(
+      e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), look::kBackground);
 
   BuildShapeScreen(e, canvas, g, ref);
   BuildStickScreen(e, canvas, g, ref);
@@ -564,6 +567,12 @@ GameplayParts BuildGameplayParts(Engine& e) {
     g.shapeEdgeColliders[i] = &o;
     parts.outlines[i] = &o;
   }
+  const DecoratingParts decorating =
+      BuildDecoratingParts(e, {.canvas = &canvas, .decorationsHolder = parts.decorationsHolder,
+                               .outlines = parts.outlines, .cotton = parts.cotton,
+                               .background = &background});
+  g.decorationsMenu = decorating.menu;
+  g.decorationTransform = decorating.tool;
 
   engine::Image& vignette =
       ui::MakeImage(e, "Vignete", &canvas, layout::Stretch(), look::kVignette, look::kVignetteTint);
