@@ -48,12 +48,17 @@ void Background(Engine& e, SceneObject& canvas, const char* picture) {
 SceneObject& BuildCurtain(Engine& e) {
   SceneObject& canvas = engine::CreateCanvas(e, "LevelTransition", {.sortOrder = 100});
   // The drapes hang from the middle of the screen. Open, each waits just outside even a 3:4
-  // view; closed, they overlap by 80 units so their braids meet on the middle line.
+  // view; closed, they overlap by 80 units so their braids meet on the middle line. Wider
+  // windows (landscape) scale the pair up, so closed they still cover it all and open they
+  // still wait outside.
   constexpr float kOpen = 760, kClosed = -40;
-  ui::MakeImage(e, "Left", &canvas,
+  SceneObject& drapes =
+      engine::CreateUIObject(e, "Drapes", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}));
+  drapes.AddComponent<ui::CoverCanvasWidth>().halfWidth = 760 + kClosed;
+  ui::MakeImage(e, "Left", &drapes,
                 {.pivot = {1, 0.5f}, .anchoredPosition = {-kOpen, 0}, .sizeDelta = {760, 1920}},
                 art::kDrapeLeft);
-  ui::MakeImage(e, "Right", &canvas,
+  ui::MakeImage(e, "Right", &drapes,
                 {.pivot = {0, 0.5f}, .anchoredPosition = {kOpen, 0}, .sizeDelta = {760, 1920}},
                 art::kDrapeRight);
   ui::MakeImage(e, "Emblem", &canvas, layout::Pin({0.5f, 0.5f}, {440, 440}), art::kCurtainEmblem)
@@ -61,18 +66,24 @@ SceneObject& BuildCurtain(Engine& e) {
       .SetLocalScale(0);
 
   auto openPose = engine::AnimationClip::Make("CurtainOpen", 0.1f);
-  openPose->Position("Left", {{0, {-kOpen, 0}}})
-      .Position("Right", {{0, {kOpen, 0}}})
+  openPose->Position("Drapes/Left", {{0, {-kOpen, 0}}})
+      .Position("Drapes/Right", {{0, {kOpen, 0}}})
       .Scale("Emblem", {{0, {0, 0}}});
   auto closing = engine::AnimationClip::Make("CurtainClosing");
-  closing->Position("Left", {{0, {-kOpen, 0}}, {0.8f, {-kClosed, 0}, Ease::Out}})
-      .Position("Right", {{0, {kOpen, 0}}, {0.8f, {kClosed, 0}, Ease::Out}})
-      .Scale("Emblem", {{0, {0, 0}}, {0.7f, {0, 0}, Ease::Step}, {0.88f, {1.12f, 1.12f}, Ease::Out},
+  closing->Position("Drapes/Left", {{0, {-kOpen, 0}}, {0.8f, {-kClosed, 0}, Ease::Out}})
+      .Position("Drapes/Right", {{0, {kOpen, 0}}, {0.8f, {kClosed, 0}, Ease::Out}})
+      .Scale("Emblem", {{0, {0, 0}},
+                        {0.7f, {0, 0}, Ease::Step},
+                        {0.88f, {1.12f, 1.12f}, Ease::Out},
                         {1.0f, {1, 1}, Ease::Smooth}});
   auto opening = engine::AnimationClip::Make("CurtainOpening");
-  opening->Scale("Emblem", {{0, {1, 1}}, {0.1f, {1.1f, 1.1f}, Ease::Smooth}, {0.25f, {0, 0}, Ease::In}})
-      .Position("Left", {{0, {-kClosed, 0}}, {0.15f, {-kClosed, 0}}, {0.85f, {-kOpen, 0}, Ease::In}})
-      .Position("Right", {{0, {kClosed, 0}}, {0.15f, {kClosed, 0}}, {0.85f, {kOpen, 0}, Ease::In}});
+  opening
+      ->Scale("Emblem",
+              {{0, {1, 1}}, {0.1f, {1.1f, 1.1f}, Ease::Smooth}, {0.25f, {0, 0}, Ease::In}})
+      .Position("Drapes/Left",
+                {{0, {-kClosed, 0}}, {0.15f, {-kClosed, 0}}, {0.85f, {-kOpen, 0}, Ease::In}})
+      .Position("Drapes/Right",
+                {{0, {kClosed, 0}}, {0.15f, {kClosed, 0}}, {0.85f, {kOpen, 0}, Ease::In}});
   auto controller = engine::AnimatorController::Make();
   controller->AddBool("bClose")
       .AddState({.name = "Open", .clip = openPose})

@@ -1,5 +1,9 @@
 #include "game/ui/widgets.h"
 
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+
 #include "engine/fx/particle_system.h"
 #include "engine/ui/group.h"
 #include "game/ui/button_controll.h"
@@ -116,6 +120,15 @@ void AddBob(engine::SceneObject& object, float height, float period) {
   auto c = engine::AnimatorController::Make();
   c->AddState({.name = "Bob", .clip = clip, .loop = true});
   object.AddComponent<engine::Animator>(engine::ControllerRef(c));
+}
+
+void CoverCanvasWidth::Update() {
+  engine::Canvas* canvas = engine::CanvasOf(gameObject());
+  if (!canvas || halfWidth <= 0) return;
+  // A little past the edge, so the last column of pixels is covered too.
+  constexpr float kMargin = 16;
+  float scale = std::max(1.0f, (canvas->size().x * 0.5f + kMargin) / halfWidth);
+  if (gameObject().localScale().x != scale) gameObject().SetLocalScale(scale);
 }
 
 engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,

@@ -2,6 +2,8 @@
 // their press animation, the full-screen tap blocker and the main camera.
 #pragma once
 
+#include "engine/core/component.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,15 @@ engine::SceneObject& MakeBlockAll(engine::Engine& e, engine::SceneObject& canvas
 // A looping gentle bob (up and down by `height` canvas units over `period` seconds), to make
 // a piece feel alive.
 void AddBob(engine::SceneObject& object, float height, float period);
+
+// Scales its object up (never down) so that what it covers from the middle of its canvas,
+// `halfWidth` units to each side, reaches the canvas edges on any window shape.
+class CoverCanvasWidth : public engine::Component {
+ public:
+  float halfWidth = 720;
+  void Update() override;
+  void Start() override { Update(); }
+};
 // Soft twinkling sparkles rising gently inside a `size` box (canvas units) on `parent`.
 engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
                                   engine::Vec2 offset, engine::Vec2 size, float perSecond);

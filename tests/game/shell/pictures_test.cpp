@@ -48,4 +48,39 @@ TEST_F(ShellPictures, HomeOnATabletAndATallPhone) {
   }
 }
 
+// Pixels of column `x` that differ between two pictures of one size.
+int ColumnDifferences(const engine::Texture& a, const engine::Texture& b, int x) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) n += !(a.GetPixel32(x, y) == b.GetPixel32(x, y));
+  return n;
+}
+
+TEST_F(ShellPictures, TheCurtainCoversAnyWindowShapeAndHidesWhenOpen) {
+  for (auto [w, h2] : {std::pair{540, 1260}, std::pair{1536, 2048}, std::pair{1920, 1080},
+                       std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h2));
+    Launch({.width = w, .height = h2});
+    ToHome();
+    auto* render = e().GetSystem<engine::RenderSystem>();
+    engine::SceneObject& curtain = game::LevelTransition::Instance()->gameObject();
+    // Open, the curtain shows nowhere: the view is the same without it.
+    engine::TextureRef open = render->CaptureScreen(e());
+    curtain.SetActive(false);
+    engine::TextureRef without = render->CaptureScreen(e());
+    curtain.SetActive(true);
+    // Closed, nothing of the scene behind shows at the sides: the home screen and the workshop
+    // look the same there.
+    game::LevelTransition::Instance()->HideSceneAndLoadNext("Gameplay");
+    h->StepSeconds(1.15);
+    engine::TextureRef closedHome = render->CaptureScreen(e());
+    ASSERT_TRUE(h->StepUntilScene("Gameplay", 1));
+    engine::TextureRef closedWorkshop = render->CaptureScreen(e());
+    for (int x : {0, w / 10, w / 4, w - 1 - w / 4, w - 1 - w / 10, w - 1}) {
+      EXPECT_EQ(ColumnDifferences(*open, *without, x), 0) << "open curtain seen at x " << x;
+      EXPECT_EQ(ColumnDifferences(*closedHome, *closedWorkshop, x), 0)
+          << "the scene shows through at x " << x;
+    }
+  }
+}
+
 }  // namespace
