@@ -110,7 +110,7 @@ MenuManager& AddPopUps(Engine& e, SceneObject& canvas) {
                                       {.anchorMin = {0.5f, 0},
                                        .anchorMax = {0.5f, 0},
                                        .anchoredPosition = {0, 210},
-                                       .sizeDelta = {300, 300}},
+                                       .sizeDelta = {400, 400}},
                                       art::kHoldRing);
   engine::Image& hold = ui::MakeImage(
       e, "ButtonHold", &gate, layout::Pin({0.5f, 0}, {240, 240}, {0, 90}), art::kHoldButton);

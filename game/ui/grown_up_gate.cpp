@@ -44,8 +44,9 @@ void GrownUpGate::Let(bool passed) {
 }
 
 void GrownUpGate::ShowFill() {
-  if (auto* ring = fillRing.Get())
-    ring->SetLocalScale(std::clamp(held_ / kHoldSeconds, 0.0f, 1.0f));
+  // The glow grows out from under the button's rim to its full size as the hold completes.
+  const float p = std::clamp(held_ / kHoldSeconds, 0.0f, 1.0f);
+  if (auto* ring = fillRing.Get()) ring->SetLocalScale(held_ > 0 ? 0.62f + 0.38f * p : 0.0f);
 }
 
 }  // namespace game

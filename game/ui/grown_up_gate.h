@@ -19,7 +19,7 @@ class GrownUpGate : public engine::Component,
   static constexpr float kHoldSeconds = 3;
 
   engine::Ref<MenuManager> menuManager;
-  engine::Ref<engine::SceneObject> fillRing;  // scaled from 0 to 1 while held
+  engine::Ref<engine::SceneObject> fillRing;  // grows while held, hidden otherwise
 
   bool holding() const { return holding_; }
   float held() const { return held_; }
