@@ -254,3 +254,14 @@ TEST_F(Eating, BackKeyClosesTheEndMenu) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Eating, HomeInTheMiddleOfTheMeal) {
+  Arrive();
+  Unwrap();
+  h->Tap(kCandyCentre);
+  h->StepSeconds(0.4);
+  h->TapObject("Canvas/ButtonHome");
+  EXPECT_TRUE(h->StepUntilScene("HomeScene", 5)) << "no need to finish the candy first";
+}
+}  // namespace
