@@ -260,7 +260,7 @@ TEST_F(Eating, HomeInTheMiddleOfTheMeal) {
   Arrive();
   Unwrap();
   h->Tap(kCandyCentre);
-  h->StepSeconds(0.4);
+  h->StepSeconds(0.6);  // the buttons take taps again 2 s after the unwrapping began
   h->TapObject("Canvas/ButtonHome");
   EXPECT_TRUE(h->StepUntilScene("HomeScene", 5)) << "no need to finish the candy first";
 }
