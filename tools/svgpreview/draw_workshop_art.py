@@ -1187,16 +1187,16 @@ def background(prefix="wb"):
     for i in range(25):
         d.add(circle(-30 + (i + 0.5) * 60, 1562, 8, fill=WHITE, op=0.85))
     # a badge on the counter's front, under the shelves (the machine covers it later)
-    for (x, y) in [(720, 1745)]:
-        d.add(circle(x, y + 8, 120, fill="#d9508f", stroke=OUTLINE, sw=10))
-        badge = d.rad(x - 30, y - 40, 150, [(0, WHITE), (0.7, "#fff0f7"), (1, "#ffd3e8")])
-        d.add(circle(x, y, 120, fill=badge, stroke=OUTLINE, sw=10))
-        d.add(circle(x, y, 100, stroke="#ffb6da", sw=8))
-        cotton_candy(d, x, y - 30, 130, stick=0.42, ow=5)
-        for (sx, sy, r) in [(x - 78, y - 50, 14), (x + 80, y - 20, 11), (x + 60, y + 66, 9)]:
+    for (x, y) in [(720, 1790)]:
+        d.add(circle(x, y + 8, 108, fill="#d9508f", stroke=OUTLINE, sw=10))
+        badge = d.rad(x - 30, y - 40, 140, [(0, WHITE), (0.7, "#fff0f7"), (1, "#ffd3e8")])
+        d.add(circle(x, y, 108, fill=badge, stroke=OUTLINE, sw=10))
+        d.add(circle(x, y, 90, stroke="#ffb6da", sw=7))
+        cotton_candy(d, x, y - 26, 118, stick=0.42, ow=5)
+        for (sx, sy, r) in [(x - 70, y - 46, 13), (x + 72, y - 18, 10), (x + 54, y + 60, 8)]:
             d.add(sparkle(sx, sy, r, YELLOW_LIGHT, OUTLINE, 3))
         for k in (-1, 1):
-            d.add(path(heart_d(x + k * 190, y, 26), fill=PINK, stroke=OUTLINE, sw=7))
+            d.add(path(heart_d(x + k * 180, y, 24), fill=PINK, stroke=OUTLINE, sw=7))
     # sweets on the counter's far ends (seen on wide screens only)
     for (x, cols) in [(150, [PINK, YELLOW, BLUE]), (1290, [MINT, LILAC, CORAL])]:
         d.add(rect(x - 70, 1330, 140, 150, rx=34, fill="#eaf7ff", stroke=OUTLINE, sw=9))
