@@ -32,10 +32,13 @@ class Decorating : public WorkshopTest {
                  std::to_string(group));
     h->StepSeconds(0.6);
   }
-  engine::SceneObject& Place(int group, int picture) {
+  void Pick(int group, int picture) {
     if (menu->selectedGroup != group) PickGroup(group);
     h->Tap(h->ScreenPointOf(*menu->DecorationsButtonsHolder->child(picture)));
     h->StepSeconds(0.6);
+  }
+  engine::SceneObject& Place(int group, int picture) {
+    Pick(group, picture);
     return *tool->ActiveDecoration;
   }
   Vec2 Screen(Vec2 world) { return engine::Camera::Main()->WorldToScreen(world); }
@@ -115,9 +118,9 @@ TEST_F(Decorating, NextAndBackSwitchMenusAndOutlinesAndTheSecondNextHandsOver) {
   h->TapObject("ButtonNext");
   h->StepSeconds(1.1);
 
-  Place(4, 1);
-  Place(5, 3);
-  Place(7, 2);
+  Pick(4, 1);
+  Pick(5, 3);
+  Pick(7, 2);
   h->StepSeconds(0.6);
   // What the eating scene is handed: the pictures on show now.
   EXPECT_EQ(menu->CottonBag->picture(), menu->CottonBagSpites[1]);
