@@ -110,6 +110,9 @@ inline constexpr const char* kBowlRim = "art/workshop/machine/bowl_rim.svg";
 // circle collider radius 90) and the same switch lit, for once the machine runs.
 inline constexpr const char* kMachineSwitch = "art/workshop/machine/switch.svg";
 inline constexpr const char* kMachineSwitchOn = "art/workshop/machine/switch_on.svg";
+// 240 x 280, pivot centre: the machine's sugar jar, the flavour jar's glass with a sky-blue lid
+// like the machine's post, so any flavour's cream, label and lettering sit well in it.
+inline constexpr const char* kMachineJar = "art/workshop/machine/jar.svg";
 // 300 x 300, pivot centre: a white heap of sugar for the bowl's middle, to be tinted. The
 // machine's own sugar jar is a flavour jar at 0.75 on the tray, its centre at (830, 1115).
 inline constexpr const char* kMachineCreamWhite = "art/workshop/machine/cream_white.svg";

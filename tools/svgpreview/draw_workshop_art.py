@@ -18,7 +18,7 @@ import shutil
 import subprocess
 
 import lettering
-from draw_shell_art import cotton_candy, round_button, scallop_band
+from draw_shell_art import scallop_band
 from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
                     sparkle)
 
@@ -536,7 +536,16 @@ def jar_glass_d(inset=0):
 
 def jar(i, prefix):
     """The jar without its cream, label and lettering: back glass, lid and rim."""
-    name, cream, part, lid, label = FLAVORS[i]
+    return jar_with_lid(FLAVORS[i][3], i == 3, prefix)
+
+
+def machine_jar(prefix="jm"):
+    """The machine's own sugar jar: the same glass with a sky-blue lid like the machine's post,
+    so that any flavour's cream and label sit well in it."""
+    return jar_with_lid("#8fd0ff", False, prefix)
+
+
+def jar_with_lid(lid, magic, prefix):
     d = Doc(JAR_W, JAR_H, prefix)
     d.add(path(jar_glass_d(), fill="#f3fbff", stroke=OUTLINE, sw=9))
     d.add(path(jar_glass_d(8), fill="#e4f3fc", op=0.6))
@@ -547,7 +556,7 @@ def jar(i, prefix):
     d.add(rect(48, 18, 144, 10, rx=5, fill=WHITE, op=0.6))
     for x in range(56, 190, 20):
         d.add(rect(x, 34, 7, 18, rx=3.5, fill=shade_of(lid, 0.2), op=0.5))
-    if i == 3:
+    if magic:
         for (x, y, r) in [(38, 20, 12), (206, 26, 10)]:
             d.add(sparkle(x, y, r, YELLOW_LIGHT, OUTLINE, 4))
     return d
@@ -1186,17 +1195,6 @@ def background(prefix="wb"):
     scallop_band(d, -30, 1470, 1530, 62, 25, trim, 9)
     for i in range(25):
         d.add(circle(-30 + (i + 0.5) * 60, 1562, 8, fill=WHITE, op=0.85))
-    # a badge on the counter's front, under the shelves (the machine covers it later)
-    for (x, y) in [(720, 1790)]:
-        d.add(circle(x, y + 8, 108, fill="#d9508f", stroke=OUTLINE, sw=10))
-        badge = d.rad(x - 30, y - 40, 140, [(0, WHITE), (0.7, "#fff0f7"), (1, "#ffd3e8")])
-        d.add(circle(x, y, 108, fill=badge, stroke=OUTLINE, sw=10))
-        d.add(circle(x, y, 90, stroke="#ffb6da", sw=7))
-        cotton_candy(d, x, y - 26, 118, stick=0.42, ow=5)
-        for (sx, sy, r) in [(x - 70, y - 46, 13), (x + 72, y - 18, 10), (x + 54, y + 60, 8)]:
-            d.add(sparkle(sx, sy, r, YELLOW_LIGHT, OUTLINE, 3))
-        for k in (-1, 1):
-            d.add(path(heart_d(x + k * 180, y, 24), fill=PINK, stroke=OUTLINE, sw=7))
     # sweets on the counter's far ends (seen on wide screens only)
     for (x, cols) in [(150, [PINK, YELLOW, BLUE]), (1290, [MINT, LILAC, CORAL])]:
         d.add(rect(x - 70, 1330, 140, 150, rx=34, fill="#eaf7ff", stroke=OUTLINE, sw=9))
@@ -1227,6 +1225,7 @@ def pictures():
     for i in range(12):
         out[f"stick/stick_{i + 1:02d}.svg"] = (stick(i, f"sk{i + 1}"), f"Stick {i + 1}, 96 x 520")
     out["flavor/shelf.svg"] = (flavor_shelf(), "Shelf behind the 12 flavour jars, 820 x 1300")
+    out["machine/jar.svg"] = (machine_jar(), "The machine's sugar jar, sky-blue lid, 240 x 280")
     out["flavor/jar_gloss.svg"] = (jar_gloss(), "Jar glass shine over the cream, 240 x 280")
     texts = []
     for i in range(12):
@@ -1301,8 +1300,9 @@ def mock_sticks(w=1080, name="wk"):
     return m
 
 
-def jar_parts(m, i, cx, cy, name, scale=1.0):
-    for part in (jar(i, f"{name}j"), jar_cream(i, f"{name}c"), jar_gloss(f"{name}g"),
+def jar_parts(m, i, cx, cy, name, scale=1.0, machine=False):
+    body = machine_jar(f"{name}j") if machine else jar(i, f"{name}j")
+    for part in (body, jar_cream(i, f"{name}c"), jar_gloss(f"{name}g"),
                  jar_label(i, f"{name}l")):
         place(m, part, cx, cy, scale)
     t, tw, th = jar_text(i, f"{name}t")
@@ -1335,7 +1335,8 @@ def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm", shape=1):
     place(m, cotton_mist(f"{name}m"), bx, by)
     place(m, bowl_rim(f"{name}r"), bx, by)
     place(m, machine_switch(False, f"{name}s"), ox + M_SWITCH[0], oy + M_SWITCH[1])
-    jar_parts(m, flavor, ox + M_TRAY[0], oy + M_TRAY[1] - JAR_H * 0.75 / 2, f"{name}j", 0.75)
+    jar_parts(m, flavor, ox + M_TRAY[0], oy + M_TRAY[1] - JAR_H * 0.75 / 2, f"{name}j", 0.75,
+              machine=True)
     # the stick held upside down, its top end in the bowl with the cotton body half grown
     tipx, tipy = w / 2 - 120, 1500
     m.add(f'<g transform="rotate(180 {f(tipx)} {f(tipy)})">')
