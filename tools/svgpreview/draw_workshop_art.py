@@ -928,7 +928,7 @@ def cotton_stage(k, magic, prefix):
     else:
         fill = d.rad(c - 40, c - 60, 320, [(0, WHITE), (0.6, "#f9f6fb"), (1, "#e0d6e9")])
     r_out = 196 + k * 18
-    r_in = 150 - k * 13
+    r_in = 150 - k * 13 + max(0, 3 - k) * 6  # the first wisps are thin
     mid = (r_out + r_in) / 2
     band = r_out - r_in
     p = max(20, band * 0.32)
@@ -936,7 +936,8 @@ def cotton_stage(k, magic, prefix):
     spans = [[(0.2, 1.3), (2.4, 3.3), (4.3, 5.2)], [(0.1, 1.7), (2.3, 3.9), (4.4, 5.9)],
              [(0.0, 2.6), (3.0, 5.9)], [(0.0, 6.0)]][min(k, 3)]
     full = k >= 3
-    ow = 8
+    ow = [5, 6, 7, 8, 8, 8, 8][k]
+    edge_col = mix(OUTLINE, WHITE, [0.35, 0.25, 0.12, 0, 0, 0, 0][k])  # softer while thin
     puffs = []
     strokes = []
     for (a0, a1) in spans:
@@ -962,8 +963,8 @@ def cotton_stage(k, magic, prefix):
             else:
                 d.add(path(arc_d(c, c, mid, a0, a1), stroke=col, sw=band - p * 0.6 + extra))
     for (x, y, r) in puffs:
-        d.add(circle(x, y, r + ow / 2, fill=OUTLINE))
-    ring(OUTLINE, ow)
+        d.add(circle(x, y, r + ow / 2, fill=edge_col))
+    ring(edge_col, ow)
     ring(fill, 0)
     for (x, y, r) in puffs:
         d.add(circle(x, y, r, fill=fill))
