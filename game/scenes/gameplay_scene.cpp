@@ -14,6 +14,7 @@
 #include "game/scenes/art.h"
 #include "game/scenes/decorating_parts.h"
 #include "game/scenes/capture_parts.h"
+#include "game/scenes/workshop_art.h"
 #include "game/scenes/workshop_look.h"
 #include "game/ui/widgets.h"
 #include "game/workshop/animation_events.h"
@@ -35,38 +36,47 @@ namespace {
 
 // ---- Layout tables (canvas units about the screen's middle, y up; 192 units per world unit) --
 
-// Shapes: a 2 x 2 grid of round plates.
-constexpr Vec2 kShapeButtonsAt{0, -60};
-constexpr float kShapePlate = 340;
-constexpr float kShapeIcon = 240;
-constexpr Vec2 kShapeCells[4] = {{-190, 190}, {190, 190}, {-190, -190}, {190, -190}};
+// Shapes: a 2 x 2 grid of round buttons on their board.
+constexpr Vec2 kShapeBoard{800, 900};
+constexpr float kShapeButton = 340;
+constexpr float kShapeIconSize = 280;
+constexpr Vec2 kShapeCells[4] = {{-190, 200}, {190, 200}, {-190, -200}, {190, -200}};
 
-// Sticks and flavors: three shelves of four.
-constexpr float kColumnX[4] = {-285, -95, 95, 285};
-constexpr float kStickRowY[3] = {440, 0, -440};
-constexpr Vec2 kStickSlot{180, 400};
-constexpr Vec2 kStickPicture{96, 360};
-constexpr float kFlavorRowY[3] = {400, 0, -400};
-constexpr Vec2 kFlavorSlot{180, 250};
-constexpr Vec2 kJar{150, 200};
+// Sticks: two rows of six cards on the rack.
+constexpr Vec2 kStickRackAt{0, -20};
+constexpr Vec2 kStickRack{820, 1260};
+constexpr float kStickColumnX[6] = {-315, -189, -63, 63, 189, 315};
+constexpr float kStickRowY[2] = {282, -288};
+constexpr Vec2 kStickSlot{120, 540};
+constexpr Vec2 kStickPicture{96, 520};
 
-// The machine: its bowl is where the stick's tip is held (world x -1.7..0.9, y -3.3..-2.5).
-constexpr Vec2 kBowlAt{-77, -560};
-constexpr Vec2 kBowl{660, 300};
-constexpr Vec2 kMachineBody{760, 520};
-constexpr Vec2 kMachineBodyAt{-77, -760};
-constexpr Vec2 kReservoirAt{-77, -600};
-constexpr Vec2 kSugarJarAt{300, -330};
-constexpr Vec2 kSwitchAt{290, -770};
-constexpr float kSwitchSize = 170;
+// Flavors: four shelves of three jars.
+constexpr Vec2 kFlavorShelfAt{0, -20};
+constexpr Vec2 kFlavorShelf{820, 1300};
+constexpr float kJarColumnX[3] = {-250, 0, 250};
+constexpr float kJarRowY[4] = {426, 136, -154, -444};
+constexpr Vec2 kJar{240, 280};
+constexpr Vec2 kJarTextAt{0, -92};  // on the label
 
-// The stick, drawn upright with its anchor mid-stick and the tip 250 above; it arrives upside
-// down, tip first, above the bowl, and turns upright when it is full.
-constexpr Vec2 kStickStart{-77, 190};
-constexpr float kStickTip = 250;
+// The machine stands at the foot of the screen; its bowl is where the stick's tip is held
+// (world x -1.7..0.9, y -3.3..-2.5).
+constexpr Vec2 kMachineBodyAt{0, -510};
+constexpr Vec2 kMachineBody{1000, 900};
+constexpr Vec2 kBowlAt{-70, -540};
+constexpr float kBowl = 680;
+constexpr Vec2 kSugarJarAt{290, -155};
+constexpr float kSugarJarScale = 0.75f;
+constexpr Vec2 kSwitchAt{290, -800};
+constexpr float kSwitchSize = 180;
+constexpr Vec2 kHandPivot{0.318f, 0.954f};  // the fingertip
+
+// The stick, drawn upright with its anchor at its middle and its top end 246 above; it comes
+// in upside down, tip first over the bowl, and turns upright when it is full.
+constexpr Vec2 kStickStart{-70, 160};
+constexpr float kStickTip = 246;
 constexpr Vec2 kStickGrab{170, 540};
 constexpr Vec2 kCottonBody{560, 560};
-constexpr Vec2 kCottonPivot{0.5f, 0.2f};
+constexpr Vec2 kCottonPivot{0.5f, 130.0f / 560};  // the stick's top end, 150 below the middle
 
 // Bar buttons in the top corners.
 constexpr float kBarButton = 170, kBarMargin = 40, kBarGap = 190;
@@ -123,7 +133,7 @@ engine::ParticleDef TrailSparkles() {
           .space = engine::SimulationSpace::World,
           .sizeOverLife = {{0, 0.2f}, {0.3f, 1}, {1, 0}},
           .colorOverLife = {{0, Color::White()}, {1, Color::White().WithAlpha(0)}},
-          .sprite = engine::LoadPicture(look::kSparkle)};
+          .sprite = engine::LoadPicture(art::kSparkle)};
 }
 
 engine::ParticleDef SugarGlints(Color color, float rate) {
@@ -135,122 +145,133 @@ engine::ParticleDef SugarGlints(Color color, float rate) {
           .shape = {.type = engine::EmitterShape::Box, .box = {110, 40}},
           .sizeOverLife = {{0, 0}, {0.3f, 1}, {1, 0}},
           .colorOverLife = {{0, Color::White()}, {1, Color::White().WithAlpha(0)}},
-          .sprite = engine::LoadPicture(look::kSparkle)};
+          .sprite = engine::LoadPicture(art::kSparkle)};
 }
 
 // ---- Shapes -------------------------------------------------------------------------------
 
 void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
   SceneObject& root = Holder(e, "ShapeScreen", &canvas);
-  SceneObject& shelf = Holder(e, "ShapeShelf", &root);
-  SceneObject& buttons = Holder(e, "ShapeButtons", &shelf, kShapeButtonsAt, {800, 800});
+  SceneObject& shelf = Holder(e, "ShapeShelf", &root, {}, {1080, 1920});
+  Picture(e, "Board", &shelf, {}, kShapeBoard, art::kShapeShelf);
+  SceneObject& buttons = Holder(e, "ShapeButtons", &shelf, {}, kShapeBoard);
   SceneObject& sparkles = Holder(e, "ParticlesSelectShape", &buttons);
   g.ParticlesSelectShape = &sparkles.AddComponent<engine::ParticleSystem>(TrailSparkles());
   sparkles.SetActive(false);
   for (int n = 1; n <= 4; ++n) {
-    engine::Button& b =
-        ui::MakeButton(e, "Shape" + std::to_string(n), &buttons,
-                       layout::Pin({0.5f, 0.5f}, {kShapePlate, kShapePlate}, kShapeCells[n - 1]),
-                       {.picture = look::kShapePlate,
-                        .onClick =
-                            [ref, n] {
-                              if (auto* c = ref.Get()) c->ButtonChooseShapeClicked(n);
-                            },
-                        .pressAnimation = false});
+    engine::Button& b = ui::MakeButton(
+        e, "Shape" + std::to_string(n), &buttons,
+        layout::Pin({0.5f, 0.5f}, {kShapeButton, kShapeButton}, kShapeCells[n - 1]),
+        {.picture = art::kShapeButton,
+         .onClick = [ref, n] {
+           if (auto* c = ref.Get()) c->ButtonChooseShapeClicked(n);
+         },
+         .pressAnimation = false});
     b.pressedScale = 0.94f;
     SceneObject& holder =
         engine::CreateUIObject(e, "ShapeHolder1", &b.gameObject(), layout::Stretch());
-    Picture(e, "ShapeIcon", &holder, {}, {kShapeIcon, kShapeIcon}, look::ShapeIcon(n));
+    Picture(e, "ShapeIcon", &holder, {}, {kShapeIconSize, kShapeIconSize}, look::ShapeIcon(n));
   }
   auto arrival = engine::AnimationClip::Make("ChooseShapeScreenArrival");
+  arrival->Scale("Board", {{0, {0.6f, 0.6f}}, {0.35f, {1.04f, 1.04f}, Ease::Out},
+                           {0.5f, {1, 1}, Ease::Smooth}})
+      .Opacity("", {{0, 0}, {0.25f, 1}});
   for (int n = 1; n <= 4; ++n) {
-    const float t0 = 0.1f + 0.12f * (n - 1);
+    const float t0 = 0.15f + 0.1f * (n - 1);
     arrival->Scale("ShapeButtons/Shape" + std::to_string(n),
                    {{0, {0, 0}},
                     {t0, {0, 0}},
                     {t0 + 0.3f, {1.12f, 1.12f}, Ease::Out},
                     {t0 + 0.45f, {1, 1}, Ease::Smooth}});
   }
+  shelf.AddComponent<engine::Group>();
   g.AnimMiniGames[0] =
       &shelf.AddComponent<engine::Animator>(OneState("ChooseShapeScreenArrival", arrival));
 }
 
 // ---- Sticks -------------------------------------------------------------------------------
 
-engine::AnimationClip& ShelfArrival(const std::shared_ptr<engine::AnimationClip>& clip) {
-  clip->Opacity("", {{0, 0}, {0.4f, 1, Ease::Out}})
+void ShelfArrival(engine::AnimationClip& clip) {
+  clip.Opacity("", {{0, 0}, {0.4f, 1, Ease::Out}})
       .Position("", {{0, {0, -260}}, {0.55f, {0, 14}, Ease::Out}, {0.75f, {0, 0}, Ease::Smooth}});
-  return *clip;
 }
 
 void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
   SceneObject& root = Holder(e, "StickScreen", &canvas);
   SceneObject& shelf = Holder(e, "StickShelf", &root, {}, {1080, 1920});
   shelf.AddComponent<engine::Group>().SetAlpha(0);
-  Picture(e, "Shelf", &shelf, {0, 0}, {900, 1400}, look::kShelfBoard);
+  Picture(e, "Shelf", &shelf, kStickRackAt, kStickRack, art::kStickShelf);
   for (int n = 1; n <= 12; ++n) {
-    const Vec2 at{kColumnX[(n - 1) % 4], kStickRowY[(n - 1) / 4]};
-    engine::Button& b = ui::MakeButton(e, "Stick" + std::to_string(n), &shelf,
-                                       layout::Pin({0.5f, 0.5f}, kStickSlot, at),
-                                       {.picture = look::kSlot,
-                                        .onClick =
-                                            [ref, n] {
-                                              if (auto* c = ref.Get())
-                                                c->ButtonChooseStickClicked(n);
-                                            },
-                                        .pressAnimation = false});
+    const Vec2 at{kStickColumnX[(n - 1) % 6], kStickRowY[(n - 1) / 6]};
+    engine::Button& b = ui::MakeButton(
+        e, "Stick" + std::to_string(n), &shelf, layout::Pin({0.5f, 0.5f}, kStickSlot, at),
+        {.picture = art::kStickSlot,
+         .onClick = [ref, n] {
+           if (auto* c = ref.Get()) c->ButtonChooseStickClicked(n);
+         },
+         .pressAnimation = false});
     b.pressedScale = 0.95f;
     SceneObject& part = Holder(e, "Part", &b.gameObject(), {}, kStickSlot);
     part.AddComponent<engine::Animator>(ChosenController("tStickSelected", true));
-    Picture(e, "Shadow", &part, {10, -12}, kStickPicture, look::Stick(n),
-            Color::Hex(0x6b2f63, 0.18f));
-    Picture(e, "Glow", &part, {0, 120}, {150, 150}, look::kSparkle, Color::White().WithAlpha(0))
-        .SetEnabled(false);
-    Holder(e, "Top", &part, {0, kStickPicture.y / 2});
+    Picture(e, "Shadow", &part, {8, -10}, kStickPicture, look::Stick(n),
+            Color::Hex(0x6b2f63, 0.16f));
+    Picture(e, "Glow", &part, {0, kStickTip}, {150, 150}, art::kSparkle).SetEnabled(false);
+    Holder(e, "Top", &part, {0, kStickTip});
     Holder(e, "Bottom", &part, {0, -kStickPicture.y / 2});
-    Picture(e, "Stick", &part, {}, kStickPicture, look::Stick(n), look::StickTint(n));
+    Picture(e, "Stick", &part, {}, kStickPicture, look::Stick(n));
   }
   auto arrival = engine::AnimationClip::Make("StickScreenArrival");
-  ShelfArrival(arrival);
-  auto anim = &shelf.AddComponent<engine::Animator>(OneState("StickScreenArrival", arrival));
+  ShelfArrival(*arrival);
+  auto* anim = &shelf.AddComponent<engine::Animator>(OneState("StickScreenArrival", arrival));
   anim->SetEnabled(false);
   g.AnimMiniGames[1] = anim;
 }
 
 // ---- Flavors ------------------------------------------------------------------------------
 
+// A jar's pictures in their one frame: glass, the sugar inside, the shine, the label and the
+// flavor's name on it.
+void JarPictures(Engine& e, SceneObject& jar, const look::Flavor& f, const char* creamName,
+                 const char* labelName, const char* textName, engine::Image** cream,
+                 engine::Image** label, engine::Image** text) {
+  Picture(e, "Back", &jar, {}, kJar, f.jar);
+  engine::Image& c = Picture(e, creamName, &jar, {}, kJar, f.cream);
+  Picture(e, "Gloss", &jar, {}, kJar, art::kJarGloss);
+  engine::Image& l = Picture(e, labelName, &jar, {}, kJar, f.label);
+  engine::Image& t = Picture(e, textName, &jar, kJarTextAt, f.textSize, f.text);
+  if (cream) *cream = &c;
+  if (label) *label = &l;
+  if (text) *text = &t;
+}
+
 void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
-  SceneObject& root = Holder(e, "FlavorScreen", &canvas);
+  SceneObject& root = Holder(e, "FlavorScreen", &canvas, {}, {1080, 1920});
   SceneObject& shelf = Holder(e, "FlavorShelf", &root, {}, {1080, 1920});
   shelf.AddComponent<engine::Group>().SetAlpha(0);
-  Picture(e, "Shelf", &shelf, {0, 0}, {900, 1360}, look::kShelfBoard);
+  Picture(e, "Shelf", &shelf, kFlavorShelfAt, kFlavorShelf, art::kFlavorShelf);
   for (int n = 1; n <= 12; ++n) {
-    const look::Flavor& f = look::FlavorOf(n);
-    const Vec2 at{kColumnX[(n - 1) % 4], kFlavorRowY[(n - 1) / 4]};
-    engine::Button& b = ui::MakeButton(e, "Flavor" + std::to_string(n), &shelf,
-                                       layout::Pin({0.5f, 0.5f}, kFlavorSlot, at),
-                                       {.picture = look::kSlot,
-                                        .onClick =
-                                            [ref, n] {
-                                              if (auto* c = ref.Get())
-                                                c->ButtonChooseFlavorClicked(n);
-                                            },
-                                        .pressAnimation = false});
-    b.pressedScale = 0.95f;
-    SceneObject& jar = Holder(e, "Jar", &b.gameObject(), {}, kJar);
+    const look::Flavor f = look::FlavorOf(n);
+    const Vec2 at{kJarColumnX[(n - 1) % 3], kJarRowY[(n - 1) / 3]};
+    // The item is the jar's touch area; the jar itself is what flies.
+    engine::Image& area = ui::MakeImage(e, "Flavor" + std::to_string(n), &shelf,
+                                        layout::Pin({0.5f, 0.5f}, kJar, at), "", Color::Clear());
+    area.raycastTarget = true;
+    auto& b = area.gameObject().AddComponent<engine::Button>();
+    b.AddListener([ref, n] {
+      if (auto* c = ref.Get()) c->ButtonChooseFlavorClicked(n);
+    });
+    SceneObject& jar = Holder(e, "Jar", &area.gameObject(), {}, kJar);
+    b.targetGraphic = nullptr;
     jar.AddComponent<engine::Animator>(ChosenController("tFlavorSelected", false));
-    Picture(e, "FlavorCream", &jar, {0, -22}, {124, 120}, f.cream);
-    Picture(e, "Glass", &jar, {}, kJar, look::kJarGlass);
-    Picture(e, "Label", &jar, {0, -30}, {120, 64}, f.label);
-    Picture(e, "Text", &jar, {0, -30}, f.textSize, f.text);
-    SceneObject& sugar = Holder(e, "Particle System", &jar, {0, 70});
-    sugar.AddComponent<engine::ParticleSystem>(SugarGlints(f.particles, 3));
+    JarPictures(e, jar, f, "FlavorCream", "Label", "Text", nullptr, nullptr, nullptr);
+    SceneObject& sugar = Holder(e, "Particle System", &jar, {0, 100});
+    sugar.AddComponent<engine::ParticleSystem>(SugarGlints(f.particles, 2.5f));
     SceneObject& glitter = Holder(e, "Glitter", &sugar);
-    glitter.AddComponent<engine::ParticleSystem>(SugarGlints(Color::White(), 1.5f));
+    glitter.AddComponent<engine::ParticleSystem>(SugarGlints(Color::White(), 1.2f));
   }
   auto arrival = engine::AnimationClip::Make("FlavorScreenArrival");
-  ShelfArrival(arrival);
-  auto anim = &shelf.AddComponent<engine::Animator>(OneState("FlavorScreenArrival", arrival));
+  ShelfArrival(*arrival);
+  auto* anim = &shelf.AddComponent<engine::Animator>(OneState("FlavorScreenArrival", arrival));
   anim->SetEnabled(false);
   g.AnimMiniGames[2] = anim;
 
@@ -268,137 +289,165 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
 
 // ---- Machine ------------------------------------------------------------------------------
 
+constexpr Color kLampOff = Color::Hex(0xb9a9c9);
+constexpr Color kLampOn = Color::Hex(0x7dffa0);
+
 engine::ControllerRef MachineController() {
   auto arrival = engine::AnimationClip::Make("GameplayArrivalAnimation");
-  arrival->Position("", {{0, {0, -1300}}, {1.2f, {0, 24}, Ease::Out}, {1.5f, {0, 0}, Ease::Smooth}})
-      .Rotation("SugarJar",
-                {{0, 0}, {2.6f, 0}, {3.2f, 48, Ease::Smooth}, {5.4f, 48}, {6.0f, 0, Ease::Smooth}})
-      .Active("SugarJar/Pour", {{0, false}, {3.2f, true}, {5.4f, false}})
-      .Scale("Reservoir", {{0, {1, 1}},
-                           {3.2f, {1, 1}},
-                           {4.0f, {1.08f, 1.08f}, Ease::Smooth},
-                           {6.0f, {1, 1}, Ease::Smooth}})
+  arrival
+      ->Position("", {{0, {0, -1300}}, {1.2f, {0, 24}, Ease::Out}, {1.5f, {0, 0}, Ease::Smooth}})
+      .Rotation("SugarJar", {{0, 0}, {2.6f, 0}, {3.2f, 40, Ease::Smooth}, {5.6f, 40},
+                             {6.0f, 0, Ease::Smooth}})
+      .Event(3.2f, "StartParticles")
+      .Scale("Bowl", {{0, {1, 1}}, {3.4f, {1, 1}}, {4.0f, {1.04f, 1.04f}, Ease::Smooth},
+                      {4.6f, {1, 1}, Ease::Smooth}})
       .Event(6.0f, "InsertFlavorAnimationFinished");
   auto hint = engine::AnimationClip::Make("MachineTutorial", 1.2f);
   hint->Active("SwitchHint", {{0, true}})
-      .Position("SwitchHint", {{0, kSwitchAt + Vec2{90, -110}},
-                               {0.5f, kSwitchAt + Vec2{40, -50}, Ease::Smooth},
-                               {1.2f, kSwitchAt + Vec2{90, -110}, Ease::Smooth}})
+      .Position("SwitchHint", {{0, kSwitchAt + Vec2{50, -70}},
+                               {0.5f, kSwitchAt + Vec2{10, -10}, Ease::Smooth},
+                               {1.2f, kSwitchAt + Vec2{50, -70}, Ease::Smooth}})
       .Scale("ButtonMachineOn",
              {{0, {1, 1}}, {0.5f, {1.12f, 1.12f}, Ease::Smooth}, {1.2f, {1, 1}, Ease::Smooth}});
   auto start = engine::AnimationClip::Make("ScaleUp");
   start->Active("SwitchHint", {{0, false}})
+      .Active("ButtonMachineOn/Lit", {{0, true}})
       .Scale("ButtonMachineOn", {{0, {1, 1}}})
-      .Scale("", {{0, {1, 1}}, {0.25f, {1.06f, 1.06f}, Ease::Out}, {0.6f, {1, 1}, Ease::Smooth}})
+      .Scale("", {{0, {1, 1}}, {0.25f, {1.05f, 1.05f}, Ease::Out}, {0.6f, {1, 1}, Ease::Smooth}})
       .Rotation("Bowl/Spinner", {{0, 0}, {1.0f, -360, Ease::In}})
-      .Tint("Lamp", {{0, Color::Hex(0x9a8fa8)}, {0.3f, Color::Hex(0x7dffa0), Ease::Step}})
+      .Active("Bowl/Spinner/Cotton7", {{0, false}, {0.4f, true}})
       .Event(1.0f, "MachineStartingAnimationFinished");
-  auto running = engine::AnimationClip::Make("Running", 0.5f);
-  running->Rotation("Bowl/Spinner", {{0, 0}, {0.5f, -360}})
-      .Tint("Lamp", {{0, Color::Hex(0x7dffa0)}});
+  // The bowl turns fast and fills stage by stage while the child gathers.
+  constexpr float kFill = 9;
+  auto filling = engine::AnimationClip::Make("Running");
+  filling->Rotation("Bowl/Spinner", {{0, 0}, {kFill, -360 * kFill * 1.6f}});
+  for (int i = 0; i < 7; ++i)
+    filling->Active("Bowl/Spinner/Cotton" + std::to_string(i),
+                    {{0, false}, {kFill * i / 7, true}});
+  auto spinning = engine::AnimationClip::Make("Spinning", 0.625f);
+  spinning->Rotation("Bowl/Spinner", {{0, 0}, {0.625f, -360}});
   auto done = engine::AnimationClip::Make("AddCottonFinished");
   done->Rotation("Bowl/Spinner", {{0, 0}, {1.6f, -300, Ease::Out}})
-      .Tint("Lamp", {{0, Color::Hex(0x7dffa0)}, {1.6f, Color::Hex(0x9a8fa8), Ease::Step}})
+      .Active("ButtonMachineOn/Lit", {{0, true}, {1.6f, false}})
       .Position("", {{0, {0, 0}}, {3.6f, {0, 0}}, {4.8f, {0, -1300}, Ease::In}});
   auto c = engine::AnimatorController::Make();
   c->AddState({.name = "GameplayArrivalAnimation", .clip = arrival})
       .AddState({.name = "MachineTutorial", .clip = hint, .loop = true})
       .AddState({.name = "ScaleUp", .clip = start})
-      .AddState({.name = "Running", .clip = running, .loop = true})
+      .AddState({.name = "Running", .clip = filling})
+      .AddState({.name = "Spinning", .clip = spinning, .loop = true})
       .AddState({.name = "AddCottonFinished", .clip = done})
-      .AddTransition({.from = "ScaleUp", .to = "Running", .exitTime = 1.0f});
+      .AddTransition({.from = "ScaleUp", .to = "Running", .exitTime = 1.0f})
+      .AddTransition({.from = "Running", .to = "Spinning", .exitTime = 1.0f});
   return c;
 }
 
+engine::ParticleDef PourDef(const char* sprite, float size) {
+  return {.duration = 2.4f,
+          .loop = false,
+          .playOnAwake = false,
+          .lifetime = {0.7f, 1.0f},
+          .startSpeed = {0.8f, 1.4f},
+          .startSize = {size * 0.7f, size},
+          .startRotation = {0, 90},
+          .spin = {-180, 180},
+          .gravity = {0, -3.5f},
+          .rateOverTime = 70,
+          .shape = {.type = engine::EmitterShape::Cone, .radius = 0.08f, .angle = 20},
+          .space = engine::SimulationSpace::World,
+          .colorOverLife = {{0, Color::White()}, {0.8f, Color::White()},
+                            {1, Color::White().WithAlpha(0)}},
+          .sprite = engine::LoadPicture(sprite)};
+}
+
 void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
-  SceneObject& root = Holder(e, "MachineScreen", &canvas);
+  SceneObject& root = Holder(e, "MachineScreen", &canvas, {}, {1080, 1920});
   SceneObject& holder = Holder(e, "MachineHolder", &root, {}, {1080, 1920});
   SceneObject& machine = Holder(e, "Machine", &holder, {}, {1080, 1920});
 
-  Picture(e, "Body", &machine, kMachineBodyAt, kMachineBody, look::kMachineBody);
-  Picture(e, "Lamp", &machine, kMachineBodyAt + Vec2{-250, -60}, {70, 70}, look::kLamp,
-          Color::Hex(0x9a8fa8));
-  SceneObject& bowl = Holder(e, "Bowl", &machine, kBowlAt, kBowl);
-  Picture(e, "BowlBack", &bowl, {}, kBowl, look::kBowlBack);
-  SceneObject& spinner = Holder(e, "Spinner", &bowl, {0, -10}, {420, 420});
-  spinner.SetLocalScale(Vec2{1, 0.35f});  // a flat disc seen from the front
-  Picture(e, "Disc", &spinner, {}, {420, 420}, look::kSpinner);
-  for (int i = 0; i < 8; ++i) {
-    // Wisps around the spinning head; the eighth, paler, sits in the middle.
-    const float angle = engine::kPi * 2 * i / 7;
-    const Vec2 at = i < 7 ? Vec2{std::cos(angle) * 130, std::sin(angle) * 130} : Vec2{};
-    g.CottonImages.push_back(
-        &Picture(e, "Cotton" + std::to_string(i), &spinner, at, {150, 150}, look::WhiteCotton(i)));
-  }
-  SceneObject& reservoir = Holder(e, "Reservoir", &machine, kReservoirAt, {260, 120});
-  g.FlavorCream = &Picture(e, "FlavorCream", &reservoir, {}, {240, 100}, look::kDefaultCream);
-  g.CottonSpriteSugar = &Picture(e, "CottonSugar", &reservoir, {0, 30}, {200, 60}, look::kSugar);
-  SceneObject& plainSugar = Holder(e, "PSFlavor", &reservoir, {0, 40});
-  g.PSFlavor = &plainSugar.AddComponent<engine::ParticleSystem>(SugarGlints(Color::White(), 14));
-  Picture(e, "BowlFront", &bowl, {}, kBowl, look::kBowlFront);
+  // The jar first: the arrival's "StartParticles" pours the first effect it finds.
+  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
+  jar.SetLocalScale(kSugarJarScale);
+  const look::Flavor first = look::FlavorOf(1);
+  engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
+  JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
+  g.FlavorCream = cream;
+  g.JarLabel = label;
+  g.JarText = text;
+  SceneObject& pour = Holder(e, "PSFlavor", &jar, {-110, 120});
+  pour.SetLocalRotation(70);  // out of the tipped jar's mouth, towards the bowl
+  g.PSFlavor = &pour.AddComponent<engine::ParticleSystem>(PourDef(art::kSugar, 0.13f));
 
-  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, {170, 220});
-  Picture(e, "Glass", &jar, {}, {170, 220}, look::kJarGlass);
-  g.JarLabel = &Picture(e, "JarLabel", &jar, {0, -34}, {136, 72}, nullptr, Color::Clear());
-  g.JarText = &Picture(e, "JarText", &jar, {0, -34}, {120, 40}, nullptr, Color::Clear());
-  SceneObject& pour = Holder(e, "Pour", &jar, {-60, 110});
-  pour.AddComponent<engine::ParticleSystem>(
-      engine::ParticleDef{.lifetime = {0.6f, 0.9f},
-                          .startSpeed = {120, 220},
-                          .startSize = {10, 18},
-                          .gravity = {0, -4},
-                          .rateOverTime = 60,
-                          .shape = {.type = engine::EmitterShape::Cone, .radius = 16, .angle = 15},
-                          .colorOverLife = {{0, Color::White()}, {1, Color::White().WithAlpha(0)}},
-                          .sprite = engine::LoadPicture(look::kSparkle)});
-  pour.SetActive(false);
+  Picture(e, "Body", &machine, kMachineBodyAt, kMachineBody, art::kMachineBody);
+  SceneObject& bowl = Holder(e, "Bowl", &machine, kBowlAt, {kBowl, kBowl});
+  SceneObject& spinner = Holder(e, "Spinner", &bowl, {}, {kBowl, kBowl});
+  Picture(e, "Disc", &spinner, {}, {kBowl, kBowl}, art::kBowl);
+  g.CottonSpriteSugar = &Picture(e, "CottonSugar", &spinner, {}, {300, 300},
+                                 art::kMachineCreamWhite, art::kFlavorColors[0].particle);
+  for (int i = 0; i < 8; ++i) {
+    engine::Image& img = Picture(e, "Cotton" + std::to_string(i), &spinner, {}, {kBowl, kBowl},
+                                 i < 7 ? look::WhiteCotton(i) : art::kCottonMist);
+    img.gameObject().SetActive(false);
+    g.CottonImages.push_back(&img);
+  }
+  Picture(e, "Rim", &bowl, {}, {kBowl, kBowl}, art::kBowlRim);
 
   SceneObject& out = Holder(e, "psHolder", &machine, {0, -2000});
   out.SetActive(false);
   g.psHolder = &out;
-  SceneObject& magic = Holder(e, "PSFlavorMagic", &out, {0, 40});
-  engine::ParticleDef rainbow = SugarGlints(Color::White(), 18);
-  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
-                           {0.35f, Color::Hex(0xffe36e)},
-                           {0.7f, Color::Hex(0x7fd8ff)},
-                           {1, Color::Hex(0xc49bff, 0)}};
+  SceneObject& magic = Holder(e, "PSFlavorMagic", &out, {-110, 120});
+  magic.SetLocalRotation(70);
+  engine::ParticleDef rainbow = PourDef(art::kSugarMagic, 0.16f);
+  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)}, {0.35f, Color::Hex(0xffe36e)},
+                           {0.7f, Color::Hex(0x7fd8ff)}, {1, Color::Hex(0xc49bff, 0)}};
   g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
 
-  engine::Button& sw =
-      ui::MakeButton(e, "ButtonMachineOn", &machine,
-                     layout::Pin({0.5f, 0.5f}, {kSwitchSize, kSwitchSize}, kSwitchAt),
-                     {.picture = look::kSwitch,
-                      .onClick =
-                          [ref] {
-                            if (auto* c = ref.Get()) c->ButtonMachineOnClicked();
-                          },
-                      .pressAnimation = false});
+  engine::Button& sw = ui::MakeButton(
+      e, "ButtonMachineOn", &machine,
+      layout::Pin({0.5f, 0.5f}, {kSwitchSize, kSwitchSize}, kSwitchAt),
+      {.picture = art::kMachineSwitch,
+       .onClick = [ref] {
+         if (auto* c = ref.Get()) c->ButtonMachineOnClicked();
+       },
+       .pressAnimation = false});
   sw.GetComponent<engine::Image>()->raycastTarget = false;  // the round collider takes taps
+  Picture(e, "Lit", &sw.gameObject(), {}, {kSwitchSize, kSwitchSize}, art::kMachineSwitchOn)
+      .gameObject()
+      .SetActive(false);
   auto& circle = sw.gameObject().AddComponent<engine::CircleCollider>();
   circle.SetRadius(kSwitchSize / 2);
   circle.SetEnabled(false);
   sw.SetEnabled(false);
   g.ButtonMachineOn = &sw;
-  Picture(e, "SwitchHint", &machine, kSwitchAt + Vec2{90, -110}, {150, 150}, look::kHand)
+  ui::MakeImage(e, "SwitchHint", &machine,
+                {.pivot = kHandPivot, .anchoredPosition = kSwitchAt, .sizeDelta = {220, 260}},
+                art::kHintHand)
       .gameObject()
       .SetActive(false);
 
   SceneObject& burst = Holder(e, "psAddCottonFinished", &machine, {0, 60});
-  g.psAddCottonFinished = &burst.AddComponent<engine::ParticleSystem>(
-      engine::ParticleDef{.duration = 1,
-                          .loop = false,
-                          .lifetime = {0.8f, 1.6f},
-                          .startSpeed = {200, 520},
-                          .startSize = {40, 90},
-                          .startRotation = {0, 45},
-                          .spin = {-120, 120},
-                          .gravity = {0, -1.5f},
-                          .rateOverTime = 0,
-                          .bursts = {{.time = 0, .count = 40}},
-                          .shape = {.type = engine::EmitterShape::Circle, .radius = 120},
-                          .sizeOverLife = {{0, 0.3f}, {0.2f, 1}, {1, 0}},
-                          .colorOverLife = {{0, Color::White()}, {1, Color::White().WithAlpha(0)}},
-                          .sprite = engine::LoadPicture(look::kSparkle)});
+  engine::ParticleDef hearts{
+      .duration = 1,
+      .loop = false,
+      .lifetime = {1.0f, 1.8f},
+      .startSpeed = {1.2f, 3.0f},
+      .startSize = {0.25f, 0.5f},
+      .startRotation = {-20, 20},
+      .spin = {-60, 60},
+      .gravity = {0, -1.2f},
+      .rateOverTime = 0,
+      .bursts = {{.time = 0, .count = 24}},
+      .shape = {.type = engine::EmitterShape::Circle, .radius = 0.6f},
+      .space = engine::SimulationSpace::World,
+      .sizeOverLife = {{0, 0.3f}, {0.2f, 1}, {1, 0.6f}},
+      .colorOverLife = {{0, Color::White()}, {0.7f, Color::White()},
+                        {1, Color::White().WithAlpha(0)}},
+      .sprite = engine::LoadPicture(art::kHeartFx)};
+  g.psAddCottonFinished = &burst.AddComponent<engine::ParticleSystem>(hearts);
+  SceneObject& stars = Holder(e, "Stars", &burst);
+  hearts.sprite = engine::LoadPicture(art::kStarFx);
+  hearts.bursts = {{.time = 0.1f, .count = 20}};
+  stars.AddComponent<engine::ParticleSystem>(hearts);
   burst.SetActive(false);
 
   machine.AddComponent<AnimationEvents>();
@@ -421,16 +470,19 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
 engine::ControllerRef StickController() {
   auto idle = engine::AnimationClip::Make("Default");
   idle->Active("Hint", {{0, false}});
+  // The hand holds the stick and sweeps it down into the bowl and round, twice.
   auto hint = engine::AnimationClip::Make("tutorial");
-  hint->Position("Hint", {{0, {120, 40}},
-                          {0.6f, {120, -160}, Ease::Smooth},
-                          {1.2f, {120, 40}, Ease::Smooth},
-                          {1.8f, {120, -160}, Ease::Smooth},
-                          {2.4f, {120, 40}, Ease::Smooth}})
-      .Active("Hint", {{0, true}, {2.4f, false}})
+  hint->Active("Hint", {{0, true}})
+      .Position("Hint", {{0, {30, -150}},
+                         {0.6f, {-40, -120}, Ease::Smooth},
+                         {1.2f, {30, -90}, Ease::Smooth},
+                         {1.8f, {100, -120}, Ease::Smooth},
+                         {2.4f, {30, -150}, Ease::Smooth}})
       .Event(2.4f, "TutorialCottonStickAnimationFinished");
   auto gather = engine::AnimationClip::Make("Gathering", 0.4f);
-  gather->Rotation("AddCottonImage", {{0, 0}, {0.4f, 360}});
+  gather->Rotation("AddCottonImage", {{0, 0}, {0.4f, 360}})
+      .Active("AddCottonImage", {{0, true}})
+      .Active("Hint", {{0, false}});
   auto done = engine::AnimationClip::Make("AddCottonFinished");
   done->Rotation("", {{0, 180}, {0.45f, 360, Ease::Smooth}})
       .Scale("", {{0, {1, 1}}, {0.3f, {1.1f, 1.1f}, Ease::Out}, {0.6f, {1, 1}, Ease::Smooth}})
@@ -456,16 +508,22 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   grab.AddComponent<engine::BoxCollider>().SetSize(kStickGrab);
   SceneObject& tip = Holder(e, "AddCottonTarget", &o, {0, kStickTip});
   parts.stickFront = &Picture(e, "StickFront", &o, {}, kStickPicture, look::Stick(1));
+  parts.stickFront->SetEnabled(false);  // shows the same stick; kept for the hand-over
   engine::Image& cotton = ui::MakeImage(
       e, "Cotton", &o,
-      {.pivot = kCottonPivot, .anchoredPosition = {0, kStickTip - 20}, .sizeDelta = kCottonBody},
+      {.pivot = kCottonPivot, .anchoredPosition = {0, kStickTip}, .sizeDelta = kCottonBody},
       look::ShapeBody(1));
   cotton.SetEnabled(false);
   cotton.gameObject().SetLocalScale(0.3f);
   parts.cotton = &cotton;
   engine::Image& strand =
-      Picture(e, "AddCottonImage", &o, {0, kStickTip}, {200, 200}, look::kStrand);
-  Picture(e, "Hint", &o, {120, 40}, {150, 150}, look::kHand).gameObject().SetActive(false);
+      Picture(e, "AddCottonImage", &o, {0, kStickTip}, {200, 140}, art::kCottonStrand);
+  strand.gameObject().SetActive(false);
+  ui::MakeImage(e, "Hint", &o,
+                {.pivot = kHandPivot, .anchoredPosition = {30, -150}, .sizeDelta = {220, 260}},
+                art::kHintHand)
+      .gameObject()
+      .SetActive(false);
 
   auto& stick = o.AddComponentWith<CottonStick>([&](CottonStick& s) {
     s.CottonShape = &cotton;
@@ -542,7 +600,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   parts.canvas = &canvas;
   engine::Image& background = ui::MakeImage(
-      e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), look::kBackground);
+      e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kWorkshopBackground);
 
   BuildShapeScreen(e, canvas, g, ref);
   BuildStickScreen(e, canvas, g, ref);
@@ -575,7 +633,8 @@ GameplayParts BuildGameplayParts(Engine& e) {
   g.decorationTransform = decorating.tool;
 
   engine::Image& vignette =
-      ui::MakeImage(e, "Vignete", &canvas, layout::Stretch(), look::kVignette, look::kVignetteTint);
+      ui::MakeImage(e, "Vignete", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}),
+                    art::kVignette);
   g.Vignete = &vignette.gameObject().AddComponent<engine::Group>();
   vignette.gameObject().SetActive(false);
   SceneObject& selected =

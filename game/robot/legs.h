@@ -1,0 +1,15 @@
+// The legs of the robot's road, one per stretch of play (see robot.h).
+#pragma once
+
+#include <memory>
+
+#include "game/robot/robot.h"
+
+namespace game::robot {
+
+// The home screen: Play, as soon as it takes a tap.
+std::unique_ptr<Leg> MakeHomeLeg();
+// The workshop from the shape screen to the full stick (phases 1 to 6).
+std::unique_ptr<Leg> MakeWorkshopLeg();
+
+}  // namespace game::robot
