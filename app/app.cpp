@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/robot/robot.h"
 #include "game/scenes/scene_list.h"
 
 namespace app {
@@ -177,6 +179,21 @@ bool App::Init(std::string& error) {
 
   e.SubscribeSceneLoaded(
       [](const std::string& name) { engine::Trace::Emit("scene", {{"name", name}}); });
+
+  if (options_.autoplay) {
+    game::robot::RobotDef rd{.shape = options_.autoplayPick[0],
+                             .stick = options_.autoplayPick[1],
+                             .flavor = options_.autoplayPick[2],
+                             .seed = options_.seed.value_or(0x5eed)};
+    if (!options_.screenshotDir.empty())
+      rd.screenshot = [this](const std::string& name, double seconds) {
+        const Shot shot{engine_->time() + seconds, name};
+        auto at = std::upper_bound(pendingShots_.begin(), pendingShots_.end(), shot,
+                                   [](const Shot& a, const Shot& b) { return a.dueTime < b.dueTime; });
+        pendingShots_.insert(at, shot);
+      };
+    game::robot::AddRoadLegs(e.AddSystem<game::robot::Robot>(std::move(rd)));
+  }
 
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;

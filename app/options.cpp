@@ -19,7 +19,8 @@ std::string UsageText() {
          "                        1080x1920)\n"
          "  --fullscreen          fill the screen\n"
          "  --headless            run without a display or sound card\n"
-         "  --autoplay            reserved for the robot player (it arrives with the workshop)\n"
+         "  --autoplay[=S,T,F]    the robot plays from launch; shape 1-4, stick 1-12, flavor 1-12\n"
+         "                        (default: picked from --seed)\n"
          "  --screenshots DIR     write a PNG of the view 1 s after each scene load, and at the end\n"
          "  --draw-every-frame    headless: draw every frame, not only when a picture is needed\n"
          "  --seed N              seed of the random source\n"
@@ -60,6 +61,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a.rfind("--autoplay=", 0) == 0) {
+      // Three numbers, each in its range: the shape, the stick and the flavor to choose.
+      const std::string picks = a.substr(11);
+      const int most[3] = {4, 12, 12};
+      size_t from = 0;
+      for (int k = 0; k < 3; ++k) {
+        const size_t comma = k < 2 ? picks.find(',', from) : picks.size();
+        if (comma == std::string::npos ||
+            !ParseNumber(picks.substr(from, comma - from), o.autoplayPick[k]) ||
+            o.autoplayPick[k] < 1 || o.autoplayPick[k] > most[k])
+          return bad("SHAPE,STICK,FLAVOR (shape 1-4, stick and flavor 1-12)", picks);
+        from = comma + 1;
+      }
       o.autoplay = true;
     } else if (a == "--draw-every-frame") {
       o.drawEveryFrame = true;

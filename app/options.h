@@ -14,6 +14,7 @@ struct Options {
   bool fullscreen = false;
   bool headless = false;
   bool autoplay = false;
+  int autoplayPick[3] = {0, 0, 0};  // --autoplay=SHAPE,STICK,FLAVOR; 0: from the seed
   bool drawEveryFrame = false;
   std::string screenshotDir;
   std::optional<uint64_t> seed;

@@ -30,7 +30,9 @@ Robot::Robot(RobotDef def) : def_(std::move(def)), rng_(Mix(def_.seed)) {
 
 Robot::~Robot() = default;
 
-void Robot::AddLeg(std::unique_ptr<Leg> leg) { legs_.push_back(std::move(leg)); }
+void Robot::AddLeg(std::unique_ptr<Leg> leg) {
+  legs_.push_back(std::move(leg));
+}
 
 void AddRoadLegs(Robot& robot) {
   robot.AddLeg(MakeHomeLeg());
@@ -39,14 +41,18 @@ void AddRoadLegs(Robot& robot) {
 
 // ---- Reading the scene ----------------------------------------------------------------------
 
-const std::string& Robot::Scene() const { return engine_->activeSceneName(); }
+const std::string& Robot::Scene() const {
+  return engine_->activeSceneName();
+}
 
 int Robot::Phase() const {
   auto* g = static_cast<Gameplay*>(gameplay_.Get());
   return g ? g->GamePhase : 0;
 }
 
-double Robot::Now() const { return engine_->time(); }
+double Robot::Now() const {
+  return engine_->time();
+}
 
 engine::SceneObject* Robot::Find(std::string_view nameOrPath) const {
   if (auto* o = engine_->Find(nameOrPath)) return o;
@@ -102,7 +108,9 @@ void Robot::Drag(const std::vector<engine::Vec2>& path, bool keepDown) {
   if (!keepDown) gestures_.push_back({Gesture::Kind::Release, path.back()});
 }
 
-void Robot::Wait(double seconds) { gestures_.push_back({Gesture::Kind::Wait, {}, seconds}); }
+void Robot::Wait(double seconds) {
+  gestures_.push_back({Gesture::Kind::Wait, {}, seconds});
+}
 
 void Robot::Screenshot(const std::string& name, double seconds) {
   if (def_.screenshot) def_.screenshot(name, seconds);

@@ -19,7 +19,8 @@ class HomeLeg : public Leg {
     engine::SceneObject* play = r.Find("ButtonPlay");
     if (r.Now() >= nextTry_ && r.TakesTaps(play)) {
       r.Tap(*play);
-      nextTry_ = r.Now() + 1.5;  // the curtain is closing; do not tap again behind it
+      // A tap in the very frame the screen arrives can meet the blocker: look again soon.
+      nextTry_ = r.Now() + 0.2;
     }
   }
 
@@ -38,11 +39,20 @@ class WorkshopLeg : public Leg {
     auto* g = r.engine().FindObjectOfType<Gameplay>(true);
     if (!g) return;
     switch (g->GamePhase) {
-      case 1: TapChild(r, r.Find("ShapeButtons"), r.shape()); break;
-      case 2: TapChild(r, Shelf(*g, 1), r.stick()); break;
-      case 3: TapChild(r, Shelf(*g, 2), r.flavor()); break;
-      case 6: Machine(r, *g); break;
-      default: break;  // the flavor flies and the machine is dressed
+      case 1:
+        TapChild(r, r.Find("ShapeButtons"), r.shape());
+        break;
+      case 2:
+        TapChild(r, Shelf(*g, 1), r.stick());
+        break;
+      case 3:
+        TapChild(r, Shelf(*g, 2), r.flavor());
+        break;
+      case 6:
+        Machine(r, *g);
+        break;
+      default:
+        break;  // the flavor flies and the machine is dressed
     }
   }
 
@@ -105,7 +115,11 @@ class WorkshopLeg : public Leg {
 
 }  // namespace
 
-std::unique_ptr<Leg> MakeHomeLeg() { return std::make_unique<HomeLeg>(); }
-std::unique_ptr<Leg> MakeWorkshopLeg() { return std::make_unique<WorkshopLeg>(); }
+std::unique_ptr<Leg> MakeHomeLeg() {
+  return std::make_unique<HomeLeg>();
+}
+std::unique_ptr<Leg> MakeWorkshopLeg() {
+  return std::make_unique<WorkshopLeg>();
+}
 
 }  // namespace game::robot

@@ -159,22 +159,24 @@ void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
   g.ParticlesSelectShape = &sparkles.AddComponent<engine::ParticleSystem>(TrailSparkles());
   sparkles.SetActive(false);
   for (int n = 1; n <= 4; ++n) {
-    engine::Button& b = ui::MakeButton(
-        e, "Shape" + std::to_string(n), &buttons,
-        layout::Pin({0.5f, 0.5f}, {kShapeButton, kShapeButton}, kShapeCells[n - 1]),
-        {.picture = art::kShapeButton,
-         .onClick = [ref, n] {
-           if (auto* c = ref.Get()) c->ButtonChooseShapeClicked(n);
-         },
-         .pressAnimation = false});
+    engine::Button& b =
+        ui::MakeButton(e, "Shape" + std::to_string(n), &buttons,
+                       layout::Pin({0.5f, 0.5f}, {kShapeButton, kShapeButton}, kShapeCells[n - 1]),
+                       {.picture = art::kShapeButton,
+                        .onClick =
+                            [ref, n] {
+                              if (auto* c = ref.Get()) c->ButtonChooseShapeClicked(n);
+                            },
+                        .pressAnimation = false});
     b.pressedScale = 0.94f;
     SceneObject& holder =
         engine::CreateUIObject(e, "ShapeHolder1", &b.gameObject(), layout::Stretch());
     Picture(e, "ShapeIcon", &holder, {}, {kShapeIconSize, kShapeIconSize}, look::ShapeIcon(n));
   }
   auto arrival = engine::AnimationClip::Make("ChooseShapeScreenArrival");
-  arrival->Scale("Board", {{0, {0.6f, 0.6f}}, {0.35f, {1.04f, 1.04f}, Ease::Out},
-                           {0.5f, {1, 1}, Ease::Smooth}})
+  arrival
+      ->Scale("Board",
+              {{0, {0.6f, 0.6f}}, {0.35f, {1.04f, 1.04f}, Ease::Out}, {0.5f, {1, 1}, Ease::Smooth}})
       .Opacity("", {{0, 0}, {0.25f, 1}});
   for (int n = 1; n <= 4; ++n) {
     const float t0 = 0.15f + 0.1f * (n - 1);
@@ -203,13 +205,15 @@ void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
   Picture(e, "Shelf", &shelf, kStickRackAt, kStickRack, art::kStickShelf);
   for (int n = 1; n <= 12; ++n) {
     const Vec2 at{kStickColumnX[(n - 1) % 6], kStickRowY[(n - 1) / 6]};
-    engine::Button& b = ui::MakeButton(
-        e, "Stick" + std::to_string(n), &shelf, layout::Pin({0.5f, 0.5f}, kStickSlot, at),
-        {.picture = art::kStickSlot,
-         .onClick = [ref, n] {
-           if (auto* c = ref.Get()) c->ButtonChooseStickClicked(n);
-         },
-         .pressAnimation = false});
+    engine::Button& b = ui::MakeButton(e, "Stick" + std::to_string(n), &shelf,
+                                       layout::Pin({0.5f, 0.5f}, kStickSlot, at),
+                                       {.picture = art::kStickSlot,
+                                        .onClick =
+                                            [ref, n] {
+                                              if (auto* c = ref.Get())
+                                                c->ButtonChooseStickClicked(n);
+                                            },
+                                        .pressAnimation = false});
     b.pressedScale = 0.95f;
     SceneObject& part = Holder(e, "Part", &b.gameObject(), {}, kStickSlot);
     part.AddComponent<engine::Animator>(ChosenController("tStickSelected", true));
@@ -278,12 +282,13 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
   // The screen leaves as the machine comes in.
   auto stay = engine::AnimationClip::Make("Shown");
   auto hide = engine::AnimationClip::Make("HideGame");
-  hide->Position("FlavorShelf", {{0, {0, 0}}, {0.6f, {0, -1500}, Ease::In}});
+  hide->Position("", {{0, {0, 0}}, {0.6f, {0, -1400}, Ease::In}}).Opacity("", {{0, 1}, {0.5f, 0}});
   auto c = engine::AnimatorController::Make();
   c->AddTrigger("tHideGame")
       .AddState({.name = "Shown", .clip = stay})
       .AddState({.name = "HideGame", .clip = hide})
       .AddTransition({.from = "Shown", .to = "HideGame", .when = {{"tHideGame"}}});
+  root.AddComponent<engine::Group>();
   root.AddComponent<engine::Animator>(engine::ControllerRef(c));
 }
 
@@ -294,12 +299,13 @@ constexpr Color kLampOn = Color::Hex(0x7dffa0);
 
 engine::ControllerRef MachineController() {
   auto arrival = engine::AnimationClip::Make("GameplayArrivalAnimation");
-  arrival
-      ->Position("", {{0, {0, -1300}}, {1.2f, {0, 24}, Ease::Out}, {1.5f, {0, 0}, Ease::Smooth}})
-      .Rotation("SugarJar", {{0, 0}, {2.6f, 0}, {3.2f, 40, Ease::Smooth}, {5.6f, 40},
-                             {6.0f, 0, Ease::Smooth}})
+  arrival->Position("", {{0, {0, -1300}}, {1.2f, {0, 24}, Ease::Out}, {1.5f, {0, 0}, Ease::Smooth}})
+      .Rotation("SugarJar",
+                {{0, 0}, {2.6f, 0}, {3.2f, 40, Ease::Smooth}, {5.6f, 40}, {6.0f, 0, Ease::Smooth}})
       .Event(3.2f, "StartParticles")
-      .Scale("Bowl", {{0, {1, 1}}, {3.4f, {1, 1}}, {4.0f, {1.04f, 1.04f}, Ease::Smooth},
+      .Scale("Bowl", {{0, {1, 1}},
+                      {3.4f, {1, 1}},
+                      {4.0f, {1.04f, 1.04f}, Ease::Smooth},
                       {4.6f, {1, 1}, Ease::Smooth}})
       .Event(6.0f, "InsertFlavorAnimationFinished");
   auto hint = engine::AnimationClip::Make("MachineTutorial", 1.2f);
@@ -322,8 +328,7 @@ engine::ControllerRef MachineController() {
   auto filling = engine::AnimationClip::Make("Running");
   filling->Rotation("Bowl/Spinner", {{0, 0}, {kFill, -360 * kFill * 1.6f}});
   for (int i = 0; i < 7; ++i)
-    filling->Active("Bowl/Spinner/Cotton" + std::to_string(i),
-                    {{0, false}, {kFill * i / 7, true}});
+    filling->Active("Bowl/Spinner/Cotton" + std::to_string(i), {{0, false}, {kFill * i / 7, true}});
   auto spinning = engine::AnimationClip::Make("Spinning", 0.625f);
   spinning->Rotation("Bowl/Spinner", {{0, 0}, {0.625f, -360}});
   auto done = engine::AnimationClip::Make("AddCottonFinished");
@@ -355,7 +360,8 @@ engine::ParticleDef PourDef(const char* sprite, float size) {
           .rateOverTime = 70,
           .shape = {.type = engine::EmitterShape::Cone, .radius = 0.08f, .angle = 20},
           .space = engine::SimulationSpace::World,
-          .colorOverLife = {{0, Color::White()}, {0.8f, Color::White()},
+          .colorOverLife = {{0, Color::White()},
+                            {0.8f, Color::White()},
                             {1, Color::White().WithAlpha(0)}},
           .sprite = engine::LoadPicture(sprite)};
 }
@@ -398,18 +404,21 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   SceneObject& magic = Holder(e, "PSFlavorMagic", &out, {-110, 120});
   magic.SetLocalRotation(70);
   engine::ParticleDef rainbow = PourDef(art::kSugarMagic, 0.16f);
-  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)}, {0.35f, Color::Hex(0xffe36e)},
-                           {0.7f, Color::Hex(0x7fd8ff)}, {1, Color::Hex(0xc49bff, 0)}};
+  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
+                           {0.35f, Color::Hex(0xffe36e)},
+                           {0.7f, Color::Hex(0x7fd8ff)},
+                           {1, Color::Hex(0xc49bff, 0)}};
   g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
 
-  engine::Button& sw = ui::MakeButton(
-      e, "ButtonMachineOn", &machine,
-      layout::Pin({0.5f, 0.5f}, {kSwitchSize, kSwitchSize}, kSwitchAt),
-      {.picture = art::kMachineSwitch,
-       .onClick = [ref] {
-         if (auto* c = ref.Get()) c->ButtonMachineOnClicked();
-       },
-       .pressAnimation = false});
+  engine::Button& sw =
+      ui::MakeButton(e, "ButtonMachineOn", &machine,
+                     layout::Pin({0.5f, 0.5f}, {kSwitchSize, kSwitchSize}, kSwitchAt),
+                     {.picture = art::kMachineSwitch,
+                      .onClick =
+                          [ref] {
+                            if (auto* c = ref.Get()) c->ButtonMachineOnClicked();
+                          },
+                      .pressAnimation = false});
   sw.GetComponent<engine::Image>()->raycastTarget = false;  // the round collider takes taps
   Picture(e, "Lit", &sw.gameObject(), {}, {kSwitchSize, kSwitchSize}, art::kMachineSwitchOn)
       .gameObject()
@@ -426,23 +435,23 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
       .SetActive(false);
 
   SceneObject& burst = Holder(e, "psAddCottonFinished", &machine, {0, 60});
-  engine::ParticleDef hearts{
-      .duration = 1,
-      .loop = false,
-      .lifetime = {1.0f, 1.8f},
-      .startSpeed = {1.2f, 3.0f},
-      .startSize = {0.25f, 0.5f},
-      .startRotation = {-20, 20},
-      .spin = {-60, 60},
-      .gravity = {0, -1.2f},
-      .rateOverTime = 0,
-      .bursts = {{.time = 0, .count = 24}},
-      .shape = {.type = engine::EmitterShape::Circle, .radius = 0.6f},
-      .space = engine::SimulationSpace::World,
-      .sizeOverLife = {{0, 0.3f}, {0.2f, 1}, {1, 0.6f}},
-      .colorOverLife = {{0, Color::White()}, {0.7f, Color::White()},
-                        {1, Color::White().WithAlpha(0)}},
-      .sprite = engine::LoadPicture(art::kHeartFx)};
+  engine::ParticleDef hearts{.duration = 1,
+                             .loop = false,
+                             .lifetime = {1.0f, 1.8f},
+                             .startSpeed = {1.2f, 3.0f},
+                             .startSize = {0.25f, 0.5f},
+                             .startRotation = {-20, 20},
+                             .spin = {-60, 60},
+                             .gravity = {0, -1.2f},
+                             .rateOverTime = 0,
+                             .bursts = {{.time = 0, .count = 24}},
+                             .shape = {.type = engine::EmitterShape::Circle, .radius = 0.6f},
+                             .space = engine::SimulationSpace::World,
+                             .sizeOverLife = {{0, 0.3f}, {0.2f, 1}, {1, 0.6f}},
+                             .colorOverLife = {{0, Color::White()},
+                                               {0.7f, Color::White()},
+                                               {1, Color::White().WithAlpha(0)}},
+                             .sprite = engine::LoadPicture(art::kHeartFx)};
   g.psAddCottonFinished = &burst.AddComponent<engine::ParticleSystem>(hearts);
   SceneObject& stars = Holder(e, "Stars", &burst);
   hearts.sprite = engine::LoadPicture(art::kStarFx);
@@ -633,8 +642,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   g.decorationTransform = decorating.tool;
 
   engine::Image& vignette =
-      ui::MakeImage(e, "Vignete", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}),
-                    art::kVignette);
+      ui::MakeImage(e, "Vignete", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kVignette);
   g.Vignete = &vignette.gameObject().AddComponent<engine::Group>();
   vignette.gameObject().SetActive(false);
   SceneObject& selected =
