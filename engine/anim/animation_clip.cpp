@@ -39,6 +39,10 @@ const char* PropertyName(ClipProperty p) {
     case ClipProperty::Opacity: return "opacity";
     case ClipProperty::Color: return "colour";
     case ClipProperty::Active: return "active flag";
+    case ClipProperty::AnchoredPosition: return "anchored position";
+    case ClipProperty::SizeDelta: return "size";
+    case ClipProperty::Enabled: return "enabled flag";
+    case ClipProperty::Picture: return "picture";
   }
   return "?";
 }
@@ -86,10 +90,40 @@ AnimationClip& AnimationClip::Tint(std::string path, std::vector<Key<Color>> key
 }
 
 AnimationClip& AnimationClip::Active(std::string path, std::vector<Key<bool>> keys) {
+  return AddFlagCurve(ClipProperty::Active, std::move(path), keys);
+}
+
+AnimationClip& AnimationClip::AddFlagCurve(ClipProperty property, std::string path,
+                                           const std::vector<Key<bool>>& keys,
+                                           bool (*isComponent)(const Component&)) {
   std::vector<Keyframe> converted;
   // A flag has no in-between: every key is a step, whatever ease it was given.
-  for (const Key<bool>& k : keys) converted.push_back({k.time, {k.value ? 1.0f : 0.0f}, Ease::Step});
-  return AddCurve(ClipProperty::Active, std::move(path), std::move(converted));
+  for (const Key<bool>& k : keys)
+    converted.push_back({k.time, {k.value ? 1.0f : 0.0f}, Ease::Step});
+  AddCurve(property, std::move(path), std::move(converted));
+  curves_.back().isComponent = isComponent;
+  return *this;
+}
+
+AnimationClip& AnimationClip::AnchoredPosition(std::string path, std::vector<Key<Vec2>> keys) {
+  return AddCurve(ClipProperty::AnchoredPosition, std::move(path), Convert(keys, V2));
+}
+
+AnimationClip& AnimationClip::SizeDelta(std::string path, std::vector<Key<Vec2>> keys) {
+  return AddCurve(ClipProperty::SizeDelta, std::move(path), Convert(keys, V2));
+}
+
+AnimationClip& AnimationClip::Pictures(std::string path, std::vector<Key<PictureRef>> keys) {
+  std::vector<Keyframe> converted;
+  std::vector<PictureRef> pictures;
+  // Each key holds its picture's index; stepping between whole numbers lands on them exactly.
+  for (const Key<PictureRef>& k : keys) {
+    converted.push_back({k.time, {static_cast<float>(pictures.size())}, Ease::Step});
+    pictures.push_back(k.value);
+  }
+  AddCurve(ClipProperty::Picture, std::move(path), std::move(converted));
+  curves_.back().pictures = std::move(pictures);
+  return *this;
 }
 
 AnimationClip& AnimationClip::Event(float time, std::string method, MessageArg arg) {

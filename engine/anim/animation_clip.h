@@ -2,10 +2,20 @@
 // that call methods by name on the animator's object.
 //
 //   auto open = engine::AnimationClip::Make("PopUpOpen");
-//   open->Scale("Body", {{0, {0.6f, 0.6f}}, {0.25f, {1.05f, 1.05f}, Ease::Smooth}, {0.35f, {1, 1}}})
+//   open->Scale("Body", {{0, {0.6f, 0.6f}}, {0.25f, {1.05f, 1.05f}, Ease::Smooth}, {0.35f, {1,
+//   1}}})
 //       .Opacity("", {{0, 0}, {0.2f, 1}})
 //       .Active("Body/Close", {{0, false}, {0.3f, true}})
 //       .Event(0.35f, "MenuOpened");
+//
+// On UI pieces, animate the anchored position and size rather than the local position: they
+// are measured from the anchors, so a shelf pinned to the right edge slides to the same place
+// at the edge on every aspect ratio.
+//
+//   slideIn->AnchoredPosition("Shelf", {{0, {300, 0}}, {0.4f, {-200, 0}, Ease::Out}})
+//       .SizeDelta("Shelf/Tray", {{0, {0, 0}}, {0.4f, {400, 120}}})
+//       .Enabled<engine::Image>("Shelf/Glow", {{0, false}, {0.4f, true}})
+//       .Pictures("Shelf/Lamp", {{0, lampOff}, {0.2f, lampOn}, {0.3f, lampOff}});
 //
 // Paths are relative to the animator's object ("" is the object itself, "Panel/Icon" a
 // descendant), looked up when the clip is first shown. A curve whose target does not exist,
@@ -21,8 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/messages.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 
@@ -47,19 +59,25 @@ struct Key {
 // ---- Curves -----------------------------------------------------------------------------
 
 enum class ClipProperty : uint8_t {
-  Position,  // local position (x, y)
-  Scale,     // local scale (x, y)
-  Rotation,  // local rotation, degrees; interpolated as numbers, so 0 -> 360 is a full turn
-  Opacity,   // the opacity of the group on the target
-  Color,     // the colour of the graphic (image, sprite) on the target, r g b a
-  Active,    // the target's own active flag; always stepped
+  Position,          // local position (x, y)
+  Scale,             // local scale (x, y)
+  Rotation,          // local rotation, degrees; interpolated as numbers, so 0 -> 360 is a full turn
+  Opacity,           // the opacity of the group on the target
+  Color,             // the colour of the graphic (image, sprite) on the target, r g b a
+  Active,            // the target's own active flag; always stepped
+  AnchoredPosition,  // a UI piece's position from its anchors (x, y)
+  SizeDelta,         // a UI piece's size beyond what its anchors span (the size when pinned)
+  Enabled,           // the enabled flag of the target's first component of a type; stepped
+  Picture,           // the picture of the target's image or sprite; stepped
 };
 
 // Number of floats a property's value takes.
 constexpr int ValueSize(ClipProperty p) {
   switch (p) {
     case ClipProperty::Position:
-    case ClipProperty::Scale: return 2;
+    case ClipProperty::Scale:
+    case ClipProperty::AnchoredPosition:
+    case ClipProperty::SizeDelta: return 2;
     case ClipProperty::Color: return 4;
     default: return 1;
   }
@@ -74,8 +92,12 @@ struct Keyframe {
 
 struct Curve {
   ClipProperty property = ClipProperty::Position;
-  std::string path;             // relative to the animator's object; "" = the object
-  std::vector<Keyframe> keys;   // sorted by time, at least one
+  std::string path;            // relative to the animator's object; "" = the object
+  std::vector<Keyframe> keys;  // sorted by time, at least one
+  // Enabled: picks the component whose flag the curve drives.
+  bool (*isComponent)(const Component&) = nullptr;
+  // Picture: the pictures; each key's value is an index into them.
+  std::vector<PictureRef> pictures;
 };
 
 struct ClipEvent {
@@ -101,6 +123,19 @@ class AnimationClip {
   AnimationClip& Opacity(std::string path, std::vector<Key<float>> keys);
   AnimationClip& Tint(std::string path, std::vector<Key<Color>> keys);
   AnimationClip& Active(std::string path, std::vector<Key<bool>> keys);
+  // UI pieces (engine/ui/rect_transform.h): the anchored position and sizeDelta.
+  AnimationClip& AnchoredPosition(std::string path, std::vector<Key<Vec2>> keys);
+  AnimationClip& SizeDelta(std::string path, std::vector<Key<Vec2>> keys);
+  // The enabled flag of the first component of type T on the target (shows and hides an
+  // image while its object stays active). Stepped, like Active.
+  template <class T>
+  AnimationClip& Enabled(std::string path, std::vector<Key<bool>> keys) {
+    return AddFlagCurve(ClipProperty::Enabled, std::move(path), keys,
+                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  }
+  // Swaps the picture of the target's image or sprite at each key's time (a null picture
+  // clears it). Always stepped.
+  AnimationClip& Pictures(std::string path, std::vector<Key<PictureRef>> keys);
   // Calls `method` on the animator's object once each time playback crosses `time`.
   AnimationClip& Event(float time, std::string method, MessageArg arg = {});
 
@@ -111,6 +146,9 @@ class AnimationClip {
 
  private:
   AnimationClip& AddCurve(ClipProperty property, std::string path, std::vector<Keyframe> keys);
+  AnimationClip& AddFlagCurve(ClipProperty property, std::string path,
+                              const std::vector<Key<bool>>& keys,
+                              bool (*isComponent)(const Component&) = nullptr);
 
   std::string name_;
   float minLength_ = 0;

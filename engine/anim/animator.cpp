@@ -1,13 +1,14 @@
 // Sections: set-up and life · parameters and Play · the frame step · events · pose · system.
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/messages.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/graphic.h"
-#include "engine/ui/group.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -319,9 +320,38 @@ std::vector<Animator::Binding>& Animator::BindingsFor(const AnimationClip& clip)
   return bindings_.back().bindings;
 }
 
+namespace {
+
+bool OnObjectOnly(ClipProperty p) {
+  return p == ClipProperty::Position || p == ClipProperty::Scale || p == ClipProperty::Rotation ||
+         p == ClipProperty::Active;
+}
+
+AnimatedProperties* PropertiesFor(const SceneObject& o, ClipProperty p, Component*& holder) {
+  for (const auto& c : o.components())
+    if (auto* props = dynamic_cast<AnimatedProperties*>(c.get()); props && props->Animates(p)) {
+      holder = c.get();
+      return props;
+    }
+  return nullptr;
+}
+
+const char* Lacks(ClipProperty p) {
+  switch (p) {
+    case ClipProperty::Opacity: return "which has no Group";
+    case ClipProperty::Color: return "which has no image or other graphic";
+    case ClipProperty::AnchoredPosition:
+    case ClipProperty::SizeDelta: return "which has no rect layout";
+    case ClipProperty::Enabled: return "which has no component of the curve's type";
+    case ClipProperty::Picture: return "which has no image or sprite";
+    default: return "which cannot take it";
+  }
+}
+
+}  // namespace
+
 SceneObject* Animator::Resolve(Binding& b, const Curve& curve, const AnimationClip& clip) {
-  const bool wantsComponent =
-      curve.property == ClipProperty::Opacity || curve.property == ClipProperty::Color;
+  const bool wantsComponent = !OnObjectOnly(curve.property);
   if (SceneObject* o = b.object.Get())
     if (!wantsComponent || b.component) return o;
   SceneObject* o = curve.path.empty() ? &gameObject() : gameObject().Find(curve.path);
@@ -337,15 +367,28 @@ SceneObject* Animator::Resolve(Binding& b, const Curve& curve, const AnimationCl
     return nullptr;
   }
   Component* c = nullptr;
-  if (curve.property == ClipProperty::Opacity) {
-    c = o->GetComponent<Group>();
-    if (!c) return report("which has no Group"), nullptr;
-  } else if (curve.property == ClipProperty::Color) {
-    c = o->GetComponent<Graphic>();
-    if (!c) return report("which has no image or other graphic"), nullptr;
+  AnimatedProperties* props = nullptr;
+  switch (curve.property) {
+    case ClipProperty::Color: c = o->GetComponent<Graphic>(); break;
+    case ClipProperty::Enabled:
+      for (const auto& each : o->components())
+        if (curve.isComponent && curve.isComponent(*each)) {
+          c = each.get();
+          break;
+        }
+      break;
+    case ClipProperty::Picture:
+      c = o->GetComponent<SpriteRenderer>();
+      if (!c) props = PropertiesFor(*o, curve.property, c);
+      break;
+    default:
+      if (wantsComponent) props = PropertiesFor(*o, curve.property, c);
+      break;
   }
+  if (wantsComponent && !c) return report(Lacks(curve.property)), nullptr;
   b.object = o;
   b.component = c;
+  b.props = props;
   return o;
 }
 
@@ -364,23 +407,42 @@ void Animator::ApplyPose(int layer) {
     SceneObject* o = Resolve(bindings[i], curve, *clip);
     if (!o) continue;
     const std::array<float, 4> v = Sample(curve, t);
+    Component* c = bindings[i].component.Get();
+    AnimatedProperties* props = bindings[i].props;
+    // Waking or sleeping objects and components runs their callbacks, which may change this
+    // animator.
+    auto changed = [&] {
+      return epoch_ != epoch || layers_[layer].serial != serial || !isActiveAndEnabled();
+    };
     switch (curve.property) {
       case ClipProperty::Position: o->SetLocalPosition({v[0], v[1]}); break;
       case ClipProperty::Scale: o->SetLocalScale(Vec2{v[0], v[1]}); break;
       case ClipProperty::Rotation: o->SetLocalRotation(v[0]); break;
-      case ClipProperty::Opacity:
-        static_cast<Group*>(bindings[i].component.Get())->SetAlpha(v[0]);
-        break;
-      case ClipProperty::Color:
-        static_cast<Graphic*>(bindings[i].component.Get())->SetColor({v[0], v[1], v[2], v[3]});
-        break;
+      case ClipProperty::Color: static_cast<Graphic*>(c)->SetColor({v[0], v[1], v[2], v[3]}); break;
       case ClipProperty::Active:
         if (o->activeSelf() != (v[0] > 0.5f)) {
           o->SetActive(v[0] > 0.5f);
-          // Waking or sleeping objects runs their callbacks, which may change this animator.
-          if (epoch_ != epoch || layers_[layer].serial != serial || !isActiveAndEnabled()) return;
+          if (changed()) return;
         }
         break;
+      case ClipProperty::Enabled:
+        if (c->enabled() != (v[0] > 0.5f)) {
+          c->SetEnabled(v[0] > 0.5f);
+          if (changed()) return;
+        }
+        break;
+      case ClipProperty::Picture: {
+        const auto index = static_cast<size_t>(v[0] + 0.5f);
+        const PictureRef& picture = curve.pictures[std::min(index, curve.pictures.size() - 1)];
+        if (props)
+          props->SetAnimatedPicture(picture);
+        else
+          static_cast<SpriteRenderer*>(c)->SetPicture(picture);
+        break;
+      }
+      case ClipProperty::Opacity:
+      case ClipProperty::AnchoredPosition:
+      case ClipProperty::SizeDelta: props->SetAnimated(curve.property, v); break;
     }
   }
 }

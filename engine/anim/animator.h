@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animated_properties.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -81,8 +82,9 @@ class Animator : public Component {
   friend class AnimationSystem;
   struct Binding {
     Ref<SceneObject> object;
-    Ref<Component> component;  // the group or graphic, for opacity and colour
-    bool reported = false;     // the missing target has been logged
+    Ref<Component> component;  // the component that holds the value, for all but transforms
+    AnimatedProperties* props = nullptr;  // `component` when it is reached through that
+    bool reported = false;                // the missing target has been logged
   };
   struct ClipBindings {
     const AnimationClip* clip;

@@ -11,12 +11,13 @@
 // A disabled group has no effect.
 #pragma once
 
+#include "engine/anim/animated_properties.h"
 #include "engine/core/component.h"
 #include "engine/render/graphic.h"
 
 namespace engine {
 
-class Group : public Component, public SubtreeShaper {
+class Group : public Component, public SubtreeShaper, public AnimatedProperties {
  public:
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
@@ -32,6 +33,10 @@ class Group : public Component, public SubtreeShaper {
 
   // Whether the groups above `object` (and on it) all let buttons take clicks.
   static bool AllowsInteraction(const SceneObject& object);
+
+  // Clips animate the opacity.
+  bool Animates(ClipProperty p) const override { return p == ClipProperty::Opacity; }
+  void SetAnimated(ClipProperty, const AnimatedValue& v) override { SetAlpha(v[0]); }
 
  private:
   float alpha_ = 1;

@@ -15,6 +15,7 @@
 
 #include <string_view>
 
+#include "engine/anim/animated_properties.h"
 #include "engine/render/graphic.h"
 #include "engine/render/picture.h"
 
@@ -22,7 +23,7 @@ namespace engine {
 
 class RectTransform;
 
-class Image : public Graphic {
+class Image : public Graphic, public AnimatedProperties {
  public:
   // Component::enabled() / SetEnabled() show and hide it; Graphic::color() / SetColor(Color)
   // tint it; Graphic::raycastTarget says whether it takes pointer hits.
@@ -41,6 +42,10 @@ class Image : public Graphic {
 
   void Draw(DrawContext& ctx) override;
   bool HitTest(Vec2 worldPoint) const override;
+
+  // Clips swap the picture (AnimationClip::Pictures).
+  bool Animates(ClipProperty p) const override { return p == ClipProperty::Picture; }
+  void SetAnimatedPicture(const PictureRef& picture) override { picture_ = picture; }
 
  private:
   Rect DrawRect() const;

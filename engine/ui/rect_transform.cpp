@@ -111,6 +111,13 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   SetAnchoredPosition({lo.x + def_.sizeDelta.x * def_.pivot.x, lo.y + def_.sizeDelta.y * def_.pivot.y});
 }
 
+void RectTransform::SetAnimated(ClipProperty p, const AnimatedValue& v) {
+  if (p == ClipProperty::AnchoredPosition)
+    SetAnchoredPosition({v[0], v[1]});
+  else if (p == ClipProperty::SizeDelta)
+    SetSizeDelta({v[0], v[1]});
+}
+
 bool RectTransform::ContainsWorld(Vec2 worldPoint) const {
   return rect().Contains(gameObject().InverseTransformPoint(worldPoint));
 }

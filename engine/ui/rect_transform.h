@@ -7,6 +7,9 @@
 // and scales about. sizeDelta is the size beyond what the anchors span (the size itself for
 // pinned pieces). offsetMin and offsetMax are the corners' distances from their anchors.
 //
+// Clips move UI pieces by AnimationClip::AnchoredPosition and SizeDelta; a clip on the local
+// position would put an edge-anchored piece elsewhere on another aspect ratio.
+//
 // The object's local position stays the truth: code may move a UI piece by its position, and
 // when the parent's rectangle changes (another aspect ratio) the piece keeps its anchored
 // position. A bar anchored to the top edge stays on the top edge from 9:21 to 3:4.
@@ -17,6 +20,7 @@
 
 #include <string>
 
+#include "engine/anim/animated_properties.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -32,7 +36,7 @@ struct RectDef {
   Vec2 sizeDelta{100, 100};
 };
 
-class RectTransform : public Component {
+class RectTransform : public Component, public AnimatedProperties {
  public:
   RectTransform() = default;
   explicit RectTransform(const RectDef& def);
@@ -70,6 +74,13 @@ class RectTransform : public Component {
   void Sync();
 
   void OnCopied(const CopyMap&) override {}
+
+  // Clips animate the anchored position and sizeDelta (AnimationClip::AnchoredPosition and
+  // SizeDelta), so a slide ends at the same place against its anchors on every screen.
+  bool Animates(ClipProperty p) const override {
+    return p == ClipProperty::AnchoredPosition || p == ClipProperty::SizeDelta;
+  }
+  void SetAnimated(ClipProperty p, const AnimatedValue& v) override;
 
  protected:
   void Awake() override { Sync(); }

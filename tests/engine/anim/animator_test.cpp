@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/graphic.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/group.h"
 
 namespace engine {
@@ -299,6 +300,40 @@ TEST_F(AnimatorTest, CurvesReachDescendantsByPath) {
   int missing = 0;
   for (auto& l : lines) missing += l.find("'Panel/Missing'") != std::string::npos;
   EXPECT_EQ(missing, 1) << "a missing target is reported once, not every frame";
+}
+
+TEST_F(AnimatorTest, EnabledAndPictureCurvesStepAtTheirKeys) {
+  SceneObject& lamp = engine_.CreateObject("Lamp");
+  SceneObject& bulb = engine_.CreateObject("Bulb", &lamp);
+  Swatch& glow = bulb.AddComponent<Swatch>();
+  Recorder& other = bulb.AddComponent<Recorder>();
+  SpriteRenderer& sprite = bulb.AddComponent<SpriteRenderer>();
+  auto off = std::make_shared<Picture>(Picture::Kind::File, "off.svg");
+  auto on = std::make_shared<Picture>(Picture::Kind::File, "on.svg");
+
+  auto clip = AnimationClip::Make("Blink");
+  clip->Enabled<Swatch>("Bulb", {{0, false}, {0.5f, true, Ease::Linear}, {1, false}})
+      .Pictures("Bulb", {{0, off}, {0.25f, on}, {0.75f, nullptr}});
+  auto ctl = AnimatorController::Make();
+  ctl->AddState({.name = "Blink", .clip = clip});
+  lamp.AddComponent<Animator>(ctl);
+
+  struct Step {
+    int frames;  // 0.125 s each
+    bool glowing;
+    const Picture* picture;
+  };
+  const Step steps[] = {{1, false, off.get()}, {1, false, on.get()}, {1, false, on.get()},
+                        {1, true, on.get()},   {1, true, on.get()},  {1, true, nullptr},
+                        {2, false, nullptr}};
+  float at = 0;
+  for (const Step& s : steps) {
+    Frames(s.frames);
+    at += s.frames * static_cast<float>(kDt);
+    EXPECT_EQ(glow.enabled(), s.glowing) << "at " << at << " s: a flag has no in-between";
+    EXPECT_EQ(sprite.picture().get(), s.picture) << "at " << at << " s";
+  }
+  EXPECT_TRUE(other.enabled()) << "only the component of the curve's type is switched";
 }
 
 TEST_F(AnimatorTest, CopyAnimatesItsOwnSubtree) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+#include "engine/ui/group.h"
 #include "tests/engine/ui/ui_world.h"
 
 namespace {
@@ -46,6 +48,43 @@ TEST_P(LayoutAtAspect, BarsHugTheirEdgesAndContentStaysCentred) {
   EXPECT_NEAR(c.x, a.width / 2.0f, 0.5f);
   EXPECT_NEAR(c.y, a.height / 2.0f, 0.5f);
   EXPECT_NEAR(ScreenOf(w, middle, {200, 0}).x - c.x, 200 * px, 0.5f) << "scaled by height";
+}
+
+// A shelf pinned to the right edge slides in from beyond it and grows a tray, as a menu does;
+// on a tall phone and a wide tablet it stops the same 200 units in from the edge.
+TEST_P(LayoutAtAspect, ClipOnTheAnchoredPositionEndsAtTheSameEdgeOffset) {
+  const Aspect a = GetParam();
+  UiWorld w(a.width, a.height);
+  w.engine->AddSystem<engine::AnimationSystem>();
+  auto& menu = engine::CreateUIObject(*w.engine, "Menu", w.canvas, engine::layout::Stretch());
+  auto& shelf = engine::CreateUIObject(*w.engine, "Shelf", &menu,
+                                       {.anchorMin = {1, 0.5f},
+                                        .anchorMax = {1, 0.5f},
+                                        .pivot = {0.5f, 0.5f},
+                                        .sizeDelta = {200, 600}});
+  auto& tray = engine::CreateUIObject(
+      *w.engine, "Tray", &shelf,
+      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 0}});
+  menu.AddComponent<engine::Group>();
+  auto slide = engine::AnimationClip::Make("SlideIn");
+  slide->AnchoredPosition("Shelf", {{0, {300, 0}}, {0.5f, {-200, 0}}})
+      .SizeDelta("Shelf/Tray", {{0, {0, 0}}, {0.5f, {-40, 120}}})
+      .Opacity("", {{0, 0}, {0.5f, 1}});
+  auto ctl = engine::AnimatorController::Make();
+  ctl->AddState({.name = "SlideIn", .clip = slide});
+  menu.AddComponent<engine::Animator>(ctl);
+
+  const float px = a.height / 1920.0f;
+  auto* shelfRt = shelf.GetComponent<engine::RectTransform>();
+  auto* trayRt = tray.GetComponent<engine::RectTransform>();
+  w.Step(15);  // a quarter of a second: half-way
+  EXPECT_NEAR(w.camera->WorldToScreen(shelf.position()).x, a.width + 50 * px, 1.0f);
+  w.Step(30);
+  EXPECT_NEAR(w.camera->WorldToScreen(shelf.position()).x, a.width - 200 * px, 1.0f)
+      << "200 units in from the right edge, whatever the width";
+  EXPECT_EQ(shelfRt->anchoredPosition(), (Vec2{-200, 0}));
+  EXPECT_EQ(trayRt->size(), (Vec2{160, 120})) << "the stretched tray keeps following the shelf";
+  EXPECT_FLOAT_EQ(menu.GetComponent<engine::Group>()->alpha(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, LayoutAtAspect,
