@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/statics.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/pointer_events.h"
@@ -34,6 +35,7 @@ class Decoration : public engine::Component,
   engine::Vec2 dragOffset{};
   // A drag can only begin while it is true; nothing in the game sets it false.
   static inline bool bEnableDrag = true;
+  static inline const engine::StaticReset resetDrag_{[] { bEnableDrag = true; }};
   // Set by the tool while this piece is the active piece and linked to it.
   engine::Ref<DecorationTransform> decorationTransform;
   // The world point the piece is driven toward (z is 0).

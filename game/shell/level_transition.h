@@ -8,6 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/statics.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ class LevelTransition : public engine::Component {
   void Open();
 
   static inline engine::Ref<LevelTransition> instance_;
+  static inline const engine::StaticReset reset_{[] { nextLevelName.clear(); }};
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/statics.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ class EscapeButtonManager : public engine::Component {
  private:
   engine::Routine DisableEsc();
   int subscription_ = 0;
+  static inline const engine::StaticReset reset_{[] { EscapeButonFunctionStack.clear(); }};
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/statics.h"
 #include "engine/ui/group.h"
 
 namespace game {
@@ -19,6 +20,10 @@ class MenuManager : public engine::Component {
  public:
   static inline std::string activeMenu;
   static inline bool bFirstLoadMainScene = true;
+  static inline const engine::StaticReset resetStatics_{[] {
+    activeMenu.clear();
+    bFirstLoadMainScene = true;
+  }};
 
   std::vector<engine::Ref<engine::SceneObject>> disabledObjects;
   engine::Ref<engine::Group> BlockAll;

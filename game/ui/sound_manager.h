@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/statics.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ class SoundManager : public engine::Component {
 
   float OriginalMusicVolume = 1;
   static inline engine::Ref<SoundManager> instance;
+  static inline const engine::StaticReset reset_{[] { musicOn = soundOn = 1; }};
 };
 
 // A settings panel with separate switches for sound and music; its buttons mark themselves

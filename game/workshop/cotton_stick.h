@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/statics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 
@@ -26,6 +27,7 @@ class CottonStick : public engine::Component,
   bool bDrag = false;
   // One value for the process: a finished stick leaves it false until the next hint call.
   static inline bool bEnableDrag = true;
+  static inline const engine::StaticReset resetDrag_{[] { bEnableDrag = true; }};
   float x = 0, y = 0;  // latest pointer position, screen pixels
   bool bFinished = false;
   int32_t mouseFollowSpeed = 10;  // per second

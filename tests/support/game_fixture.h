@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/statics.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/escape_button_manager.h"
@@ -16,15 +17,8 @@
 
 namespace testing_support {
 
-inline void ResetGameStatics() {
-  game::GameData::SelectedShape = game::GameData::SelectedStick = game::GameData::SelectedFlavor = 0;
-  game::LevelTransition::nextLevelName.clear();
-  game::SoundManager::soundOn = 1;
-  game::SoundManager::musicOn = 1;
-  game::EscapeButtonManager::EscapeButonFunctionStack.clear();
-  game::MenuManager::activeMenu.clear();
-  game::MenuManager::bFirstLoadMainScene = true;
-}
+// Every process-wide value the game keeps registers its reset (engine/core/statics.h).
+inline void ResetGameStatics() { engine::ResetStatics(); }
 
 class GameTest : public ::testing::Test {
  protected:

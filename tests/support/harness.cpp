@@ -121,6 +121,33 @@ void Harness::Tap(engine::Vec2 screen) {
 
 void Harness::Back() { input().PressBack(); }
 
+void Harness::Drag(engine::Vec2 from, engine::Vec2 to, int frames, bool release) {
+  Press(from);
+  Step();
+  const int n = frames < 1 ? 1 : frames;
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    Move(i == n ? to : from + (to - from) * t);
+    Step();
+  }
+  if (!release) return;
+  Release(to);
+  Step();
+}
+
+void Harness::Hold(engine::Vec2 screen, double seconds) {
+  Press(screen);
+  StepSeconds(seconds);
+  Release(screen);
+  Step();
+}
+
+engine::Vec2 Harness::ScreenOfWorld(engine::Vec2 world) const {
+  engine::Camera* cam = engine::Camera::Main();
+  if (!cam) throw std::runtime_error("no main camera to look through");
+  return cam->WorldToScreen(world);
+}
+
 engine::SceneObject* Harness::Find(std::string_view nameOrPath) const {
   if (auto* o = engine_->Find(nameOrPath)) return o;
   return engine_->FindPath(nameOrPath);

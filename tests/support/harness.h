@@ -78,6 +78,27 @@ class Harness {
   void Tap(engine::Vec2 screen);
   void Back();
 
+  // Gestures, in screen pixels from the bottom-left.
+  // Drag: press at `from` and one frame; `frames` moves along the straight line to `to`, one
+  // frame each (the last one at `to`); release at `to` and one frame. Set `release` false to
+  // keep the finger down at `to` (a held piece), and finish with Release and Step.
+  void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10, bool release = true);
+  // Press, hold still for `seconds` of game time, release, one frame.
+  void Hold(engine::Vec2 screen, double seconds);
+  // A drag from the centre of an object on screen (ScreenPointOf) to a screen point.
+  void DragObject(std::string_view nameOrPath, engine::Vec2 to, int frames = 10) {
+    Drag(ScreenPointOf(Require(nameOrPath)), to, frames);
+  }
+
+  // World points (depth 0), through the main camera: for pieces that live outside a canvas.
+  engine::Vec2 ScreenOfWorld(engine::Vec2 world) const;
+  void PressWorld(engine::Vec2 world) { Press(ScreenOfWorld(world)); }
+  void MoveWorld(engine::Vec2 world) { Move(ScreenOfWorld(world)); }
+  void ReleaseWorld(engine::Vec2 world) { Release(ScreenOfWorld(world)); }
+  void DragWorld(engine::Vec2 from, engine::Vec2 to, int frames = 10, bool release = true) {
+    Drag(ScreenOfWorld(from), ScreenOfWorld(to), frames, release);
+  }
+
   engine::SceneObject* Find(std::string_view nameOrPath) const;
   engine::SceneObject& Require(std::string_view nameOrPath) const;
 
