@@ -922,11 +922,12 @@ def cotton_stage(k, magic, prefix):
     d = Doc(BOWL, BOWL, prefix)
     c = BOWL / 2
     if magic:
-        fill = d.lin(120, 120, 560, 560, [(0, RAINBOW[0]), (0.2, RAINBOW[1]), (0.4, RAINBOW[2]),
-                                          (0.6, RAINBOW[3]), (0.8, RAINBOW[4]),
-                                          (1, RAINBOW[5])])
+        # the rainbow a little softer than the body's, so the growing candy stands out on it
+        soft = [mix(col, "#c9b9d9", 0.2) for col in RAINBOW]
+        fill = d.lin(120, 120, 560, 560, [(k / 5, soft[k]) for k in range(6)])
     else:
-        fill = d.rad(c - 40, c - 60, 320, [(0, WHITE), (0.6, "#f9f6fb"), (1, "#e0d6e9")])
+        # a shade deeper than the body on the stick, so the growing candy stands out on it
+        fill = d.rad(c - 40, c - 60, 320, [(0, "#f7f3f9"), (0.6, "#ece5f1"), (1, "#d4c8df")])
     r_out = 196 + k * 18
     r_in = 150 - k * 13 + max(0, 3 - k) * 6  # the first wisps are thin
     mid = (r_out + r_in) / 2
