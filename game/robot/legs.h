@@ -11,5 +11,7 @@ namespace game::robot {
 std::unique_ptr<Leg> MakeHomeLeg();
 // The workshop from the shape screen to the full stick (phases 1 to 6).
 std::unique_ptr<Leg> MakeWorkshopLeg();
+// Decorating (phases 10 and 11): pieces on the candy, then bag, bow, a toy and a background.
+std::unique_ptr<Leg> MakeDecoratingLeg();
 
 }  // namespace game::robot

@@ -37,6 +37,7 @@ void Robot::AddLeg(std::unique_ptr<Leg> leg) {
 void AddRoadLegs(Robot& robot) {
   robot.AddLeg(MakeHomeLeg());
   robot.AddLeg(MakeWorkshopLeg());
+  robot.AddLeg(MakeDecoratingLeg());
 }
 
 // ---- Reading the scene ----------------------------------------------------------------------
