@@ -13,5 +13,7 @@ std::unique_ptr<Leg> MakeHomeLeg();
 std::unique_ptr<Leg> MakeWorkshopLeg();
 // Decorating (phases 10 and 11): pieces on the candy, then bag, bow, a toy and a background.
 std::unique_ptr<Leg> MakeDecoratingLeg();
+// The eating scene to the end menu, Replay, a few bites, Home; then the run ends.
+std::unique_ptr<Leg> MakeEatingLeg();
 
 }  // namespace game::robot

@@ -35,6 +35,8 @@ void Robot::AddLeg(std::unique_ptr<Leg> leg) {
 }
 
 void AddRoadLegs(Robot& robot) {
+  // First, so that back home at the end of the road it ends the run before the home leg plays.
+  robot.AddLeg(MakeEatingLeg());
   robot.AddLeg(MakeHomeLeg());
   robot.AddLeg(MakeWorkshopLeg());
   robot.AddLeg(MakeDecoratingLeg());
