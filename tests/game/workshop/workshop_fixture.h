@@ -26,8 +26,9 @@ class WorkshopTest : public GameTest {
   int phase() { return gp().GamePhase; }
 
   engine::SceneObject& Shape(int n) { return *h->Require("ShapeButtons").child(n); }
-  engine::SceneObject& StickItem(int n) { return *h->Find("StickShelf")->child(n); }
-  engine::SceneObject& FlavorItem(int n) { return *h->Find("FlavorShelf")->child(n); }
+  // Items by their number, found through the controller, so also while their screen is off.
+  engine::SceneObject& StickItem(int n) { return *gp().AnimMiniGames[1]->gameObject().child(n); }
+  engine::SceneObject& FlavorItem(int n) { return *gp().AnimMiniGames[2]->gameObject().child(n); }
   void TapAt(engine::SceneObject& o) { h->Tap(h->ScreenPointOf(o)); }
 
   // Steps until `done` holds or `seconds` pass; returns the game time it took.
