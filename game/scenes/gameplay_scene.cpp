@@ -12,8 +12,8 @@
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu_script.h"
 #include "game/scenes/art.h"
-#include "game/scenes/decorating_parts.h"
 #include "game/scenes/capture_parts.h"
+#include "game/scenes/decorating_parts.h"
 #include "game/scenes/workshop_art.h"
 #include "game/scenes/workshop_look.h"
 #include "game/ui/widgets.h"
@@ -173,18 +173,19 @@ void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
         engine::CreateUIObject(e, "ShapeHolder1", &b.gameObject(), layout::Stretch());
     Picture(e, "ShapeIcon", &holder, {}, {kShapeIconSize, kShapeIconSize}, look::ShapeIcon(n));
   }
+  // Quick, so the board is whole by the time the curtain has gone; the first frame, held
+  // while the curtain opens, already shows every button.
   auto arrival = engine::AnimationClip::Make("ChooseShapeScreenArrival");
-  arrival
-      ->Scale("Board",
-              {{0, {0.6f, 0.6f}}, {0.35f, {1.04f, 1.04f}, Ease::Out}, {0.5f, {1, 1}, Ease::Smooth}})
-      .Opacity("", {{0, 0}, {0.25f, 1}});
+  arrival->Scale(
+      "Board",
+      {{0, {0.92f, 0.92f}}, {0.2f, {1.03f, 1.03f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}});
   for (int n = 1; n <= 4; ++n) {
-    const float t0 = 0.15f + 0.1f * (n - 1);
+    const float t0 = 0.04f * (n - 1);
     arrival->Scale("ShapeButtons/Shape" + std::to_string(n),
-                   {{0, {0, 0}},
-                    {t0, {0, 0}},
-                    {t0 + 0.3f, {1.12f, 1.12f}, Ease::Out},
-                    {t0 + 0.45f, {1, 1}, Ease::Smooth}});
+                   {{0, {0.6f, 0.6f}},
+                    {t0, {0.6f, 0.6f}},
+                    {t0 + 0.22f, {1.12f, 1.12f}, Ease::Out},
+                    {t0 + 0.36f, {1, 1}, Ease::Smooth}});
   }
   shelf.AddComponent<engine::Group>();
   g.AnimMiniGames[0] =
@@ -635,8 +636,10 @@ GameplayParts BuildGameplayParts(Engine& e) {
     parts.outlines[i] = &o;
   }
   const DecoratingParts decorating =
-      BuildDecoratingParts(e, {.canvas = &canvas, .decorationsHolder = parts.decorationsHolder,
-                               .outlines = parts.outlines, .cotton = parts.cotton,
+      BuildDecoratingParts(e, {.canvas = &canvas,
+                               .decorationsHolder = parts.decorationsHolder,
+                               .outlines = parts.outlines,
+                               .cotton = parts.cotton,
                                .background = &background});
   g.decorationsMenu = decorating.menu;
   g.decorationTransform = decorating.tool;
