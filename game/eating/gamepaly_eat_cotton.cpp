@@ -153,7 +153,10 @@ void GamepalyEatCotton::Crumbs(engine::Vec2 p) {
       shot->GetPixel32(int(p.x * float(shot->width()) / float(screen->width())),
                        int(p.y * float(shot->height()) / float(screen->height())));
   fx->gameObject().SetPosition(cam->ScreenToWorld(p));
-  fx->SetStartColor(engine::Color32{c.r, c.g, c.b, 255}.ToColor());
+  // An outline pixel would make dark crumbs that read as dirt: keep them as light as cotton.
+  const engine::Color base = engine::Color32{c.r, c.g, c.b, 255}.ToColor();
+  const float light = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
+  fx->SetStartColor(engine::Color::Lerp(base, engine::Color::White(), light < 0.55f ? 0.6f : 0.2f));
   fx->Emit(12);
 }
 
