@@ -16,11 +16,15 @@ void Log(std::string_view module, std::string_view message) {
   std::string line;
   line.reserve(module.size() + message.size() + 2);
   line.append(module).append(": ").append(message);
+  LogPlain(line);
+}
+
+void LogPlain(std::string_view line) {
   if (auto& sink = Sink()) {
     sink(line);
     return;
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 LogSink SetLogSink(LogSink sink) {

@@ -1,5 +1,6 @@
-// Log lines: plain text, one per call, with the module's prefix ("scene: ...").
-// Tests may install a sink to see what was logged.
+// Log lines: plain text, one per call. The engine's carry their module's prefix ("scene: ...");
+// the game's own lines (LogPlain, Device::LogLine) are written as they stand. Both take the
+// same path, so a test's sink sees them all, in order.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,9 @@ namespace engine {
 
 // Writes "<module>: <message>" as one line to stderr (and to the sink, if any).
 void Log(std::string_view module, std::string_view message);
+
+// Writes `line` as it stands, through the same sink.
+void LogPlain(std::string_view line);
 
 // Replaces where log lines go; an empty function restores stderr. Returns the old sink.
 using LogSink = std::function<void(std::string_view line)>;

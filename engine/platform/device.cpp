@@ -44,11 +44,7 @@ bool Device::OpenURL(std::string_view url) {
   return true;
 }
 
-void Device::LogLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
+void Device::LogLine(std::string_view line) { LogPlain(line); }
 
 Vec2 Device::RandomInsideUnitCircle() {
   std::uniform_real_distribution<float> d(-1.0f, 1.0f);

@@ -29,6 +29,7 @@ class Device : public EngineSystem {
   void SetHeadless(bool headless) { headless_ = headless; }
   const std::string& lastOpenedURL() const { return lastURL_; }
 
+  // A game log line, written as it stands through the engine's log (engine/core/log.h).
   void LogLine(std::string_view line);
 
   void Seed(uint64_t seed) { rng_.seed(seed); }

@@ -144,9 +144,7 @@ SceneObject& BuildSoundManager(Engine& e) {
 
 void BuildServices(Engine& e) {
   BuildCurtain(e);
-  SceneObject& blocker = e.CreateObject("ClickBlocker");
-  blocker.AddComponent<BlockClicks>();
-  e.DontDestroyOnLoad(blocker);
+  e.CreateObject("ClickBlocker").AddComponent<BlockClicks>();
   BuildSoundManager(e);
   e.CreateObject("EscapeButtonManager").AddComponent<EscapeButtonManager>();
 }

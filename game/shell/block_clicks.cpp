@@ -13,7 +13,7 @@ void SetFlag(engine::Group& group, bool blockRays) {
 }  // namespace
 
 void BlockClicks::Awake() {
-  instance_ = this;
+  RegisterService(*this, Duplicate::ReplaceEarlier);
   BlockAll.Reset();
   ResolveIfStale();
 }
@@ -36,6 +36,11 @@ void BlockClicks::SetBlockAllDelay(float time, bool blockRays) {
   ++writeCount;
   StopAllRoutines();
   StartRoutine("_SetBlockAll", _SetBlockAll(time, blockRays));
+}
+
+void BlockClicks::BlockFor(float time) {
+  SetBlockAll(true);
+  SetBlockAllDelay(time, false);
 }
 
 engine::Routine BlockClicks::_SetBlockAll(float time, bool blockRays) {

@@ -5,13 +5,15 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/group.h"
+#include "game/ui/service.h"
 
 namespace game {
 
-class BlockClicks : public engine::Component {
+// A service (game/ui/service.h) whose newest copy takes over: Instance() is the most recently
+// created blocker.
+class BlockClicks : public engine::Component, public Service<BlockClicks> {
  public:
-  // The most recently created blocker, or nullptr.
-  static BlockClicks* Instance() { return instance_.Get(); }
+  static constexpr const char* kServiceName = "BlockClicks (the click blocker)";
 
   engine::Ref<engine::Group> BlockAll;
   // Bumped by every change asked of the blocker, so another writer of the same flag can tell
@@ -20,6 +22,10 @@ class BlockClicks : public engine::Component {
 
   void SetBlockAll(bool blockRays);
   void SetBlockAllDelay(float time, bool blockRays);
+  // Blocks taps now and lets them through `time` seconds later: the usual guard of a tap
+  // handler or an animation, SetBlockAll(true) then SetBlockAllDelay(time, false).
+  //   BlockClicks::Require().BlockFor(1);
+  void BlockFor(float time);
 
  protected:
   void Awake() override;
@@ -28,7 +34,6 @@ class BlockClicks : public engine::Component {
   engine::Routine _SetBlockAll(float time, bool blockRays);
   void ResolveIfStale();
 
-  static inline engine::Ref<BlockClicks> instance_;
 };
 
 }  // namespace game

@@ -18,17 +18,15 @@ void HomeScene::Awake() { MultiTouchOff(); }
 
 void HomeScene::Start() {
   MultiTouchOff();
-  LevelTransition::Instance()->ShowScene();
-  BlockClicks::Instance()->SetBlockAll(true);
-  BlockClicks::Instance()->SetBlockAllDelay(1, false);
+  LevelTransition::Require().ShowScene();
+  BlockClicks::Require().BlockFor(1);
   if (auto* mark = SoundOff.Get()) mark->SetEnabled(SoundManager::soundOn != 1);
 }
 
 void HomeScene::btnPlayClick() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-  LevelTransition::Instance()->HideSceneAndLoadNext("Gameplay");
-  BlockClicks::Instance()->SetBlockAll(true);
-  BlockClicks::Instance()->SetBlockAllDelay(1, false);
+  LevelTransition::Require().HideSceneAndLoadNext("Gameplay");
+  BlockClicks::Require().BlockFor(1);
 }
 
 void HomeScene::btnSoundClicked() {
@@ -59,8 +57,7 @@ void HomeScene::btnSoundClicked() {
     prefs->SetInt("MusicOn", SoundManager::musicOn);
     prefs->Save();
   }
-  BlockClicks::Instance()->SetBlockAll(true);
-  BlockClicks::Instance()->SetBlockAllDelay(0.3f, false);
+  BlockClicks::Require().BlockFor(0.3f);
 }
 
 void HomeScene::ExitGame() {

@@ -16,17 +16,12 @@ void LevelTransition::Awake() {
     engine().LoadScene(nextLevelName);
     return;
   }
-  if (instance_ && instance_.Get() != this) {
-    // A later scene's copy of the curtain: the first one stays, in whatever state it is.
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance_ = this;
+  // A later scene's copy of the curtain goes; the first one stays, in whatever state it is.
+  RegisterService(*this);
 }
 
 void LevelTransition::Start() {
-  if (instance_.Get() != this) return;
-  engine().DontDestroyOnLoad(gameObject());
+  if (Instance() != this) return;
   anim = GetComponent<engine::Animator>();
 }
 
@@ -49,8 +44,7 @@ engine::Routine LevelTransition::LoadScene(std::string levelName) {
 
 void LevelTransition::Open() {
   if (auto* a = anim.Get()) a->SetBool("bClose", false);
-  Block(true);
-  if (auto* b = BlockClicks::Instance()) b->SetBlockAllDelay(1, false);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 void LevelTransition::ShowScene() { Open(); }

@@ -9,12 +9,14 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/statics.h"
+#include "game/ui/service.h"
 
 namespace game {
 
-class LevelTransition : public engine::Component {
+// A service (game/ui/service.h): the first curtain stays; a later scene's copy removes itself.
+class LevelTransition : public engine::Component, public Service<LevelTransition> {
  public:
-  static LevelTransition* Instance() { return instance_.Get(); }
+  static constexpr const char* kServiceName = "LevelTransition (the curtain)";
   // The scene to load from the in-between scene; set by every request, never cleared.
   static inline std::string nextLevelName;
 
@@ -35,7 +37,6 @@ class LevelTransition : public engine::Component {
   engine::Routine WaitHideAndShowScene();
   void Open();
 
-  static inline engine::Ref<LevelTransition> instance_;
   static inline const engine::StaticReset reset_{[] { nextLevelName.clear(); }};
 };
 

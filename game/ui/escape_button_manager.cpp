@@ -12,8 +12,6 @@ void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName
                                                            : functionName + "*" + functionParam);
 }
 
-void EscapeButtonManager::Start() { engine().DontDestroyOnLoad(gameObject()); }
-
 void EscapeButtonManager::OnEnable() {
   subscription_ =
       engine().SubscribeSceneLoaded([this](const std::string& name) { OnSceneLoaded(name); });

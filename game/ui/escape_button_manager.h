@@ -9,11 +9,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/statics.h"
+#include "game/ui/service.h"
 
 namespace game {
 
-class EscapeButtonManager : public engine::Component {
+// A service (game/ui/service.h): one per run, so a back press is handled once.
+class EscapeButtonManager : public engine::Component, public Service<EscapeButtonManager> {
  public:
+  static constexpr const char* kServiceName = "EscapeButtonManager (the back key)";
+
   // The top of the stack is the back element.
   static inline std::vector<std::string> EscapeButonFunctionStack;
   bool bDisableEsc = false;
@@ -24,7 +28,7 @@ class EscapeButtonManager : public engine::Component {
   void OnSceneLoaded(const std::string& sceneName);
 
  protected:
-  void Start() override;
+  void Awake() override { RegisterService(*this); }
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

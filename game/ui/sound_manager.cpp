@@ -53,16 +53,8 @@ void SoundManager::StopSource(engine::AudioSource& source) {
   engine::Trace::Emit("sound", {{"name", FieldName(&source)}, {"action", "stop"}});
 }
 
-SoundManager* SoundManager::Instance() {
-  if (SoundManager* sm = instance.Get()) return sm;
-  if (!engine::Engine::HasCurrent()) return nullptr;
-  instance = engine::Engine::Current().FindObjectOfType<SoundManager>();
-  return instance.Get();
-}
-
 void SoundManager::Start() {
   if (auto* music = gameplayMusic.Get()) OriginalMusicVolume = music->volume();
-  engine().DontDestroyOnLoad(gameObject());
   engine::Preferences* prefs = Prefs(engine());
   if (!prefs || !prefs->HasKey("SoundOn")) {
     SetSound(true);

@@ -10,18 +10,22 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/statics.h"
+#include "game/ui/service.h"
 
 namespace game {
 
 using SoundRef = engine::Ref<engine::AudioSource>;
 
-class SoundManager : public engine::Component {
+// A service (game/ui/service.h): one manager per run; a later copy removes itself.
+class SoundManager : public engine::Component, public Service<SoundManager> {
  public:
+  static constexpr const char* kServiceName = "SoundManager";
+
   static inline int32_t musicOn = 1;  // 1 = on, anything else = off
   static inline int32_t soundOn = 1;
 
-  // The manager, looked up again when the cached one is gone; nullptr when there is none.
-  static SoundManager* Instance();
+  // Instance(): the manager, looked up again when the cached one is gone; nullptr when there
+  // is none.
 
   // The sources, children of the manager's object, set by the scene builder.
   SoundRef gameplayMusic, ButtonClick, PopUpShow, PopUpHide, SelectStick, SelectFlavor,
@@ -43,6 +47,7 @@ class SoundManager : public engine::Component {
   float originalMusicVolume() const { return OriginalMusicVolume; }
 
  protected:
+  void Awake() override { RegisterService(*this); }
   void Start() override;
 
  private:
@@ -56,7 +61,6 @@ class SoundManager : public engine::Component {
   bool Usable(const SoundRef& sound, const char* op) const;
 
   float OriginalMusicVolume = 1;
-  static inline engine::Ref<SoundManager> instance;
   static inline const engine::StaticReset reset_{[] { musicOn = soundOn = 1; }};
 };
 

@@ -27,6 +27,17 @@ TEST(Device, OpensOnlyWebAddresses) {
   }
 }
 
+TEST(Device, GameLinesShareTheEngineLogAsTheyStand) {
+  testing_support::LogCapture log;
+  Device d;
+  engine::Log("scene", "loading Gameplay");
+  d.LogLine("Heart now controll decorationMen");
+  engine::LogPlain("Can't load scene: Level name to set");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"scene: loading Gameplay",
+                                                   "Heart now controll decorationMen",
+                                                   "Can't load scene: Level name to set"}));
+}
+
 TEST(Device, RandomPointsLieInTheUnitCircleAndFollowTheSeed) {
   Device a(42), b(42), c(43);
   bool differs = false;

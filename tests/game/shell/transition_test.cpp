@@ -82,6 +82,19 @@ TEST_F(Transitions, ANewerDelayedUnblockReplacesAPendingOne) {
   EXPECT_TRUE(Blocked()) << "the replaced 3 s unblock never fires";
 }
 
+TEST_F(Transitions, BlockForBlocksNowAndReleasesAfterItsTime) {
+  BlockClicks::Require().BlockFor(0.5f);
+  EXPECT_TRUE(Blocked());
+  h->TapObject("ButtonPlay");
+  EXPECT_EQ(e().activeSceneName(), "HomeScene");
+  h->StepSeconds(0.45);
+  EXPECT_TRUE(Blocked());
+  h->StepSeconds(0.1);
+  EXPECT_FALSE(Blocked()) << "released half a second after the call";
+  h->TapObject("ButtonPlay");
+  EXPECT_TRUE(LevelTransition::Instance()->bLoadScene) << "taps reach the buttons again";
+}
+
 TEST_F(Transitions, AnImmediateBlockIsUndoneByAPendingDelayedUnblock) {
   BlockClicks& b = *BlockClicks::Instance();
   b.SetBlockAllDelay(0.5f, false);
