@@ -1,5 +1,8 @@
 #include "engine/render/graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
 
@@ -53,9 +56,40 @@ bool DrawContext::DrawMaskedQuad(const Texture& texture, const Texture& mask, Ma
 
 void DrawContext::DrawPicture(const Picture& picture, const Affine& worldMatrix, const Rect& local,
                               Color tint) {
-  if (!picture.ok()) return;
+  if (!picture.ok() || !InView(worldMatrix, local)) return;
+  if (tint.a * alpha_ <= 0.0f) return;
   Texture* t = picture.TextureFor(PixelSize(worldMatrix, local.size()));
   if (t) DrawQuad(t, worldMatrix, local, tint);
+}
+
+void DrawContext::PreparePicture(const Picture& picture, const Affine& worldMatrix,
+                                 const Rect& local) {
+  if (!picture.ok() || !picture.isSvg()) return;
+  Vec2 size = PixelSize(worldMatrix, local.size());
+  if (InView(worldMatrix, local))
+    picture.Prepare(size);
+  else if (size.x >= 1 && size.y >= 1)
+    picture.PrepareLater(size);
+}
+
+bool DrawContext::InView(const Affine& worldMatrix, const Rect& local) const {
+  Affine m = view_ * worldMatrix;
+  Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
+               m.Apply({local.x + local.w, local.y + local.h}),
+               m.Apply({local.x, local.y + local.h})};
+  // Squeezed to a line or a point, a quad covers no pixel.
+  float area = (c[1] - c[0]).x * (c[3] - c[0]).y - (c[1] - c[0]).y * (c[3] - c[0]).x;
+  if (std::abs(area) < 1e-6f) return false;
+  if (!camera_) return true;
+  Rect vp = camera_->viewportPixels();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return x1 > vp.x && x0 < vp.x + vp.w && y1 > vp.y && y0 < vp.y + vp.h;
 }
 
 Vec2 DrawContext::PixelSize(const Affine& worldMatrix, Vec2 localSize) const {

@@ -90,8 +90,14 @@ class DrawContext {
                       const Affine& worldMatrix, const Rect& local, Color tint,
                       const Rect& uv = Rect::Unit());
   // A picture over `local`; SVG art is rasterized for the pixel size it covers on screen.
+  // A picture wholly outside the view, or squeezed to nothing, is skipped without a raster.
   void DrawPicture(const Picture& picture, const Affine& worldMatrix, const Rect& local,
                    Color tint);
+  // From Graphic::Prepare: starts the raster DrawPicture will want, on a picture worker.
+  // A picture out of view is prepared only once the first frame is on screen.
+  void PreparePicture(const Picture& picture, const Affine& worldMatrix, const Rect& local);
+  // Whether `local` under `worldMatrix` covers any of the view.
+  bool InView(const Affine& worldMatrix, const Rect& local) const;
   void DrawRect(const Affine& worldMatrix, const Rect& local, Color tint) {
     DrawQuad(nullptr, worldMatrix, local, tint);
   }
@@ -125,6 +131,9 @@ class Graphic : public Component {
  public:
   // Draws the graphic. Called only while the graphic is enabled and its object active.
   virtual void Draw(DrawContext& ctx) = 0;
+  // Called for every graphic of a frame before any is drawn, to start the rasters the frame
+  // will draw (DrawContext::PreparePicture), so that they are made side by side. Draws nothing.
+  virtual void Prepare(DrawContext& ctx) { (void)ctx; }
 
   // Whether a world point is on this graphic, for pointer hits. The default: never.
   virtual bool HitTest(Vec2 worldPoint) const { (void)worldPoint; return false; }

@@ -3,15 +3,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "engine/render/backend.h"
+#include "engine/render/raster_cache.h"
 
 namespace engine {
 namespace {
@@ -19,8 +26,8 @@ namespace {
 struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
   std::vector<std::string> errors;
-  int svgRasters = 0;
 };
+std::atomic<int> gSvgRasters{0};
 Cache& TheCache() {
   static Cache c;
   return c;
@@ -94,7 +101,7 @@ TextureRef RasterizeSvg(const std::string& text, int w, int h) {
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   if (!s) return nullptr;
-  ++TheCache().svgRasters;
+  ++gSvgRasters;
   TextureRef t = render_detail::TextureFromSurface(s);
   SDL_FreeSurface(s);
   return t;
@@ -107,6 +114,124 @@ TextureRef DecodeImage(const std::string& bytes) {
   TextureRef t = render_detail::TextureFromSurface(s);
   SDL_FreeSurface(s);
   return t;
+}
+
+// How a raster is asked for.
+enum Mode { kNow, kSoon, kLater };
+
+}  // namespace
+
+struct Picture::Raster {
+  int w = 0, h = 0;
+  std::shared_ptr<const std::string> text;
+  uint64_t hash = 0;
+  // Guarded by the workers' lock until done; after that only the main thread touches them.
+  bool taken = false;  // someone is making it
+  bool done = false;
+  TextureRef texture;
+  std::string error;
+  bool reported = false;
+};
+
+namespace {
+using Raster = Picture::Raster;
+
+// Makes one raster: from the disk cache when it has it, else by rasterizing (and caching).
+void Make(Raster& r) {
+  TextureRef t = render_detail::ReadCachedRaster(r.hash, r.w, r.h);
+  if (!t) {
+    t = RasterizeSvg(*r.text, r.w, r.h);
+    if (t)
+      render_detail::WriteCachedRaster(r.hash, *t);
+    else
+      r.error = IMG_GetError();
+  }
+  r.texture = std::move(t);
+}
+
+// The picture workers: one raster per thread at a time, in the order asked. The thread that
+// needs a raster no worker has started makes it itself rather than wait for a free worker.
+class Workers {
+ public:
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    work_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+  void Submit(std::shared_ptr<Raster> r, bool later) {
+    std::lock_guard lock(mutex_);
+    if (threads_.empty()) {
+      unsigned n = std::thread::hardware_concurrency();
+      n = std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u);
+      for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    (later ? later_ : now_).push_back(std::move(r));
+    work_.notify_one();
+  }
+
+  void Wait(const std::shared_ptr<Raster>& r) {
+    std::unique_lock lock(mutex_);
+    if (r->done) return;
+    if (!r->taken) {
+      r->taken = true;
+      lock.unlock();
+      Make(*r);
+      lock.lock();
+      r->done = true;
+      return;
+    }
+    done_.wait(lock, [&] { return r->done; });
+  }
+
+  void StartLater() {
+    std::lock_guard lock(mutex_);
+    if (laterOpen_) return;
+    laterOpen_ = true;
+    work_.notify_all();
+  }
+
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0 && now_.empty() && (!laterOpen_ || later_.empty()); });
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return stop_ || !now_.empty() || (laterOpen_ && !later_.empty()); });
+      if (stop_) return;
+      auto& queue = now_.empty() ? later_ : now_;
+      std::shared_ptr<Raster> r = std::move(queue.front());
+      queue.pop_front();
+      if (!r->taken) {
+        r->taken = true;
+        ++busy_;
+        lock.unlock();
+        Make(*r);
+        lock.lock();
+        r->done = true;
+        --busy_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<std::shared_ptr<Raster>> now_, later_;
+  bool laterOpen_ = false;
+  bool stop_ = false;
+  int busy_ = 0;
+  std::vector<std::thread> threads_;
+};
+Workers& TheWorkers() {
+  static Workers w;
+  return w;
 }
 
 void Fail(const std::string& path, const std::string& why) {
@@ -128,27 +253,42 @@ void Picture::RasterSize(Vec2 pixelSize, int& w, int& h) {
   h = step(pixelSize.y);
 }
 
-Texture* Picture::TextureFor(Vec2 pixelSize) const {
-  if (!ok_) return nullptr;
-  if (kind_ != Kind::Svg) return texture_.get();
+std::shared_ptr<Picture::Raster> Picture::RasterFor(Vec2 pixelSize, int mode) const {
+  if (!ok_ || kind_ != Kind::Svg) return nullptr;
   // The raster covers the box at the art's own proportions, so a stretched picture is still
   // sharp along its longer side.
   float s = std::max(pixelSize.x / naturalSize_.x, pixelSize.y / naturalSize_.y);
   int w, h;
   RasterSize({naturalSize_.x * s, naturalSize_.y * s}, w, h);
   int key = std::max(w, h);
-  auto& mine = rasters_;
-  auto it = mine.find(key);
-  if (it != mine.end()) return it->second.get();
-  TextureRef t = RasterizeSvg(svgText_, w, h);
-  if (!t) {
-    Log("render", "cannot rasterize picture '" + path_ + "' at " + std::to_string(w) + "x" +
-                      std::to_string(h) + ": " + IMG_GetError());
-    t = MakeTexture(1, 1);
+  auto it = rasters_.find(key);
+  if (it != rasters_.end()) return it->second;
+  auto r = std::make_shared<Raster>();
+  r->w = w;
+  r->h = h;
+  r->text = svgText_;
+  r->hash = svgHash_;
+  rasters_.emplace(key, r);
+  if (mode != kNow) TheWorkers().Submit(r, mode == kLater);
+  return r;
+}
+
+void Picture::Prepare(Vec2 pixelSize) const { RasterFor(pixelSize, kSoon); }
+void Picture::PrepareLater(Vec2 pixelSize) const { RasterFor(pixelSize, kLater); }
+
+Texture* Picture::TextureFor(Vec2 pixelSize) const {
+  if (!ok_) return nullptr;
+  if (kind_ != Kind::Svg) return texture_.get();
+  std::shared_ptr<Raster> r = RasterFor(pixelSize, kNow);
+  TheWorkers().Wait(r);
+  if (!r->texture) {
+    if (!r->reported)
+      Fail(path_, "the SVG does not parse at " + std::to_string(r->w) + "x" +
+                      std::to_string(r->h) + ": " + r->error);
+    r->reported = true;
+    r->texture = MakeTexture(1, 1);
   }
-  Texture* raw = t.get();
-  mine.emplace(key, std::move(t));
-  return raw;
+  return r->texture.get();
 }
 
 std::shared_ptr<Picture> Picture::FromTexture(TextureRef texture) {
@@ -175,15 +315,12 @@ PictureRef LoadPicture(std::string_view path) {
     if (!SvgSize(bytes, size)) {
       Fail(key, "not an SVG document with a width and height or a view box");
     } else {
-      // A tiny raster proves that the document parses before anything is shown.
-      pic->svgText_ = std::move(bytes);
+      // Parsed when first rasterized: a trial raster here would cost every launch for a
+      // fault the build's asset test already catches.
+      pic->svgHash_ = render_detail::ContentHash(bytes);
+      pic->svgText_ = std::make_shared<const std::string>(std::move(bytes));
       pic->naturalSize_ = size;
-      if (!RasterizeSvg(pic->svgText_, 16, 16)) {
-        Fail(key, std::string("the SVG does not parse: ") + IMG_GetError());
-        pic->svgText_.clear();
-      } else {
-        pic->ok_ = true;
-      }
+      pic->ok_ = true;
     }
   } else {
     pic->texture_ = DecodeImage(bytes);
@@ -233,6 +370,9 @@ void ClearPictureCache() {
   TheCache().pictures.clear();
 }
 
-int SvgRasterCount() { return TheCache().svgRasters; }
+void StartLaterRasters() { TheWorkers().StartLater(); }
+void WaitForPictureWorkers() { TheWorkers().WaitIdle(); }
+
+int SvgRasterCount() { return gSvgRasters; }
 
 }  // namespace engine

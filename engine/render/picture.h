@@ -3,7 +3,13 @@
 //
 // SVG art is rasterized at the pixel size at which it is shown on this screen, so it is crisp
 // on any display; rasters are cached by file and size (sizes are rounded up to a step of 16
-// pixels, so a piece being scaled does not rasterize every frame). PNG files are read once.
+// pixels, so a piece being scaled does not rasterize every frame), and on disk when the app
+// turns that on (engine/render/raster_cache.h). PNG files are read once.
+//
+// Rasters are made on picture workers, one picture per thread: the renderer asks for every
+// picture a frame shows (Prepare) before it draws any, so the rasters of a new scene are made
+// side by side. Art a scene will need soon but does not show yet asks with PrepareLater; those
+// wait until the first frame is on screen (StartLaterRasters).
 //
 //   engine::PictureRef play = engine::LoadPicture("art/home/play.svg");   // cached by path
 //   image.SetPicture(play);          // or image.SetPicture("art/home/play.svg")
@@ -11,9 +17,12 @@
 // A missing or unreadable file is bad content: LoadPicture logs "render: cannot load picture
 // '<path>': <why>" and returns a picture that draws nothing (ok() false), and the path joins
 // PictureErrors(), which the app checks after building a scene to stop at start-up with a
-// clear message instead of showing holes.
+// clear message instead of showing holes. An SVG is parsed when it is first rasterized (a
+// test parses every one at build time); one that does not parse is reported the same way
+// then, and draws nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +49,11 @@ class Picture {
   Texture* TextureFor(Vec2 pixelSize) const;
   // The raster size an SVG shown at `pixelSize` gets (the cache key).
   static void RasterSize(Vec2 pixelSize, int& w, int& h);
+  // Starts the raster for `pixelSize` on a picture worker unless it is made or under way, so
+  // that TextureFor finds it (or waits only for what is left).
+  void Prepare(Vec2 pixelSize) const;
+  // The same, started only once the first frame is on screen.
+  void PrepareLater(Vec2 pixelSize) const;
 
   // A picture showing a texture (for example a capture handed to another scene).
   static std::shared_ptr<Picture> FromTexture(TextureRef texture);
@@ -47,6 +61,8 @@ class Picture {
 
   // Internal: made by LoadPicture.
   Picture(Kind kind, std::string path) : path_(std::move(path)), kind_(kind) {}
+  // Internal: one raster of an SVG, made on a picture worker or by the first one to need it.
+  struct Raster;
 
  private:
   friend std::shared_ptr<const Picture> LoadPicture(std::string_view path);
@@ -54,9 +70,13 @@ class Picture {
   Kind kind_;
   bool ok_ = false;
   Vec2 naturalSize_{};
-  std::string svgText_;  // the document, kept to rasterize new sizes
-  TextureRef texture_;   // PNG or texture pictures
-  mutable std::map<int, TextureRef> rasters_;  // SVG rasters by their longer side
+  // The raster for `pixelSize`, made, under way or new; nullptr for other kinds.
+  std::shared_ptr<Raster> RasterFor(Vec2 pixelSize, int mode) const;
+
+  std::shared_ptr<const std::string> svgText_;  // the document, kept to rasterize new sizes
+  uint64_t svgHash_ = 0;                        // its key in the disk cache
+  TextureRef texture_;                          // PNG or texture pictures
+  mutable std::map<int, std::shared_ptr<Raster>> rasters_;  // SVG rasters by their longer side
 };
 
 using PictureRef = std::shared_ptr<const Picture>;
@@ -71,6 +91,11 @@ TextureRef LoadTexture(std::string_view path, int width = 0, int height = 0);
 // Paths that failed to load since start-up (or since ClearPictureErrors).
 const std::vector<std::string>& PictureErrors();
 void ClearPictureErrors();
+
+// Lets PrepareLater rasters start (the renderer calls it once a frame is on screen).
+void StartLaterRasters();
+// Waits until the picture workers have nothing left to do (tests).
+void WaitForPictureWorkers();
 
 // Drops every cached picture and raster (tests, or a low-memory signal).
 void ClearPictureCache();

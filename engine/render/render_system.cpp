@@ -16,6 +16,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_walk.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 
@@ -58,28 +59,33 @@ void RenderSystem::Render(Engine& engine) {
   if (!ok()) return;
   bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
   frameRequested_ = false;
-  if (!draw) return;
-  if (def_.headless) {
-    DrawScreen(engine, false);
-    if (drainHeadless_) backend_->Drain();
-  } else {
-    // Straight into the window: a screen-sized picture copied over would cost two more
-    // full-screen passes, which a software rasterizer feels.
-    DrawScreen(engine, true);
-    backend_->PresentWindow();
+  if (draw) {
+    if (def_.headless) {
+      DrawScreen(engine, false);
+      if (drainHeadless_) backend_->Drain();
+    } else {
+      // Straight into the window: a screen-sized picture copied over would cost two more
+      // full-screen passes, which a software rasterizer feels.
+      DrawScreen(engine, true);
+      backend_->PresentWindow();
+    }
   }
+  // The first frame is out: art kept for later (the curtain) may now be rasterized.
+  StartLaterRasters();
 }
 
 namespace {
+// Draws one camera, or with `prepare` only starts the rasters its pictures will want.
 int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, int order,
-            int targetHeight) {
+            int targetHeight, bool prepare = false) {
   DrawContext ctx(backend, &cam, cam.WorldToPixels(), targetHeight);
   WalkCamera(engine, cam, order, [&](SceneObject& o, const WalkState& st) {
     ctx.SetAlpha(st.alpha);
     for (auto& c : o.components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()))
-        if (g->enabled()) g->Draw(ctx);
+        if (g->enabled()) prepare ? g->Prepare(ctx) : g->Draw(ctx);
   });
+  if (prepare) return 0;
   backend.Flush();
   return ctx.quadCount();
 }
@@ -96,6 +102,9 @@ void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
       backend_->BeginWindow(w, h, vp, clear);
   };
   auto cams = ScreenCameras(engine);
+  // Every picture of the frame is asked for before the first is drawn, so that new rasters
+  // are made side by side on the picture workers.
+  for (size_t i = 0; i < cams.size(); ++i) DrawOne(engine, *backend_, *cams[i], int(i), h, true);
   int quads = 0;
   bool first = true;
   if (cams.empty()) begin({0, 0, float(w), float(h)}, Color::Black());
@@ -119,6 +128,7 @@ bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     RequestFrame();
     return true;
   }
+  DrawOne(engine, *backend_, camera, 0, target->height(), true);
   backend_->Begin(*target, camera.viewportPixels(), Color::Clear());
   quadsLastFrame_ = DrawOne(engine, *backend_, camera, 0, target->height());
   return true;

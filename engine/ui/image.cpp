@@ -42,6 +42,22 @@ void Image::Draw(DrawContext& ctx) {
   }
 }
 
+void Image::Prepare(DrawContext& ctx) {
+  if (!picture_) return;
+  const SceneObject& o = gameObject();
+  Vec2 scale = o.localScale();
+  if (scale.x != 0 && scale.y != 0) {
+    ctx.PreparePicture(*picture_, o.WorldMatrix(), DrawRect());
+    return;
+  }
+  // Scaled to nothing, it is about to grow in (a pop-up, the curtain's emblem): its raster at
+  // its own size is made once the first frame is on screen.
+  Affine m = Affine::Compose(o.localPosition(), o.localRotation(), {1, 1});
+  if (o.parent()) m = o.parent()->WorldMatrix() * m;
+  Vec2 size = ctx.PixelSize(m, DrawRect().size());
+  if (picture_->isSvg() && size.x >= 1 && size.y >= 1) picture_->PrepareLater(size);
+}
+
 bool Image::HitTest(Vec2 worldPoint) const {
   auto* rt = GetComponent<RectTransform>();
   Rect r = rt ? rt->rect() : Rect::AroundPivot(ownSize_, {0.5f, 0.5f});

@@ -41,6 +41,7 @@ class Image : public Graphic, public AnimatedProperties {
   void SetSize(Vec2 size);
 
   void Draw(DrawContext& ctx) override;
+  void Prepare(DrawContext& ctx) override;
   bool HitTest(Vec2 worldPoint) const override;
 
   // Clips swap the picture (AnimationClip::Pictures).

@@ -1,0 +1,192 @@
+#include "engine/render/raster_cache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Settings {
+  std::mutex mutex;
+  std::string folder;
+  size_t cap = kRasterCacheCap;
+};
+Settings& TheSettings() {
+  static Settings s;
+  return s;
+}
+
+std::string Folder(size_t* cap = nullptr) {
+  Settings& s = TheSettings();
+  std::lock_guard lock(s.mutex);
+  if (cap) *cap = s.cap;
+  return s.folder;
+}
+
+constexpr char kMagic[4] = {'C', 'C', 'R', 'S'};
+constexpr uint32_t kVersion = 1;
+
+struct Header {
+  char magic[4];
+  uint32_t version;
+  uint32_t width;
+  uint32_t height;
+  uint64_t content;
+  uint64_t pixels;  // PixelHash of the pixels that follow
+};
+static_assert(sizeof(Header) == 32);
+
+// A quick hash of the pixels, eight bytes at a time: it is there to catch a damaged file, and
+// must cost far less than rasterizing.
+uint64_t PixelHash(const uint8_t* p, size_t n) {
+  uint64_t h = 0x243f6a8885a308d3ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 31;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// Keeps the folder under its cap, dropping the entries used longest ago.
+void Trim(const std::string& folder, size_t cap) {
+  static std::mutex trimming;
+  std::lock_guard lock(trimming);
+  struct Entry {
+    fs::path path;
+    fs::file_time_type used;
+    uintmax_t size;
+  };
+  std::vector<Entry> entries;
+  uintmax_t total = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::error_code fe;
+    if (!e.is_regular_file(fe)) continue;
+    uintmax_t size = e.file_size(fe);
+    if (fe) continue;
+    entries.push_back({e.path(), e.last_write_time(fe), size});
+    total += size;
+  }
+  if (total <= cap) return;
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.used < b.used; });
+  for (const Entry& e : entries) {
+    if (total <= cap) break;
+    if (fs::remove(e.path, ec)) total -= e.size;
+  }
+}
+}  // namespace
+
+void SetRasterCache(std::string folder, size_t capBytes) {
+  Settings& s = TheSettings();
+  std::lock_guard lock(s.mutex);
+  s.folder = std::move(folder);
+  s.cap = capBytes;
+}
+
+bool RasterCacheOn() { return !Folder().empty(); }
+
+std::string UserRasterCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/cotton-candy/pictures";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.cache/cotton-candy/pictures";
+  return {};
+}
+
+namespace render_detail {
+
+uint64_t ContentHash(std::string_view text) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+std::string CachedRasterPath(uint64_t content, int w, int h) {
+  std::string folder = Folder();
+  if (folder.empty()) return {};
+  char name[64];
+  std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster", static_cast<unsigned long long>(content),
+                w, h);
+  return folder + name;
+}
+
+TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
+  std::string path = CachedRasterPath(content, w, h);
+  if (path.empty()) return nullptr;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  const size_t bytes = size_t(w) * size_t(h) * 4;
+  Header head{};
+  TextureRef t;
+  bool good = std::fread(&head, sizeof head, 1, f) == 1 &&
+              std::memcmp(head.magic, kMagic, 4) == 0 && head.version == kVersion &&
+              head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content;
+  if (good) {
+    t = MakeTexture(w, h);
+    auto raw = t->raw();
+    // Exactly the pixels and nothing after them: a longer file is not what was written.
+    good = raw.size() == bytes && std::fread(raw.data(), 1, bytes, f) == bytes &&
+           std::fgetc(f) == EOF && PixelHash(raw.data(), bytes) == head.pixels;
+  }
+  std::fclose(f);
+  std::error_code ec;
+  if (!good) {
+    Log("render", "picture cache: ignoring the damaged entry " + path);
+    fs::remove(path, ec);
+    return nullptr;
+  }
+  // Marks it used, so trimming keeps it over the entries of art no longer shown.
+  fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+  return t;
+}
+
+void WriteCachedRaster(uint64_t content, const Texture& raster) {
+  if (raster.format() != TextureFormat::RGBA32) return;
+  size_t cap = 0;
+  std::string folder = Folder(&cap);
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string path = CachedRasterPath(content, raster.width(), raster.height());
+  static std::atomic<unsigned> serial{0};
+  std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+  auto raw = raster.raw();
+  Header head{};
+  std::memcpy(head.magic, kMagic, 4);
+  head.version = kVersion;
+  head.width = uint32_t(raster.width());
+  head.height = uint32_t(raster.height());
+  head.content = content;
+  head.pixels = PixelHash(raw.data(), raw.size());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return;
+  bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
+            std::fwrite(raw.data(), 1, raw.size(), f) == raw.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) fs::rename(temp, path, ec);
+  if (!ok || ec) {
+    fs::remove(temp, ec);
+    return;
+  }
+  Trim(folder, cap);
+}
+
+}  // namespace render_detail
+}  // namespace engine

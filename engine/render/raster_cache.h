@@ -1,0 +1,44 @@
+// Rasters of SVG art kept on disk between runs, so a launch reads the pixels it showed last
+// time instead of rasterizing them again. Off until the app names a folder (tests leave it off
+// unless they ask for it).
+//
+// An entry is one file named by a hash of the SVG document and the pixel size; it holds a
+// header (size, hashes of the document and of the pixels) and the pixels as a texture keeps
+// them. An entry that does not check out (cut short, damaged, another size) is ignored and
+// written again. Entries are written to a temporary name and renamed, so a reader never sees
+// half of one; past the size cap the entries used longest ago go first.
+//
+//   engine::SetRasterCache(engine::UserRasterCacheFolder());   // at start-up, in a window
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+inline constexpr size_t kRasterCacheCap = size_t(64) << 20;
+
+// Turns the disk cache on in `folder` (made when needed), or off with "".
+void SetRasterCache(std::string folder, size_t capBytes = kRasterCacheCap);
+bool RasterCacheOn();
+// The user's cache folder for rasters: $XDG_CACHE_HOME/cotton-candy/pictures, else
+// ~/.cache/cotton-candy/pictures; "" when neither is known.
+std::string UserRasterCacheFolder();
+
+namespace render_detail {
+// A hash of an SVG document (the key of its entries).
+uint64_t ContentHash(std::string_view text);
+// The cached raster of the document with hash `content` at w x h, or nullptr. Safe on any
+// thread.
+TextureRef ReadCachedRaster(uint64_t content, int w, int h);
+// Stores a raster; failures only cost the next launch a rasterization. Safe on any thread.
+void WriteCachedRaster(uint64_t content, const Texture& raster);
+// The file an entry lives in (tests damage it on purpose).
+std::string CachedRasterPath(uint64_t content, int w, int h);
+}  // namespace render_detail
+
+}  // namespace engine
