@@ -25,6 +25,7 @@
 #include "engine/platform/system.h"
 #include "engine/platform/window.h"
 #include "engine/render/font.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "game/robot/robot.h"
@@ -109,6 +110,9 @@ bool App::Init(std::string& error) {
     error = why;
     return false;
   }
+  // A launch in a window reads back the rasters of the last one; headless runs (tests, CI,
+  // screenshots) rasterize afresh and leave the player's cache alone.
+  if (!options_.headless) engine::SetRasterCache(engine::UserRasterCacheFolder());
   if (!options_.tracePath.empty() &&
       (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
        !engine::Trace::Open(options_.tracePath, error)))

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
     return 1;
   }
-  return game.Run();
+  const int code = game.Run();
+#if !defined(__SANITIZE_ADDRESS__)
+  // Run ends with the preferences safely on disk; tearing every system down after that only
+  // keeps a child waiting (closing the sound device alone takes a tenth of a second). The
+  // sanitizer builds tear down in full, for the leak check.
+  std::fflush(nullptr);
+  std::_Exit(code);
+#endif
+  return code;
 }

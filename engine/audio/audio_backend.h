@@ -16,6 +16,10 @@ class AudioBackend {
   // Decodes a WAV or OGG file into what Play needs, and measures it.
   virtual bool Decode(const std::string& fileBytes, std::shared_ptr<void>& samples, float& seconds,
                       std::string& error) = 0;
+  // Decodes a sound file on disk when it is first played; `stream` keeps it on disk and plays
+  // it as it goes (long music). False with the reason when the file does not decode.
+  virtual bool DecodeFile(const std::string& path, bool stream, std::shared_ptr<void>& samples,
+                          std::string& error) = 0;
   virtual std::shared_ptr<void> Silence(float seconds) = 0;
 
   // A voice is one source's own channel, from its first Play until it is disabled.
@@ -33,6 +37,9 @@ std::unique_ptr<AudioBackend> MakeVirtualAudioBackend();
 std::unique_ptr<AudioBackend> MakeMixerAudioBackend(const AudioDef& def, std::string& error);
 
 // Length of a WAV or OGG (Vorbis or Opus) file from its headers, without decoding it.
-bool MeasureSoundFile(const std::string& fileBytes, float& seconds, std::string& error);
+// `fileSize`, when larger than the bytes given, says the bytes are the head of a WAV file of
+// that size.
+bool MeasureSoundFile(const std::string& fileBytes, float& seconds, std::string& error,
+                      size_t fileSize = 0);
 
 }  // namespace engine

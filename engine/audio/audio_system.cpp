@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/audio/audio_backend.h"
@@ -47,11 +49,47 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPat
   return LoadReported(path, std::move(name));
 }
 
+namespace {
+// Past this a sound is streamed from its file as it plays (the music), not decoded whole.
+constexpr Sint64 kStreamBytes = Sint64(1) << 20;
+// Enough of a file for the headers that give its length.
+constexpr Sint64 kHeadBytes = 64 * 1024;
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadHead(const std::string& path, std::string name,
+                                                       std::string& why) {
+  const std::string file = AssetPath(path);
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    why = "missing sound file " + file +
+          " (sounds are made by the build; build the 'candy_assets' target)";
+    return nullptr;
+  }
+  const Sint64 size = SDL_RWsize(rw);
+  std::string head(size_t(std::clamp<Sint64>(size, 0, kHeadBytes)), '\0');
+  const size_t got = head.empty() ? 0 : SDL_RWread(rw, head.data(), 1, head.size());
+  SDL_RWclose(rw);
+  head.resize(got);
+  // An OGG file keeps its length on its last page.
+  if (Sint64(got) < size && head.compare(0, 4, "OggS") == 0 && !ReadAsset(path, head)) head.clear();
+  float seconds = 0;
+  if (!MeasureSoundFile(head, seconds, why, size_t(std::max<Sint64>(size, 0)))) {
+    why = "cannot read sound file " + file + ": " + why;
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), seconds));
+  clip->path_ = file;
+  clip->stream_ = size > kStreamBytes;
+  return clip;
+}
+
 std::shared_ptr<const AudioClip> AudioSystem::LoadReported(const std::string& path,
                                                            std::string name) {
   std::string bytes, why;
   std::shared_ptr<const AudioClip> clip;
-  if (!ReadAsset(path, bytes))
+  if (!backend_->isVirtual()) {
+    if ((clip = LoadHead(path, std::move(name), why))) return clip;
+  } else if (!ReadAsset(path, bytes))
     why = "missing sound file " + AssetPath(path) +
           " (sounds are made by the build; build the 'candy_assets' target)";
   else if (!(clip = ClipFromFile(std::move(name), bytes, &why)))
@@ -94,6 +132,17 @@ void AudioSystem::CloseVoice(int voice) {
 
 void AudioSystem::Play(int voice, const AudioSource& source, double now) {
   const AudioClip& clip = *source.clip();
+  if (!clip.path_.empty() && !clip.samples_ && !clip.failed_) {
+    std::string why;
+    if (!backend_->DecodeFile(clip.path_, clip.stream_, clip.samples_, why)) {
+      // Checked at build time; a file damaged since is named once and then stays silent.
+      clip.failed_ = true;
+      why = "cannot decode sound file " + clip.path_ + ": " + why;
+      Log("audio", why);
+      RecordAssetError(why);
+    }
+  }
+  if (clip.failed_) return;
   backend_->Play(voice, clip.samples_, clip.length(), source.Gain(), source.loop(), now);
   if (started_.size() >= kStartedKept)
     started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);

@@ -40,8 +40,10 @@ class AudioSystem : public EngineSystem {
 
   // ---- Clips --------------------------------------------------------------------------
   // The game's sound `name`: "sounds/<name>.wav", else "sounds/<name>.ogg", loaded once and
-  // cached. A missing or unreadable file is logged and reported as an asset error naming the
-  // file (the app stops at start-up with it); the result is then nullptr.
+  // cached. Only the headers are read here; the sound is decoded when first played, and long
+  // ones (the music) are streamed from the file. Only one streamed sound plays at a time. A missing
+  // or unreadable file is logged and reported as an asset error naming the file (the app stops at
+  // start-up with it); the result is then nullptr.
   std::shared_ptr<const AudioClip> Sound(std::string_view name);
   // Any WAV or OGG asset, by its path under the asset root; reported like Sound. Not cached.
   std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath);
@@ -72,6 +74,9 @@ class AudioSystem : public EngineSystem {
   bool IsPlaying(int voice, double now) const;
   void SetGain(int voice, float gain);
   std::shared_ptr<const AudioClip> LoadReported(const std::string& path, std::string name);
+  // A clip that decodes on first play, measured from the file's headers.
+  std::shared_ptr<const AudioClip> LoadHead(const std::string& path, std::string name,
+                                            std::string& why);
 
   std::unique_ptr<AudioBackend> backend_;
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> sounds_;

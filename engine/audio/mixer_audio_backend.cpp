@@ -17,10 +17,22 @@ int MixVolume(float gain) {
   return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// A decoded sound, or a streamed one (SDL_mixer's one music stream).
+struct MixSound {
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;
+  ~MixSound() {
+    // Both free calls halt what still plays them, and are safe after the device has closed,
+    // so a clip may outlive the system.
+    if (chunk) Mix_FreeChunk(chunk);
+    if (music) Mix_FreeMusic(music);
+  }
+};
+
 std::shared_ptr<void> Own(Mix_Chunk* chunk) {
-  // Mix_FreeChunk halts any channel still playing the chunk, and is safe after the device
-  // has closed, so a clip may outlive the system.
-  return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  auto s = std::make_shared<MixSound>();
+  s->chunk = chunk;
+  return s;
 }
 
 class MixerAudioBackend final : public AudioBackend {
@@ -49,6 +61,7 @@ class MixerAudioBackend final : public AudioBackend {
   ~MixerAudioBackend() override {
     if (open_) {
       Mix_HaltChannel(-1);
+      Mix_HaltMusic();
       Mix_CloseAudio();
     }
     Mix_Quit();
@@ -65,8 +78,28 @@ class MixerAudioBackend final : public AudioBackend {
       error = Mix_GetError();
       return false;
     }
-    samples = Own(chunk);
     seconds = float(chunk->alen / bytesPerSecond_);
+    samples = Own(chunk);
+    return true;
+  }
+
+  bool DecodeFile(const std::string& path, bool stream, std::shared_ptr<void>& samples,
+                  std::string& error) override {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+      error = SDL_GetError();
+      return false;
+    }
+    auto sound = std::make_shared<MixSound>();
+    if (stream)
+      sound->music = Mix_LoadMUS_RW(rw, 1);
+    else
+      sound->chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!sound->music && !sound->chunk) {
+      error = Mix_GetError();
+      return false;
+    }
+    samples = std::move(sound);
     return true;
   }
 
@@ -94,21 +127,43 @@ class MixerAudioBackend final : public AudioBackend {
   }
   void CloseVoice(int voice) override {
     if (voice < 0) return;
-    Mix_HaltChannel(voice);
+    Stop(voice);
     free_.push_back(voice);
   }
   void Play(int voice, const std::shared_ptr<void>& samples, float, float gain, bool loop,
             double) override {
     if (voice < 0 || !samples) return;
+    const auto* sound = static_cast<const MixSound*>(samples.get());
+    Stop(voice);
+    if (sound->music) {
+      // One stream plays at a time: the voice that starts it takes it over.
+      musicVoice_ = voice;
+      Mix_VolumeMusic(MixVolume(gain));
+      Mix_PlayMusic(sound->music, loop ? -1 : 1);
+      return;
+    }
     Mix_Volume(voice, MixVolume(gain));
-    Mix_PlayChannel(voice, static_cast<Mix_Chunk*>(samples.get()), loop ? -1 : 0);
+    Mix_PlayChannel(voice, sound->chunk, loop ? -1 : 0);
   }
   void Stop(int voice) override {
-    if (voice >= 0) Mix_HaltChannel(voice);
+    if (voice < 0) return;
+    if (voice == musicVoice_) {
+      Mix_HaltMusic();
+      musicVoice_ = -1;
+    }
+    Mix_HaltChannel(voice);
   }
-  bool IsPlaying(int voice, double) const override { return voice >= 0 && Mix_Playing(voice); }
+  bool IsPlaying(int voice, double) const override {
+    if (voice < 0) return false;
+    if (voice == musicVoice_) return Mix_PlayingMusic();
+    return Mix_Playing(voice);
+  }
   void SetGain(int voice, float gain) override {
-    if (voice >= 0) Mix_Volume(voice, MixVolume(gain));
+    if (voice < 0) return;
+    if (voice == musicVoice_)
+      Mix_VolumeMusic(MixVolume(gain));
+    else
+      Mix_Volume(voice, MixVolume(gain));
   }
 
  private:
@@ -117,6 +172,7 @@ class MixerAudioBackend final : public AudioBackend {
   int frequency_ = 0;
   double bytesPerSecond_ = 1;
   std::vector<int> free_;
+  int musicVoice_ = -1;  // the voice playing the music stream
 };
 
 }  // namespace

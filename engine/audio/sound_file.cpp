@@ -20,7 +20,8 @@ uint64_t Le64(const unsigned char* p) {
   return Le32(p) | (uint64_t(Le32(p + 4)) << 32);
 }
 
-bool MeasureWav(const unsigned char* d, size_t n, float& seconds, std::string& error) {
+bool MeasureWav(const unsigned char* d, size_t n, size_t fileSize, float& seconds,
+                std::string& error) {
   uint32_t byteRate = 0;
   bool haveData = false;
   uint64_t dataBytes = 0;
@@ -31,7 +32,7 @@ bool MeasureWav(const unsigned char* d, size_t n, float& seconds, std::string& e
     } else if (std::memcmp(d + at, "data", 4) == 0) {
       haveData = true;
       // A writer that streamed the file may leave the size too large; trust the bytes.
-      dataBytes = std::min<uint64_t>(size, n - (at + 8));
+      dataBytes = std::min<uint64_t>(size, std::max(n, fileSize) - (at + 8));
     }
     at += 8 + size + (size & 1);
   }
@@ -76,11 +77,12 @@ bool MeasureOgg(const unsigned char* d, size_t n, float& seconds, std::string& e
 
 }  // namespace
 
-bool MeasureSoundFile(const std::string& fileBytes, float& seconds, std::string& error) {
+bool MeasureSoundFile(const std::string& fileBytes, float& seconds, std::string& error,
+                      size_t fileSize) {
   const auto* d = reinterpret_cast<const unsigned char*>(fileBytes.data());
   const size_t n = fileBytes.size();
   if (n >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WAVE", 4) == 0)
-    return MeasureWav(d, n, seconds, error);
+    return MeasureWav(d, n, fileSize, seconds, error);
   if (n >= 4 && std::memcmp(d, "OggS", 4) == 0) return MeasureOgg(d, n, seconds, error);
   error = "neither a WAV nor an OGG file";
   return false;

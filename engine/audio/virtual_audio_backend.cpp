@@ -16,6 +16,10 @@ class VirtualAudioBackend final : public AudioBackend {
     samples.reset();
     return MeasureSoundFile(fileBytes, seconds, error);
   }
+  bool DecodeFile(const std::string&, bool, std::shared_ptr<void>& samples, std::string&) override {
+    samples.reset();
+    return true;
+  }
   std::shared_ptr<void> Silence(float) override { return nullptr; }
 
   int OpenVoice() override {

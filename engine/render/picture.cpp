@@ -142,7 +142,7 @@ void Make(Raster& r) {
   if (!t) {
     t = RasterizeSvg(*r.text, r.w, r.h);
     if (t)
-      render_detail::WriteCachedRaster(r.hash, *t);
+      render_detail::WriteCachedRaster(r.hash, r.w, r.h, *t);
     else
       r.error = IMG_GetError();
   }

@@ -41,12 +41,16 @@ constexpr uint32_t kVersion = 1;
 struct Header {
   char magic[4];
   uint32_t version;
-  uint32_t width;
+  uint32_t width;  // the size asked for (the key)
   uint32_t height;
   uint64_t content;
-  uint64_t pixels;  // PixelHash of the pixels that follow
+  uint64_t pixels;       // PixelHash of the pixels that follow
+  uint32_t rasterWidth;  // the raster's own size, which the rasterizer may round up
+  uint32_t rasterHeight;
 };
-static_assert(sizeof(Header) == 32);
+static_assert(sizeof(Header) == 40);
+// Past this a header names no raster this game makes.
+constexpr uint32_t kMaxSide = 8192;
 
 // A quick hash of the pixels, eight bytes at a time: it is there to catch a damaged file, and
 // must cost far less than rasterizing.
@@ -100,7 +104,9 @@ void SetRasterCache(std::string folder, size_t capBytes) {
   s.cap = capBytes;
 }
 
-bool RasterCacheOn() { return !Folder().empty(); }
+bool RasterCacheOn() {
+  return !Folder().empty();
+}
 
 std::string UserRasterCacheFolder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -122,8 +128,8 @@ std::string CachedRasterPath(uint64_t content, int w, int h) {
   std::string folder = Folder();
   if (folder.empty()) return {};
   char name[64];
-  std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster", static_cast<unsigned long long>(content),
-                w, h);
+  std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster",
+                static_cast<unsigned long long>(content), w, h);
   return folder + name;
 }
 
@@ -132,14 +138,16 @@ TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   if (path.empty()) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
-  const size_t bytes = size_t(w) * size_t(h) * 4;
   Header head{};
   TextureRef t;
   bool good = std::fread(&head, sizeof head, 1, f) == 1 &&
               std::memcmp(head.magic, kMagic, 4) == 0 && head.version == kVersion &&
-              head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content;
+              head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content &&
+              head.rasterWidth > 0 && head.rasterWidth <= kMaxSide && head.rasterHeight > 0 &&
+              head.rasterHeight <= kMaxSide;
   if (good) {
-    t = MakeTexture(w, h);
+    const size_t bytes = size_t(head.rasterWidth) * head.rasterHeight * 4;
+    t = MakeTexture(int(head.rasterWidth), int(head.rasterHeight));
     auto raw = t->raw();
     // Exactly the pixels and nothing after them: a longer file is not what was written.
     good = raw.size() == bytes && std::fread(raw.data(), 1, bytes, f) == bytes &&
@@ -157,24 +165,26 @@ TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   return t;
 }
 
-void WriteCachedRaster(uint64_t content, const Texture& raster) {
+void WriteCachedRaster(uint64_t content, int w, int h, const Texture& raster) {
   if (raster.format() != TextureFormat::RGBA32) return;
   size_t cap = 0;
   std::string folder = Folder(&cap);
   if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string path = CachedRasterPath(content, raster.width(), raster.height());
+  std::string path = CachedRasterPath(content, w, h);
   static std::atomic<unsigned> serial{0};
   std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
   auto raw = raster.raw();
   Header head{};
   std::memcpy(head.magic, kMagic, 4);
   head.version = kVersion;
-  head.width = uint32_t(raster.width());
-  head.height = uint32_t(raster.height());
+  head.width = uint32_t(w);
+  head.height = uint32_t(h);
   head.content = content;
   head.pixels = PixelHash(raw.data(), raw.size());
+  head.rasterWidth = uint32_t(raster.width());
+  head.rasterHeight = uint32_t(raster.height());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return;
   bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&

@@ -35,8 +35,9 @@ uint64_t ContentHash(std::string_view text);
 // The cached raster of the document with hash `content` at w x h, or nullptr. Safe on any
 // thread.
 TextureRef ReadCachedRaster(uint64_t content, int w, int h);
-// Stores a raster; failures only cost the next launch a rasterization. Safe on any thread.
-void WriteCachedRaster(uint64_t content, const Texture& raster);
+// Stores the raster made for w x h (the rasterizer may round its own size up); failures only
+// cost the next launch a rasterization. Safe on any thread.
+void WriteCachedRaster(uint64_t content, int w, int h, const Texture& raster);
 // The file an entry lives in (tests damage it on purpose).
 std::string CachedRasterPath(uint64_t content, int w, int h);
 }  // namespace render_detail

@@ -223,6 +223,50 @@ TEST_P(SoundFiles, PlaysLoopsAndMutesOnItsOwnChannel) {
   EXPECT_FALSE(a.isPlaying());
 }
 
+TEST_P(SoundFiles, LongMusicStreamsBesideEffects) {
+  // Past a megabyte a sound plays from its file as it goes; effects still play beside it.
+  std::ofstream(dir / "sounds" / "music.wav", std::ios::binary) << Wav(70.0f);
+  auto& music = engine->CreateObject("Music").AddComponent<AudioSource>();
+  auto& click = engine->CreateObject("Click").AddComponent<AudioSource>();
+  music.SetClip(audio->Sound("music"));
+  click.SetClip(audio->Sound("coins"));
+  ASSERT_NE(music.clip(), nullptr);
+  EXPECT_NEAR(music.clip()->length(), 70.0f, 0.01f) << "the length comes from the headers";
+  music.SetLoop(true);
+  music.Play();
+  click.Play();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(click.isPlaying());
+  music.SetVolume(0.3f);
+  click.Stop();
+  EXPECT_TRUE(music.isPlaying());
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_FALSE(engine::HasAssetError());
+}
+
+TEST_P(SoundFiles, AFileThatNoLongerDecodesIsNamedWhenFirstPlayed) {
+  if (GetParam() == AudioBackendKind::Virtual) GTEST_SKIP() << "the virtual backend never decodes";
+  // Headers that measure, samples in a format no decoder knows.
+  std::string wav = Wav(0.5f);
+  wav[20] = char(0x34);
+  wav[21] = char(0x12);
+  std::ofstream(dir / "sounds" / "broken.wav", std::ios::binary) << wav;
+  auto& s = engine->CreateObject("Broken").AddComponent<AudioSource>();
+  s.SetClip(audio->Sound("broken"));
+  ASSERT_NE(s.clip(), nullptr) << "only the headers are read when loading";
+  EXPECT_FALSE(engine::HasAssetError());
+  std::vector<std::string> lines;
+  auto old = engine::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  s.Play();
+  s.Play();
+  engine::SetLogSink(old);
+  EXPECT_FALSE(s.isPlaying());
+  ASSERT_EQ(lines.size(), 1u) << "named once, then silent";
+  EXPECT_NE(lines[0].find("sounds/broken.wav"), std::string::npos) << lines[0];
+  EXPECT_NE(engine::TakeAssetError().find("sounds/broken.wav"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(, SoundFiles,
                          ::testing::Values(AudioBackendKind::Virtual, AudioBackendKind::Device),
                          [](const auto& info) {
@@ -265,3 +309,33 @@ TEST(AudioDevice, NoDeviceRunsSilentlyWithOneWarning) {
 }
 
 }  // namespace
+
+// Every sound the build makes decodes through the mixer, as the game decodes it when first
+// played: a file that would fail there fails here, at build time.
+TEST(GameSounds, EveryOneDecodesOnTheMixer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  struct RootGuard {
+    std::string old = engine::AssetRoot();
+    ~RootGuard() { engine::SetAssetRoot(old); }
+  } guard;
+  engine::SetAssetRoot(CANDY_ASSET_DIR);
+  {
+    Engine e(engine::EngineDef{.fixedFrameTime = 0.1});
+    auto& audio = e.AddSystem<AudioSystem>(engine::AudioDef{.backend = AudioBackendKind::Device});
+    if (audio.isVirtual()) GTEST_SKIP() << "SDL_mixer could not open the chosen audio driver";
+    int count = 0;
+    for (const auto& f :
+         std::filesystem::directory_iterator(std::string(CANDY_ASSET_DIR) + "/sounds")) {
+      std::string name = f.path().filename().string();
+      auto& s = e.CreateObject(name).AddComponent<AudioSource>();
+      s.SetClip(audio.LoadClip("sounds/" + name));
+      ASSERT_NE(s.clip(), nullptr) << name;
+      s.Play();
+      EXPECT_FALSE(engine::HasAssetError()) << engine::TakeAssetError();
+      EXPECT_TRUE(s.isPlaying()) << name;
+      s.Stop();
+      ++count;
+    }
+    EXPECT_GE(count, 19);
+  }
+}

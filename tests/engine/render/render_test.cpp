@@ -207,6 +207,37 @@ TEST_F(Pictures, MissingOrBrokenFileIsReportedByName) {
   EXPECT_NE(engine::TakeAssetError().find("missing.svg"), std::string::npos);
 }
 
+TEST_F(Pictures, AnSvgThatDoesNotParseIsNamedWhenFirstDrawn) {
+  // Its head names a size, so loading passes; only the rasterizer finds no picture in it.
+  std::string path = WriteSvg("hollow.svg", "<!-- <svg width='10' height='10'> -->");
+  engine::PictureRef pic = engine::LoadPicture(path);
+  EXPECT_TRUE(pic->ok());
+  EXPECT_FALSE(engine::HasAssetError());
+  testing_support::LogCapture logs;
+  UiWorld w(540, 960, true);
+  Pinned(w, w.canvas, "Hollow", {0.5f, 0.5f}, {400, 400}, Color::White()).SetPicture(pic);
+  ASSERT_TRUE(w.render->CaptureScreen(*w.engine));
+  ASSERT_TRUE(w.render->CaptureScreen(*w.engine));
+  EXPECT_EQ(logs.Count("hollow.svg"), 1) << "named once";
+  EXPECT_NE(engine::TakeAssetError().find("hollow.svg"), std::string::npos);
+}
+
+// Rasters asked for ahead on the workers are the very pixels a raster made on the spot has.
+TEST_F(Pictures, PreparedRastersMatchOnesMadeOnTheSpot) {
+  std::string path = WriteSvg("disc.svg", kDisc);
+  auto spot = engine::LoadPicture(path)->TextureFor({300, 300})->GetPixels32();
+  engine::ClearPictureCache();
+  engine::PictureRef pic = engine::LoadPicture(path);
+  pic->Prepare({300, 300});
+  pic->PrepareLater({120, 120});
+  engine::StartLaterRasters();
+  engine::WaitForPictureWorkers();
+  const int made = engine::SvgRasterCount();
+  EXPECT_EQ(pic->TextureFor({300, 300})->GetPixels32(), spot);
+  EXPECT_EQ(pic->TextureFor({120, 120})->width(), 128);
+  EXPECT_EQ(engine::SvgRasterCount(), made) << "both were made ahead";
+}
+
 TEST(Texture, BlocksAndRawBytesCountRowsFromTheBottom) {
   for (auto format : {engine::TextureFormat::RGBA32, engine::TextureFormat::Alpha8}) {
     engine::Texture t(4, 3, format);

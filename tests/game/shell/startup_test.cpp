@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/platform/preferences.h"
+#include "engine/render/picture.h"
+#include "engine/render/render_system.h"
 #include "game/shell/splash_scene.h"
 #include "tests/support/game_fixture.h"
 
@@ -106,4 +108,23 @@ TEST_F(Startup, TheStartIsOnTheDiskSoonAfterTheSplashWithoutAnExit) {
       << "written while the game runs, not only at a clean exit";
 }
 
+}  // namespace
+
+namespace {
+// The first frame rasterizes only what it shows: the splash art, not the curtain that hangs
+// out of view (and its emblem, scaled to nothing) until a scene changes. Those follow on the
+// picture workers once the frame is out.
+TEST_F(Startup, TheFirstFrameRastersOnlyWhatItShows) {
+  engine::ClearPictureCache();
+  Launch();
+  auto* render = e().GetSystem<engine::RenderSystem>();
+  ASSERT_NE(render, nullptr);
+  const int before = engine::SvgRasterCount();
+  ASSERT_TRUE(render->CaptureScreen(e()));
+  engine::WaitForPictureWorkers();
+  EXPECT_EQ(engine::SvgRasterCount() - before, 2) << "the splash background and the logo";
+  h->Step();
+  engine::WaitForPictureWorkers();
+  EXPECT_EQ(engine::SvgRasterCount() - before, 5) << "then the drapes and the emblem";
+}
 }  // namespace

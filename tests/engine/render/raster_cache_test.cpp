@@ -1,0 +1,132 @@
+// The disk cache of SVG rasters: what it reads back is what was rasterized, a damaged entry is
+// ignored and written again, and the folder stays under its cap.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/render/picture.h"
+#include "engine/render/raster_cache.h"
+#include "tests/support/harness.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kBadge =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+    "<circle cx='50' cy='50' r='44' fill='#ffb0d0' stroke='#7a3070' stroke-width='6'/>"
+    "<rect x='30' y='40' width='40' height='20' rx='6' fill='#fff4a0'/></svg>";
+
+class RasterCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ClearPictureCache();
+    svg = dir.File("badge.svg");
+    std::ofstream(svg) << kBadge;
+    // The reference: rasterized with the cache off.
+    reference = engine::LoadPicture(svg)->TextureFor({200, 200})->GetPixels32();
+    engine::ClearPictureCache();
+    engine::SetRasterCache(dir.File("cache"));
+  }
+  void TearDown() override {
+    engine::SetRasterCache("");
+    engine::ClearPictureCache();
+  }
+  // A fresh load of the picture at 200 px: its pixels, and whether it was rasterized.
+  std::vector<engine::Color32> Load(bool& rasterized) {
+    engine::ClearPictureCache();
+    int before = engine::SvgRasterCount();
+    auto pixels = engine::LoadPicture(svg)->TextureFor({200, 200})->GetPixels32();
+    rasterized = engine::SvgRasterCount() != before;
+    return pixels;
+  }
+  std::string Entry(int size) {
+    return engine::render_detail::CachedRasterPath(engine::render_detail::ContentHash(kBadge), size,
+                                                   size);
+  }
+
+  testing_support::TempDir dir;
+  std::string svg;
+  std::vector<engine::Color32> reference;
+};
+
+TEST_F(RasterCache, ReadsBackExactlyThePixelsItWrote) {
+  bool rasterized = false;
+  EXPECT_EQ(Load(rasterized), reference);
+  EXPECT_TRUE(rasterized) << "an empty cache rasterizes";
+  EXPECT_TRUE(fs::is_regular_file(Entry(208)));
+  EXPECT_EQ(Load(rasterized), reference);
+  EXPECT_FALSE(rasterized) << "the second launch reads the entry";
+}
+
+TEST_F(RasterCache, ADamagedEntryIsIgnoredAndWrittenAgain) {
+  bool rasterized = false;
+  Load(rasterized);
+  const std::string entry = Entry(208);
+  const std::string good = testing_support::Slurp(entry);
+  ASSERT_GT(good.size(), 40u);
+  // Another size's entry under this name: a header that names the wrong size.
+  engine::ClearPictureCache();
+  engine::LoadPicture(svg)->TextureFor({100, 100});
+  const std::string otherSize = testing_support::Slurp(Entry(112));
+  std::mt19937 random(7);
+  std::string noise(good.size(), '\0');
+  for (char& c : noise) c = char(random());
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"empty", ""},
+               {"header only", good.substr(0, 40)},
+               {"cut short", good.substr(0, good.size() / 2)},
+               {"one byte short", good.substr(0, good.size() - 1)},
+               {"a byte too many", good + "x"},
+               {"random bytes", noise},
+               {"one pixel changed", flipped},
+               {"another size", otherSize}};
+  testing_support::LogCapture logs;
+  for (const Case& c : cases) {
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_EQ(Load(rasterized), reference) << c.what;
+    EXPECT_TRUE(rasterized) << c.what;
+    EXPECT_EQ(testing_support::Slurp(entry), good) << c.what << ": written again";
+    EXPECT_EQ(Load(rasterized), reference) << c.what;
+    EXPECT_FALSE(rasterized) << c.what << ": the rewritten entry is read";
+  }
+  EXPECT_EQ(logs.Count("damaged entry"), int(std::size(cases)));
+}
+
+TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
+  // Entries of 256, 240 and 224 px hold 262, 230 and 200 kB; the cap holds two of them.
+  engine::SetRasterCache(dir.File("cache"), 500 * 1024);
+  auto pic = engine::LoadPicture(svg);
+  pic->TextureFor({250, 250});
+  pic->TextureFor({230, 230});
+  // The 240 entry is the oldest in use: 256 was read back since.
+  fs::last_write_time(Entry(240), fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::last_write_time(Entry(256), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  pic->TextureFor({220, 220});
+  EXPECT_FALSE(fs::exists(Entry(240)));
+  EXPECT_TRUE(fs::exists(Entry(256)));
+  EXPECT_TRUE(fs::exists(Entry(224)));
+  uintmax_t total = 0;
+  for (const auto& f : fs::directory_iterator(dir.File("cache"))) total += f.file_size();
+  EXPECT_LE(total, 500u * 1024);
+}
+
+TEST(RasterCacheDefaults, OffUnlessAskedForAndUnderTheUsersCacheFolder) {
+  EXPECT_FALSE(engine::RasterCacheOn());
+  std::string folder = engine::UserRasterCacheFolder();
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && *xdg == '/') {
+    EXPECT_EQ(folder, std::string(xdg) + "/cotton-candy/pictures");
+  } else if (home && *home == '/') {
+    EXPECT_EQ(folder, std::string(home) + "/.cache/cotton-candy/pictures");
+  }
+}
+
+}  // namespace
