@@ -23,7 +23,9 @@ class EatingLeg : public Leg {
     if (r.Scene() == "HomeScene") return EndAtHome(r);
     auto* eat = r.engine().FindObjectOfType<GamepalyEatCotton>();
     if (!eat || !eat->texCopy) return;
-    if (eat != visit_) StartVisit(*eat, r);
+    // A new visit has a new mask. The leg keeps the old one alive, so its address cannot come
+    // back for the next scene's (the component's own address can).
+    if (eat->texCopy != visitMask_) StartVisit(*eat, r);
 
     if (engine::SceneObject* menu = r.Find("EndMenu"); menu && menu->activeInHierarchy())
       return AtTheEndMenu(r);
@@ -45,7 +47,7 @@ class EatingLeg : public Leg {
 
  private:
   void StartVisit(GamepalyEatCotton& eat, Robot& r) {
-    visit_ = &eat;
+    visitMask_ = eat.texCopy;
     ++visits_;
     bitesThisVisit_ = 0;
     r.Wait(0.3);
@@ -118,7 +120,7 @@ class EatingLeg : public Leg {
     if (auto* device = r.engine().GetSystem<engine::Device>()) device->Quit(r.engine());
   }
 
-  const GamepalyEatCotton* visit_ = nullptr;
+  engine::TextureRef visitMask_;
   int visits_ = 0;
   int bitesThisVisit_ = 0;
   bool unwrappedShot_ = false, halfShot_ = false, endShot_ = false, wentHome_ = false;
