@@ -147,8 +147,9 @@ bool App::Init(std::string& error) {
   window_->DrawableSize(pw, ph);
   e.AddSystem<engine::Screen>(pw > 0 ? pw : wd.width, ph > 0 ? ph : wd.height);
   e.AddSystem<engine::Input>();
-  e.AddSystem<engine::EventSystem>();
-  e.AddSystem<engine::PhysicsSystem>();
+  auto& events = e.AddSystem<engine::EventSystem>();
+  // Colliders take presses through the event system; physics itself knows nothing of the UI.
+  events.AddRaycastSource(&e.AddSystem<engine::PhysicsSystem>().raycastSource());
   e.AddSystem<engine::AudioSystem>(engine::AudioDef{
       .backend = options_.headless ? engine::AudioBackendKind::Virtual
                                    : engine::AudioBackendKind::Device});

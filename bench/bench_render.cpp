@@ -180,6 +180,36 @@ void BM_SceneOfCachedPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneOfCachedPictures)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Nanoseconds per Camera::Main() in a scene of `objects` objects: it is asked per canvas, per
+// layer and per pointer event, so it must not grow with the scene.
+double MainCameraNs(benchmark::State& state, int objects) {
+  engine::Engine e(engine::EngineDef{.fixedFrameTime = 1.0 / 60.0});
+  e.CreateObject("Main Camera").AddComponent<engine::Camera>().isMain = true;
+  for (int i = 0; i < objects; ++i) e.CreateObject("o" + std::to_string(i));
+  e.Frame();
+  constexpr int kCalls = 20000;
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(engine::Camera::Main());
+    auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / kCalls);
+  }
+  (void)state;
+  return best;
+}
+
+void BM_MainCamera(benchmark::State& state) {
+  double small = 1e9, big = 1e9;
+  for (auto _ : state) {
+    small = std::min(small, MainCameraNs(state, 10));
+    big = std::min(big, MainCameraNs(state, 1000));
+  }
+  bench::Note("main_camera_1000_objects", big, "ns");
+  bench::Record("main_camera_1000_over_10_objects", big / small, "x", 1.5);
+}
+BENCHMARK(BM_MainCamera)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ColdBackgroundRaster(benchmark::State& state) {
   std::string svg =
       "<svg xmlns='http://www.w3.org/2000/svg' width='1080' height='1920'>"

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_layers.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -11,11 +12,25 @@ std::array<std::string, PhysicsLayers::kMaxLayers>& Names() {
   static std::array<std::string, PhysicsLayers::kMaxLayers> names = [] {
     std::array<std::string, PhysicsLayers::kMaxLayers> n;
     n[PhysicsLayers::kDefault] = "Default";
-    n[PhysicsLayers::kDecoration] = "Decoration";
-    n[PhysicsLayers::kDecorationTransform] = "DecorationTransform";
     return n;
   }();
   return names;
+}
+
+struct Matrix {
+  std::array<uint16_t, PhysicsLayers::kMaxLayers> masks;
+  uint32_t version = 0;
+  Matrix() { masks.fill(0xffff); }
+};
+
+Matrix& CollisionMatrix() {
+  static Matrix m;
+  return m;
+}
+
+void CheckLayer(int layer) {
+  if (layer < 0 || layer >= PhysicsLayers::kMaxLayers)
+    Fatal("physics", "layer " + std::to_string(layer) + " is out of range 0..15");
 }
 
 }  // namespace
@@ -46,6 +61,34 @@ int PhysicsLayers::Define(std::string_view name) {
   Fatal("physics", "all 16 physics layers are taken; reuse a layer instead of defining '" +
                        std::string(name) + "'");
 }
+
+void PhysicsLayers::SetCollision(int a, int b, bool collide) {
+  CheckLayer(a);
+  CheckLayer(b);
+  Matrix& m = CollisionMatrix();
+  const auto bitA = static_cast<uint16_t>(1u << a), bitB = static_cast<uint16_t>(1u << b);
+  if (collide) {
+    m.masks[a] |= bitB;
+    m.masks[b] |= bitA;
+  } else {
+    m.masks[a] &= static_cast<uint16_t>(~bitB);
+    m.masks[b] &= static_cast<uint16_t>(~bitA);
+  }
+  ++m.version;
+}
+
+bool PhysicsLayers::Collide(int a, int b) {
+  CheckLayer(a);
+  CheckLayer(b);
+  return (CollisionMatrix().masks[a] & (1u << b)) != 0;
+}
+
+uint16_t PhysicsLayers::CollisionMask(int layer) {
+  CheckLayer(layer);
+  return CollisionMatrix().masks[layer];
+}
+
+uint32_t PhysicsLayers::matrixVersion() { return CollisionMatrix().version; }
 
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {
   LayerMask mask;

@@ -1,6 +1,13 @@
 // Physics layers: a small process-wide table of names and bits. Every collider sits on one
 // layer; queries take a mask of layers. Box2D filters with 16-bit categories, so there are at
-// most 16 layers.
+// most 16 layers. The engine knows only "Default"; the game names its own layers and says
+// which pairs do not collide (neither touch nor raise trigger events), before it builds scenes:
+//
+//   const int piece = engine::PhysicsLayers::Define("Decoration");
+//   const int handle = engine::PhysicsLayers::Define("DecorationTransform");
+//   engine::PhysicsLayers::SetCollision(piece, handle, false);  // a dragged piece passes through
+//
+// Queries (OverlapCircle and the like) take their own mask and ignore the collision matrix.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +20,8 @@ namespace engine {
 class PhysicsLayers {
  public:
   static constexpr int kMaxLayers = 16;
-  // Always present, in this order.
+  // Always present.
   static constexpr int kDefault = 0;
-  static constexpr int kDecoration = 1;
-  static constexpr int kDecorationTransform = 2;
 
   // The layer with this name, or -1 when there is none.
   static int NameToLayer(std::string_view name);
@@ -24,6 +29,15 @@ class PhysicsLayers {
   static const std::string& LayerToName(int layer);
   // The layer with this name, adding it when it is new. Asserts when all 16 are taken.
   static int Define(std::string_view name);
+
+  // Whether colliders on layers `a` and `b` collide; every pair does until told otherwise.
+  // A change reaches existing colliders at the next physics step.
+  static void SetCollision(int a, int b, bool collide);
+  static bool Collide(int a, int b);
+  // The layers that a collider on `layer` collides with, as bits.
+  static uint16_t CollisionMask(int layer);
+  // Bumped by every change of the matrix.
+  static uint32_t matrixVersion();
 };
 
 // A set of layers, as queries take it.

@@ -12,8 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/raycast.h"
+#include "engine/render/raycast.h"
 
 namespace engine {
 namespace physics_internal {
@@ -143,7 +142,7 @@ struct PhysicsSystem::Impl {
   PhysicsDef def;
   b2World world;
   ColliderRaycaster raycaster;
-  bool joinedEvents = false;
+  uint32_t matrixVersion = PhysicsLayers::matrixVersion();  // the one the fixtures filter by
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<uint64_t, BodyRecord*> byObject;
   std::vector<b2Fixture*> scratch;
@@ -167,6 +166,7 @@ struct PhysicsSystem::Impl {
       Fatal("physics",
             "colliders were changed or queried during a physics step; do it from "
             "Update or a routine instead");
+    if (matrixVersion != PhysicsLayers::matrixVersion()) Refilter();
     size_t keep = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
       BodyRecord& rec = *bodies[i];
@@ -179,6 +179,20 @@ struct PhysicsSystem::Impl {
       ++keep;
     }
     bodies.resize(keep);
+  }
+
+  // The game changed which layers collide: existing fixtures take the new masks.
+  void Refilter() {
+    matrixVersion = PhysicsLayers::matrixVersion();
+    for (auto& rec : bodies)
+      for (auto& col : rec->colliders) {
+        if (!col->collider) continue;
+        for (b2Fixture* f : col->fixtures) {
+          b2Filter filter = f->GetFilterData();
+          filter.maskBits = PhysicsLayers::CollisionMask(col->collider->layer_);
+          f->SetFilterData(filter);
+        }
+      }
   }
 
   void DestroyFixtures(ColliderRecord& col) {
@@ -301,7 +315,7 @@ struct PhysicsSystem::Impl {
     fd.restitution = c.bounciness_;
     fd.isSensor = c.isTrigger_;
     fd.filter.categoryBits = static_cast<uint16>(1u << c.layer_);
-    fd.filter.maskBits = 0xffff;
+    fd.filter.maskBits = PhysicsLayers::CollisionMask(c.layer_);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&col);
     auto add = [&](const b2Shape& shape) {
       fd.shape = &shape;
@@ -419,23 +433,7 @@ struct PhysicsSystem::Impl {
 
 PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(*this, def)) {}
 
-// The source is not removed on the way out: systems live exactly as long as their engine, the
-// event system calls its sources only inside a frame, and it may already be gone by then.
-void PhysicsSystem::JoinEventSystem(Engine& engine) {
-  if (impl_->joinedEvents) return;
-  if (EventSystem* events = engine.GetSystem<EventSystem>()) {
-    events->AddRaycastSource(&impl_->raycaster);
-    impl_->joinedEvents = true;
-  }
-}
-
-void PhysicsSystem::ProcessInput(Engine& engine) {
-  JoinEventSystem(engine);
-}
-
-void PhysicsSystem::SceneLoaded(Engine& engine) {
-  JoinEventSystem(engine);
-}
+RaycastSource& PhysicsSystem::raycastSource() { return impl_->raycaster; }
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that are still registered (an engine torn down without destroying its
@@ -562,7 +560,7 @@ void PhysicsSystem::ColliderChanged(Collider& collider, bool shape) {
   }
   b2Filter filter;
   filter.categoryBits = static_cast<uint16>(1u << collider.layer_);
-  filter.maskBits = 0xffff;
+  filter.maskBits = PhysicsLayers::CollisionMask(collider.layer_);
   // Box2D wakes the body when a fixture turns into a sensor or back; changing a collider's
   // flags should not wake a resting piece.
   b2Body* body = col->body->body;

@@ -8,9 +8,8 @@
 //
 // Pointer events: enabled colliders are raycast targets of the event system, placed in the
 // drawing order of the object that carries them, so a press on a collider reaches that
-// object's (or a parent's) handlers unless something drawn above takes it. The system joins
-// the event system by itself at the first scene load or frame; added before the event system,
-// it is there even for a press in the very first frame.
+// object's (or a parent's) handlers unless something drawn above takes it. The app joins them:
+// events.AddRaycastSource(&physics.raycastSource()), so physics knows nothing of the UI.
 //
 // Query order: hits are reported top-most first, in drawing order: an object drawn later
 // (later in the depth-first sibling order of the scene) comes before one drawn earlier, so a
@@ -25,6 +24,8 @@
 #include "engine/physics/physics_layers.h"
 
 namespace engine {
+
+class RaycastSource;
 
 class Collider;
 class Rigidbody;
@@ -46,8 +47,6 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  void ProcessInput(Engine& engine) override;
-  void SceneLoaded(Engine& engine) override;
   void FixedStep(Engine& engine, float step) override;
   // One step of `seconds`, as the engine's fixed step runs it; for tools and tests.
   void Step(float seconds);
@@ -73,11 +72,13 @@ class PhysicsSystem : public EngineSystem {
   int bodyCount() const;
   int shapeCount() const;
 
+  // Enabled colliders as raycast targets, for the event system. It lives as long as the system.
+  RaycastSource& raycastSource();
+
  private:
   friend class Collider;
   friend class Rigidbody;
   struct Impl;
-  void JoinEventSystem(Engine& engine);
 
   physics_internal::ColliderRecord* Register(Collider& collider);
   void Unregister(Collider& collider);

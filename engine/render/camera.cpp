@@ -93,13 +93,28 @@ bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX
   return true;
 }
 
+namespace {
+// Every enabled camera of every engine, in the order they were enabled. Weak, so an engine
+// torn down without disabling its cameras leaves nothing dangling.
+std::vector<Ref<Camera>>& EnabledCameras() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() {
+  auto& all = EnabledCameras();
+  std::erase_if(all, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
 Camera* Camera::Main() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine& e = Engine::Current();
-  std::vector<Camera*> all;
-  for (auto& r : e.roots()) r->GetComponentsInChildren(all);
-  for (Camera* c : all)
-    if (c->isMain && c->isActiveAndEnabled()) return c;
+  for (const Ref<Camera>& ref : EnabledCameras())
+    if (Camera* c = ref.Get(); c && c->isMain && &c->engine() == &e && c->isActiveAndEnabled())
+      return c;
   return nullptr;
 }
 

@@ -72,7 +72,9 @@ class Camera : public Component {
   bool onDemand = false;               // draws only when Render() is called
   bool drawsWorld = true;              // also draws objects outside canvases (main camera)
 
-  // The first enabled main camera of the running engine, or nullptr.
+  // The first enabled main camera of the running engine, or nullptr. It looks only through
+  // the enabled cameras, not the scene, so it costs the same with ten objects or ten thousand
+  // (it is asked per canvas, per layer and per pointer event).
   static Camera* Main();
 
   void SetTarget(RenderTargetRef target) { target_ = std::move(target); }
@@ -96,6 +98,10 @@ class Camera : public Component {
   // Draws this camera once now, into its target if it has one (cleared to fully transparent)
   // or else onto the screen's next frame. Needs a RenderSystem in the running engine.
   bool Render();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   RenderTargetRef target_;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/raycast.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/raycast.h"
 
 namespace engine {
 

@@ -39,7 +39,7 @@ TEST(ColliderRaycast, PressOnAChildColliderReachesTheParentUnlessABlockerIsDrawn
        {Case{Blocker::None, dragged}, Case{Blocker::Below, dragged}, Case{Blocker::Above, {}}}) {
     SCOPED_TRACE(static_cast<int>(c.blocker));
     ui_test::UiWorld w;
-    w.engine->AddSystem<engine::PhysicsSystem>();
+    w.events->AddRaycastSource(&w.engine->AddSystem<engine::PhysicsSystem>().raycastSource());
     const Vec2 fullScreen{4000, 4000};
     if (c.blocker == Blocker::Below) w.AddImage("Blocker", {}, fullScreen);
     auto& holder = engine::CreateUIObject(*w.engine, "Holder", w.canvas,
@@ -67,7 +67,7 @@ TEST(ColliderRaycast, PressOnAChildColliderReachesTheParentUnlessABlockerIsDrawn
 // Outside the collider's radius (in canvas units, through the canvas scale) nothing is hit.
 TEST(ColliderRaycast, HitFollowsTheColliderShapeOnTheCanvas) {
   ui_test::UiWorld w;
-  w.engine->AddSystem<engine::PhysicsSystem>();
+  w.events->AddRaycastSource(&w.engine->AddSystem<engine::PhysicsSystem>().raycastSource());
   auto& piece = engine::CreateUIObject(*w.engine, "Piece", w.canvas,
                                        engine::layout::Pin({0.5f, 0.5f}, {120, 120}));
   piece.AddComponent<engine::CircleCollider>().SetRadius(60);

@@ -29,6 +29,9 @@ class Physics : public ::testing::Test {
   void SetUp() override {
     engine = std::make_unique<Engine>(engine::EngineDef{.fixedFrameTime = 0.02});
     physics = &e().AddSystem<PhysicsSystem>();
+    // The engine names no layer but "Default"; these stand for a game's.
+    engine::PhysicsLayers::Define("Decoration");
+    engine::PhysicsLayers::Define("DecorationTransform");
   }
   Engine& e() { return *engine; }
   void Step(int frames = 1) {
@@ -104,6 +107,28 @@ TEST_P(OutlineInUnits, DrivenCircleStopsAtTheOutlineAndSlidesAlongIt) {
   EXPECT_NEAR(piece.position().x, -limit * std::sqrt(0.5f), 0.05f);
   EXPECT_NEAR(piece.position().y, -limit * std::sqrt(0.5f), 0.05f);
   EXPECT_LE(piece.position().Length(), limit + 0.01f);
+}
+
+// A piece dragged across a solid handle: stopped while their layers collide, straight through
+// once the matrix says they do not (also for colliders that already exist).
+TEST_F(Physics, ADraggedPiecePassesThroughALayerItDoesNotCollideWith) {
+  using engine::PhysicsLayers;
+  const int piece = PhysicsLayers::NameToLayer("Decoration");
+  const int handle = PhysicsLayers::NameToLayer("DecorationTransform");
+  ASSERT_TRUE(PhysicsLayers::Collide(piece, handle)) << "every pair collides until told";
+  SceneObject& p = Piece("Dragged", nullptr, {-2, 0}, 0.25f, true, false);
+  SceneObject& h = e().CreateObject("Handle");
+  auto& box = h.AddComponent<engine::BoxCollider>();
+  box.SetSize({0.5f, 3});
+  box.SetLayer(handle);
+
+  DriveToward(p, {2, 0}, 60);
+  EXPECT_LT(p.position().x, -0.4f) << "stopped at the handle";
+  PhysicsLayers::SetCollision(piece, handle, false);
+  EXPECT_FALSE(PhysicsLayers::Collide(handle, piece));
+  DriveToward(p, {2, 0}, 60);
+  EXPECT_GT(p.position().x, 1.9f) << "passed through";
+  PhysicsLayers::SetCollision(piece, handle, true);  // as the other tests expect it
 }
 
 INSTANTIATE_TEST_SUITE_P(, OutlineInUnits,

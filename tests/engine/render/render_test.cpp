@@ -48,6 +48,25 @@ engine::Image& Pinned(UiWorld& w, engine::SceneObject* canvas, const char* name,
   return img;
 }
 
+TEST(MainCamera, IsTheFirstEnabledMainCameraOfTheRunningEngine) {
+  ui_test::UiWorld w;
+  EXPECT_EQ(engine::Camera::Main(), w.camera);
+  w.camera->SetEnabled(false);
+  EXPECT_EQ(engine::Camera::Main(), nullptr);
+  auto& second = w.engine->CreateObject("Second").AddComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::Main(), nullptr) << "not a main camera";
+  second.isMain = true;
+  EXPECT_EQ(engine::Camera::Main(), &second);
+  w.camera->SetEnabled(true);
+  second.gameObject().SetActive(false);
+  EXPECT_EQ(engine::Camera::Main(), w.camera);
+  w.engine->Destroy(w.camera->gameObject());
+  w.Step();
+  EXPECT_EQ(engine::Camera::Main(), nullptr);
+  second.gameObject().SetActive(true);
+  EXPECT_EQ(engine::Camera::Main(), &second);
+}
+
 TEST(RenderTarget, ReadBackHasRowZeroAtTheBottomAndAClearBackground) {
   UiWorld w(1080, 1920, true);
   ASSERT_TRUE(w.render->ok()) << w.render->error();

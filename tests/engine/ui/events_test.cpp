@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/group.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/raycast.h"
+#include "engine/render/raycast.h"
 #include "tests/engine/ui/ui_world.h"
 
 namespace {

@@ -76,11 +76,6 @@ TEST_F(Home, StoredSilenceMutesEverythingAtStartUp) {
 }
 
 TEST_F(Home, TapsAreIgnoredWhileTheScreenSettles) {
-  struct Case {
-    const char* what;
-    double wait;  // after the home screen starts, or after the tap before
-    bool reaches;
-  };
   Launch();
   ASSERT_TRUE(h->StepUntilScene("HomeScene", 10));
   // 1 s after the home screen starts:

@@ -2,6 +2,7 @@
 // instead of a crash when code needs one that was never made.
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_layers.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
@@ -59,6 +60,17 @@ TEST_F(Services, OneOfEachSurvivesLoadsAndCopiesAreRefused) {
   EXPECT_EQ(LevelTransition::Instance(), curtain) << "kept across the load";
   EXPECT_EQ(SoundManager::Instance(), sound);
   EXPECT_EQ(EscapeButtonManager::Instance(), back);
+}
+
+TEST_F(Services, TheGameNamesItsLayersAndAPieceIgnoresTheToolsHandles) {
+  Launch();
+  using engine::PhysicsLayers;
+  const int piece = PhysicsLayers::NameToLayer("Decoration");
+  const int handle = PhysicsLayers::NameToLayer("DecorationTransform");
+  ASSERT_GT(piece, 0);
+  ASSERT_GT(handle, 0);
+  EXPECT_FALSE(PhysicsLayers::Collide(piece, handle));
+  EXPECT_TRUE(PhysicsLayers::Collide(piece, PhysicsLayers::kDefault)) << "the outline holds it";
 }
 
 using ServicesDeathTest = Services;

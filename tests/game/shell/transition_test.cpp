@@ -53,6 +53,7 @@ TEST_F(Transitions, ASecondRequestWhileOneIsUnderWayIsIgnored) {
   ASSERT_TRUE(h->StepUntilScene("Gameplay", 2));
   h->StepSeconds(2);
   EXPECT_EQ(loaded, (std::vector<std::string>{"TransitionScene", "Gameplay"}));
+  EXPECT_EQ(loads, 2) << "one load in between and one to the workshop, no more";
 }
 
 TEST_F(Transitions, HomeTappedTwiceQuicklyGoesHomeOnce) {

@@ -1,4 +1,6 @@
-// Raycasts: what lies under the pointer, top-most first in drawing order.
+// Raycasts: what lies under the pointer, top-most first in drawing order. The interface lives
+// with the drawing order it speaks of, so that lower modules (physics) can offer targets
+// without knowing the UI's event system; the app wires them together.
 //
 // Graphics that take pointer hits are the event system's own targets. Other kinds of target
 // (2D colliders) join through a RaycastSource registered with the event system: for each
@@ -14,6 +16,7 @@
 //     }
 //   };
 //   events.AddRaycastSource(&raycaster);   // and RemoveRaycastSource before it goes away
+//   events.AddRaycastSource(&physics.raycastSource());   // the app does this for colliders
 #pragma once
 
 #include <functional>
@@ -35,8 +38,8 @@ struct RaycastHit {
 };
 
 struct RaycastQuery {
-  Vec2 screenPosition;   // pixels from the bottom-left corner
-  Vec2 worldPosition;    // through the main camera, depth 0
+  Vec2 screenPosition;             // pixels from the bottom-left corner
+  Vec2 worldPosition;              // through the main camera, depth 0
   const Camera* camera = nullptr;  // the main camera (may be null)
   // The drawing order of an object that the cameras show; nullopt for objects not shown
   // (inactive, or under no camera), which therefore cannot be hit.
