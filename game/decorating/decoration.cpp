@@ -37,7 +37,7 @@ void Decoration::OnBeginDrag(const engine::PointerEvent& e) {
     body->SetKinematic(false);
   }
   if (auto* col = collider.Get()) col->SetTrigger(false);
-  engine::Log("decoration", gameObject().name() + " now controll decorationMen");
+  engine::LogPlain(gameObject().name() + " now controll decorationMen");
 }
 
 void Decoration::OnDrag(const engine::PointerEvent& e) {

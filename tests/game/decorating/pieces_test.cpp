@@ -1,5 +1,6 @@
 // Pieces under the finger: selection, dragging against the candy's outline, the ceiling and
 // the toys box, and the frame's handles.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/rigidbody.h"
@@ -134,6 +135,9 @@ TEST_F(DecoratingTest, ADraggedPieceSlidesAlongTheOutlineAndPushesNoRestingPiece
   EXPECT_GT(maxOut, 0.8f);
   EXPECT_LT(Vec2::Distance(resting.position(), restAt), 1e-4f) << "the resting piece never moved";
   EXPECT_EQ(log.Count("now controll decorationMen"), 1);
+  // The game's own line, as it stands: no module prefix before the piece's name.
+  const std::string said = piece.name() + " now controll decorationMen";
+  EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), said), 1);
   auto* body = piece.GetComponent<engine::Rigidbody>();
   EXPECT_TRUE(body->isKinematic());
   EXPECT_FALSE(body->IsAwake());
