@@ -1,6 +1,8 @@
 // Scene objects: handles, lookup, hierarchy, transforms and subtree copies.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/support/harness.h"
 
 namespace {
@@ -39,9 +41,23 @@ TEST_F(Objects, RefsReadNullOnceTheTargetIsGone) {
   EXPECT_FALSE(obj);
   EXPECT_FALSE(comp);
   EXPECT_TRUE(obj.WasSet());
-  SceneObject& b = e().CreateObject("B");  // likely reuses the freed slot
-  EXPECT_FALSE(obj);
-  EXPECT_EQ(Ref<SceneObject>(b).Get(), &b);
+  // The newcomers take the two freed slots; the old handles still read null.
+  SceneObject& b = e().CreateObject("B");
+  Tag& tagB = b.AddComponent<Tag>();
+  EXPECT_EQ((std::set<uint32_t>{b.GetHandle().index, tagB.GetHandle().index}),
+            (std::set<uint32_t>{obj.GetHandle().index, comp.GetHandle().index}))
+      << "the slots were reused";
+  struct Row {
+    const char* what;
+    const void* got;
+    const void* expected;
+  };
+  const Row rows[] = {{"old object", obj.Get(), nullptr},
+                      {"old component", comp.Get(), nullptr},
+                      {"new object", Ref<SceneObject>(b).Get(), &b},
+                      {"new component", Ref<Tag>(tagB).Get(), &tagB},
+                      {"never set", none.Get(), nullptr}};
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.what;
 }
 
 TEST_F(Objects, FindByNameAndPath) {

@@ -61,8 +61,33 @@ TEST_F(Startup, ServicesAreMadeOnceAndSurvive) {
   std::vector<game::LevelTransition*> curtains;
   for (auto& r : e().roots()) r->GetComponentsInChildren(curtains, true);
   EXPECT_EQ(curtains.size(), 1u);
-  EXPECT_NE(game::SoundManager::Instance(), nullptr);
-  EXPECT_EQ(game::SoundManager::Instance()->gameObject().childCount(), 19u);
+  ASSERT_NE(game::SoundManager::Instance(), nullptr);
+  game::SoundManager& sm = *game::SoundManager::Instance();
+  const std::pair<const game::SoundRef*, const char*> fields[] = {
+      {&sm.gameplayMusic, "gameplayMusic"},
+      {&sm.ButtonClick, "ButtonClick"},
+      {&sm.PopUpShow, "PopUpShow"},
+      {&sm.PopUpHide, "PopUpHide"},
+      {&sm.SelectStick, "SelectStick"},
+      {&sm.SelectFlavor, "SelectFlavor"},
+      {&sm.SelectDecoration, "SelectDecoration"},
+      {&sm.ShowShelf, "ShowShelf"},
+      {&sm.MenuHide, "MenuHide"},
+      {&sm.CottonMachine, "CottonMachine"},
+      {&sm.EatingCompleted, "EatingCompleted"},
+      {&sm.InsertSugar, "InsertSugar"},
+      {&sm.Bite, "Bite"},
+      {&sm.MachineOn, "MachineOn"},
+      {&sm.CottonDone, "CottonDone"},
+      {&sm.Coins, "Coins"},
+      {&sm.UnlockedDecoration, "UnlockedDecoration"},
+      {&sm.ShowDecorationMenu, "ShowDecorationMenu"},
+      {&sm.HideDecorationMenu, "HideDecorationMenu"},
+  };
+  for (const auto& [field, name] : fields) {
+    ASSERT_TRUE(*field) << name << " is not set";
+    EXPECT_TRUE((*field)->hasClip()) << name << " has no clip";
+  }
   EXPECT_TRUE(game::SoundManager::Instance()->gameplayMusic->isPlaying()) << "music from launch";
 }
 
