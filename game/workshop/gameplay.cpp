@@ -209,32 +209,7 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
     if (timeMove > 0.1f && timeMove < 0.15f) Play(&SoundManager::SelectFlavor);
     if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
   }
-  timeMove = 1;
-  co_await engine::Seconds(0.5);
-
-  while (timeMove > 0) {
-    co_await engine::EndOfFrame();
-    timeMove -= 2 * engine().deltaTime();
-    holder->SetAlpha(timeMove * 0.5f);
-    vignette->SetAlpha(timeMove * 0.5f);
-  }
-
-  holder->SetAlpha(0);
-  Block(false);
-  vignette->gameObject().SetActive(false);
-  if (SceneObject* root = ScreenRoot(1)) root->SetActive(true);
-  if (auto* anim = AnimMiniGames[1].Get()) anim->SetEnabled(true);
-  co_await engine::EndOfFrame();
-
-  engine::Ref<SceneObject> tmpGo;
-  if (auto* anim = AnimMiniGames[1].Get()) tmpGo = &MakeDummy(anim->gameObject());
-  Play(&SoundManager::ShowShelf);
-  co_await engine::Seconds(1);
-
-  PutBack(*icon, parentOld.Get());
-  if (SceneObject* root = ScreenRoot(0)) root->SetActive(false);
-  co_await engine::EndOfFrame();
-  if (SceneObject* dummy = tmpGo.Get()) engine().Destroy(*dummy);
+  co_await HoldFadeAndRevealNext(icon, parentOld, 1, /*releaseOnReveal=*/true);
 }
 
 void Gameplay::ButtonChooseStickClicked(int stickIndex) {
@@ -288,7 +263,16 @@ Routine Gameplay::AnimateSelectStick(engine::Ref<SceneObject> selectedStick) {
     if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(part->position());
     if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
   }
-  timeMove = 1;
+  co_await HoldFadeAndRevealNext(part, parentOld, 2, /*releaseOnReveal=*/false);
+}
+
+Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
+                                        engine::Ref<SceneObject> parentOld, int nextScreen,
+                                        bool releaseOnReveal) {
+  engine::Group* holder = SelectedItemHolder.Get();
+  engine::Group* vignette = Vignete.Get();
+  if (!holder || !vignette) co_return;
+  float timeMove = 1;
   co_await engine::Seconds(0.5);
 
   while (timeMove > 0) {
@@ -299,19 +283,21 @@ Routine Gameplay::AnimateSelectStick(engine::Ref<SceneObject> selectedStick) {
   }
 
   holder->SetAlpha(0);
+  if (releaseOnReveal) Block(false);
   vignette->gameObject().SetActive(false);
-  if (SceneObject* root = ScreenRoot(2)) root->SetActive(true);
-  if (auto* anim = AnimMiniGames[2].Get()) anim->SetEnabled(true);
+  const size_t next = static_cast<size_t>(nextScreen);
+  if (SceneObject* root = ScreenRoot(nextScreen)) root->SetActive(true);
+  if (auto* anim = AnimMiniGames[next].Get()) anim->SetEnabled(true);
   co_await engine::EndOfFrame();
 
   engine::Ref<SceneObject> tmpGo;
-  if (auto* anim = AnimMiniGames[2].Get()) tmpGo = &MakeDummy(anim->gameObject());
+  if (auto* anim = AnimMiniGames[next].Get()) tmpGo = &MakeDummy(anim->gameObject());
   Play(&SoundManager::ShowShelf);
   co_await engine::Seconds(1);
 
-  PutBack(*part, parentOld.Get());
-  if (SceneObject* root = ScreenRoot(1)) root->SetActive(false);
-  Block(false);
+  if (SceneObject* flown = item.Get()) PutBack(*flown, parentOld.Get());
+  if (SceneObject* root = ScreenRoot(nextScreen - 1)) root->SetActive(false);
+  if (!releaseOnReveal) Block(false);
   co_await engine::EndOfFrame();
   if (SceneObject* dummy = tmpGo.Get()) engine().Destroy(*dummy);
 }

@@ -95,6 +95,12 @@ class Gameplay : public engine::Component {
   engine::Routine AnimateSelectStick(engine::Ref<engine::SceneObject> selectedStick);
   engine::Routine AnimateSelectFlavor(engine::Ref<engine::SceneObject> selectedFlavor);
   engine::Routine ShowMakeCottonGame();
+  // The end of the shape and stick flights: a 0.5 s hold, holder and vignette fade from half to
+  // nothing, screen `nextScreen` comes in, and a second later the item goes back home and the
+  // screen it came from switches off. Taps come back on the reveal or only at the very end.
+  engine::Routine HoldFadeAndRevealNext(engine::Ref<engine::SceneObject> item,
+                                        engine::Ref<engine::SceneObject> parentOld,
+                                        int nextScreen, bool releaseOnReveal);
   engine::Routine DelayTutorial();
   engine::Routine ShowBottomMenuDly();
   engine::Routine CaptureAndLoadNext();
