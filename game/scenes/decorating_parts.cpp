@@ -216,8 +216,8 @@ void GroupButtons(Engine& e, SceneObject& strip, int first, int last, float pitc
                                           if (auto* m = menu.Get())
                                             m->ButtonDecorationsGroupClicked(g);
                                         }});
-    ui::MakeImage(e, "Icon", &b.gameObject(), layout::Pin({0.5f, 0.5f}, {128, 128}),
-                  art.groupIcons[g - 1])
+    // The icons are drawn at the button's own size with their margin inside, lying over the base.
+    ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), art.groupIcons[g - 1])
         .preserveAspect = true;
   }
 }
