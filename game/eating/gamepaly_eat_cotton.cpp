@@ -1,5 +1,6 @@
 #include "game/eating/gamepaly_eat_cotton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -148,10 +149,20 @@ void GamepalyEatCotton::Crumbs(engine::Vec2 p) {
   engine::Camera* cam = engine::Camera::Main();
   auto* screen = engine().GetSystem<engine::Screen>();
   if (!fx || !shot || !cam || !screen) return;
-  // The crumbs take the colour of the cotton under the finger.
-  const engine::Color32 c =
-      shot->GetPixel32(int(p.x * float(shot->width()) / float(screen->width())),
-                       int(p.y * float(shot->height()) / float(screen->height())));
+  // The crumbs take the colour of the cotton under the finger. A finger on the outline would
+  // give plum crumbs that read as dirt, so the lightest solid pixel close around it is taken.
+  const int sx = int(p.x * float(shot->width()) / float(screen->width()));
+  const int sy = int(p.y * float(shot->height()) / float(screen->height()));
+  const int reach = std::max(2, shot->width() / 40);
+  engine::Color32 c = shot->GetPixel32(sx, sy);
+  auto lightness = [](engine::Color32 k) { return 3 * k.r + 6 * k.g + k.b; };
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = sx + dx * reach, y = sy + dy * reach;
+      if (x < 0 || y < 0 || x >= shot->width() || y >= shot->height()) continue;
+      const engine::Color32 k = shot->GetPixel32(x, y);
+      if (k.a > 128 && (c.a <= 128 || lightness(k) > lightness(c))) c = k;
+    }
   fx->gameObject().SetPosition(cam->ScreenToWorld(p));
   // An outline pixel would make dark crumbs that read as dirt: keep them as light as cotton.
   const engine::Color base = engine::Color32{c.r, c.g, c.b, 255}.ToColor();
