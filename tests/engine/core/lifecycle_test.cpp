@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/routine_scheduler.h"
 #include "tests/support/harness.h"
 
 namespace {
 using engine::Component;
 using engine::Engine;
+using engine::Ref;
+using engine::Routine;
 using engine::SceneObject;
 using testing_support::Harness;
 
@@ -36,6 +39,46 @@ struct PhaseProbe : engine::EngineSystem {
   void Animate(Engine&, float) override { gCalls.push_back("animate"); }
   void Render(Engine&) override { gCalls.push_back("render"); }
 };
+// Stands where the UI's event system does: in ProcessInput, added after Input.
+struct EventsProbe : engine::EngineSystem {
+  void ProcessInput(Engine&) override { gCalls.push_back("events"); }
+};
+
+struct StartProbe : Component {
+  void Start() override { gCalls.push_back("Start"); }
+};
+struct DestroyProbe : Component {
+  void OnDestroy() override { gCalls.push_back("destroy"); }
+};
+
+// In its first Update it lines up one of each thing a frame runs, so that the next frame shows
+// every step; in its second it asks for a destroy and a scene load.
+struct FrameProbe : Component {
+  int updates = 0;
+  Ref<SceneObject> victim;
+  void Update() override {
+    gCalls.push_back("Update");
+    if (++updates == 1) {
+      engine().CreateObject("Late").AddComponent<StartProbe>();
+      StartRoutine(Steps());
+      Invoke("Ping", 0.01);
+    } else if (updates == 2) {
+      engine().Destroy(*victim);
+      engine().LoadScene("Next");
+    }
+  }
+  Routine Steps() {
+    co_await engine::NextFrame();
+    gCalls.push_back("routine");
+    co_await engine::EndOfFrame();
+    gCalls.push_back("end-of-frame routine");
+  }
+  void Ping() { gCalls.push_back("delayed call"); }
+  const engine::MessageTable* Messages() const override {
+    static const auto table = engine::MessageTable().Add("Ping", &FrameProbe::Ping);
+    return &table;
+  }
+};
 
 class Lifecycle : public ::testing::Test {
  protected:
@@ -55,6 +98,22 @@ TEST_F(Lifecycle, FrameRunsPhasesInOrder) {
   h->Step();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "physics", "a.Start", "a.Update",
                                                "animate", "render"}));
+}
+
+TEST_F(Lifecycle, FrameRunsAllNineStepsInOrder) {
+  e().AddSystem<PhaseProbe>();
+  e().AddSystem<EventsProbe>();
+  e().RegisterScene("Next", [](Engine&) { gCalls.push_back("scene load"); });
+  auto& probe = e().CreateObject("Probe").AddComponent<FrameProbe>();
+  SceneObject& victim = e().CreateObject("Victim");
+  victim.AddComponent<DestroyProbe>();
+  probe.victim = Ref<SceneObject>(&victim);
+  h->Step();  // lines everything up
+  gCalls.clear();
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "events", "physics", "Start", "Update",
+                                               "routine", "delayed call", "animate", "render",
+                                               "end-of-frame routine", "destroy", "scene load"}));
 }
 
 TEST_F(Lifecycle, AwakeAndEnableRunInsideTheCallThatActivates) {

@@ -1,5 +1,5 @@
-// Builds one screen with every UI element and writes it to <build>/ui_demo.png, to be looked
-// at by eye; the assertions only check that the picture was made.
+// Builds one screen with every UI element and writes it to ui_demo.png in a temporary folder;
+// the assertions only check that the picture was made.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,7 +122,7 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
   w.input->PressPointer(w.Px({0, 150}));
   w.Step();
 
-  std::string out = std::string(CANDY_ASSET_DIR) + "/../ui_demo.png";
+  std::string out = dir.File("ui_demo.png");
   ASSERT_TRUE(w.render->SaveScreenshot(e, out));
   EXPECT_TRUE(std::ifstream(out).good());
   EXPECT_EQ(engine::PictureErrors().size(), 0u);

@@ -1,8 +1,9 @@
-// Pictures of the shell at the moments a child sees them, written beside the test binary for
-// a person to look at; the test checks they are drawn and not blank.
+// Pictures of the shell at the moments a child sees them, written into a temporary folder; the
+// test checks they are written, drawn and not blank.
 #include "engine/render/render_system.h"
 #include "game/shell/level_transition.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/harness.h"
 
 namespace {
 using testing_support::GameTest;
@@ -13,7 +14,7 @@ class ShellPictures : public GameTest {
   int Shoot(const std::string& name) {
     auto* render = e().GetSystem<engine::RenderSystem>();
     engine::TextureRef shot = render->CaptureScreen(e());
-    EXPECT_TRUE(engine::RenderSystem::WritePng(*shot, "shell_" + name + ".png"));
+    EXPECT_TRUE(engine::RenderSystem::WritePng(*shot, dir.File("shell_" + name + ".png")));
     std::vector<engine::Color32> seen;
     for (int y = 0; y < shot->height(); y += 97)
       for (int x = 0; x < shot->width(); x += 89) {
@@ -22,6 +23,7 @@ class ShellPictures : public GameTest {
       }
     return int(seen.size());
   }
+  testing_support::TempDir dir;
 };
 
 TEST_F(ShellPictures, HomeCurtainAndWorkshop) {
