@@ -1,6 +1,12 @@
 // Render budgets: a busy headless frame, a canvas captured into a texture, a scene of cached
-// pictures, and a cold full-screen SVG raster.
+// pictures, and a cold full-screen SVG raster. The busy frame and the capture are budgeted
+// against a bare SDL_Renderer drawing the same quads in the same run, since on a software GL
+// their absolute times measure the rasterizer more than our code.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +20,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
+#include "engine/render/backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture.h"
 #include "engine/render/render_system.h"
@@ -43,16 +50,22 @@ std::string Candy(int hue) {
 }
 
 // Particle-sized quads, drawn as a particle system would.
+constexpr int kSparks = 200, kSprites = 300;
+Vec2 SparkAt(int i) { return {float((i * 53) % 1000) - 500, float((i * 97) % 1800) - 900}; }
+float SparkAngle(int i) { return float(i * 7); }
+const Color kSparkTint = Color::Hex(0xfff0a0, 0.8f);
+Vec2 SpriteAt(int i) { return {float((i * 37) % 900) - 450, float((i * 61) % 1700) - 850}; }
+float SpriteAngle(int i) { return float(i * 13 % 360); }
+Color SpriteTint(int i) { return Color::Hex(0xffffff - (i * 0x030507 & 0x3f3f3f), 0.9f); }
+
 class Sparks : public engine::Graphic {
  public:
   engine::TextureRef dot = engine::MakeTexture(16, 16);
   void Draw(engine::DrawContext& ctx) override {
     engine::Affine base = gameObject().WorldMatrix();
-    for (int i = 0; i < 200; ++i) {
-      Vec2 p{float((i * 53) % 1000) - 500, float((i * 97) % 1800) - 900};
-      ctx.DrawQuad(dot, base * engine::Affine::Compose(p, float(i * 7), {1, 1}), {24, 24},
-                   Color::Hex(0xfff0a0, 0.8f));
-    }
+    for (int i = 0; i < kSparks; ++i)
+      ctx.DrawQuad(dot, base * engine::Affine::Compose(SparkAt(i), SparkAngle(i), {1, 1}),
+                   {24, 24}, kSparkTint);
   }
 };
 
@@ -74,17 +87,16 @@ struct World {
   }
   void FillBusyCanvas(engine::SceneObject* parent) {
     std::string path = TempFile("sprite.svg", Candy(1));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < kSprites; ++i) {
       auto& o = engine::CreateUIObject(*e, "S" + std::to_string(i), parent,
-                                       engine::layout::Pin({0.5f, 0.5f}, {256, 256},
-                                                           {float((i * 37) % 900) - 450,
-                                                            float((i * 61) % 1700) - 850}));
-      o.SetLocalRotation(float(i * 13 % 360));
+                                       engine::layout::Pin({0.5f, 0.5f}, {256, 256}, SpriteAt(i)));
+      o.SetLocalRotation(SpriteAngle(i));
       auto& img = o.AddComponent<engine::Image>();
       img.SetPicture(path);
-      img.SetColor(Color::Hex(0xffffff - (i * 0x030507 & 0x3f3f3f), 0.9f));
+      img.SetColor(SpriteTint(i));
+      sprite = &img;
     }
-    engine::CreateUIObject(*e, "Sparks", parent).AddComponent<Sparks>();
+    sparks = &engine::CreateUIObject(*e, "Sparks", parent).AddComponent<Sparks>();
   }
   // Runs one engine frame that draws the main view.
   void Frame() {
@@ -94,7 +106,79 @@ struct World {
   std::unique_ptr<engine::Engine> e;
   engine::RenderSystem* render;
   engine::SceneObject* canvas;
+  engine::Image* sprite = nullptr;
+  Sparks* sparks = nullptr;
 };
+
+// The busy canvas drawn as a plain SDL program would: one SDL_RenderCopyExF per quad, with the
+// textures our renderer uploaded, the same centres, sizes, angles and tints, blended, into a
+// 1080x1920 target texture.
+class BareDraw {
+ public:
+  explicit BareDraw(World& w) {
+    auto* backend = engine::render_detail::Backend::Current();
+    renderer_ = backend->renderer();
+    sprite_ = backend->Bind(*w.sprite->picture()->TextureFor({256, 256}));
+    spark_ = backend->Bind(*w.sparks->dot);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                kWidth, kHeight);
+    pixels_.resize(size_t(kWidth) * kHeight * 4);
+  }
+  ~BareDraw() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target_);
+  }
+  bool ok() const { return renderer_ && sprite_ && spark_ && target_; }
+
+  void Draw() {
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (int i = 0; i < kSprites; ++i)
+      Copy(sprite_, SpriteAt(i), 256, SpriteAngle(i), SpriteTint(i));
+    for (int i = 0; i < kSparks; ++i) Copy(spark_, SparkAt(i), 24, SparkAngle(i), kSparkTint);
+    Untint();
+  }
+  // Waits for the drawing as the engine's WaitIdle does: by reading one pixel.
+  void Wait() {
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixels_.data(), 4);
+  }
+  void ReadBack() {
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), kWidth * 4);
+    benchmark::DoNotOptimize(pixels_.data());
+  }
+
+ private:
+  static constexpr int kWidth = 1080, kHeight = 1920;
+  // The textures are our renderer's: leave them as it set them.
+  void Untint() {
+    for (SDL_Texture* t : {sprite_, spark_}) {
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+    }
+  }
+  static Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+  void Copy(SDL_Texture* t, Vec2 centre, float size, float degrees, Color tint) {
+    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, Byte(tint.a));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Canvas units are pixels here, centred, y up; SDL's are y down, angles clockwise.
+    const SDL_FRect dst{kWidth / 2.0f + centre.x - size / 2, kHeight / 2.0f - centre.y - size / 2,
+                        size, size};
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+  }
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* sprite_ = nullptr;
+  SDL_Texture* spark_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  std::vector<uint8_t> pixels_;
+};
+
+double Ms(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 template <class Fn>
 double BestMs(benchmark::State& state, Fn fn) {
@@ -113,16 +197,36 @@ void BusyFrame(benchmark::State& state, bool software) {
   w.FillBusyCanvas(w.canvas);
   w.Frame();  // rasters and uploads happen once, before timing
   w.render->WaitIdle(*w.e);
-  double ms = BestMs(state, [&] {
+  if (software) {
+    double ms = BestMs(state, [&] {
+      w.Frame();
+      w.render->WaitIdle(*w.e);
+    });
+    bench::Note("busy_frame_1080x1920_software", ms, "ms");
+    return;
+  }
+  BareDraw bare(w);
+  if (!bare.ok()) {
+    state.SkipWithError("no bare SDL drawing to compare with");
+    return;
+  }
+  // Ours and the bare draw alternate, so that the load of a shared machine falls on both.
+  double ours = 1e9, plain = 1e9;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     w.Frame();
     w.render->WaitIdle(*w.e);
-  });
+    ours = std::min(ours, Ms(t0));
+    t0 = std::chrono::steady_clock::now();
+    bare.Draw();
+    bare.Wait();
+    plain = std::min(plain, Ms(t0));
+  }
   std::printf("render: %s renderer, %d quads a frame\n", w.render->rendererName().c_str(),
               w.render->quadsLastFrame());
-  if (software)
-    bench::Note("busy_frame_1080x1920_software", ms, "ms");
-  else
-    bench::Record("busy_frame_1080x1920", ms, "ms", 15);
+  bench::Note("busy_frame_1080x1920", ours, "ms");
+  bench::Note("bare_sdl_draw_1080x1920", plain, "ms");
+  bench::Record("busy_frame_over_bare_sdl_draw", ours / plain, "x", 1.10);
 }
 void BM_BusyFrame(benchmark::State& state) { BusyFrame(state, false); }
 void BM_BusyFrameSoftware(benchmark::State& state) { BusyFrame(state, true); }
@@ -149,7 +253,24 @@ void BM_CanvasIntoTexture(benchmark::State& state) {
     benchmark::DoNotOptimize(tex->raw().data());
   };
   shoot();
-  bench::Record("canvas_capture_readback_1080x1920", BestMs(state, shoot), "ms", 15);
+  BareDraw bare(w);
+  if (!bare.ok()) {
+    state.SkipWithError("no bare SDL drawing to compare with");
+    return;
+  }
+  double ours = 1e9, plain = 1e9;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    shoot();
+    ours = std::min(ours, Ms(t0));
+    t0 = std::chrono::steady_clock::now();
+    bare.Draw();
+    bare.ReadBack();
+    plain = std::min(plain, Ms(t0));
+  }
+  bench::Note("canvas_capture_readback_1080x1920", ours, "ms");
+  bench::Note("bare_sdl_draw_readback_1080x1920", plain, "ms");
+  bench::Record("canvas_capture_over_bare_sdl_draw_readback", ours / plain, "x", 1.10);
 }
 BENCHMARK(BM_CanvasIntoTexture)->Unit(benchmark::kMillisecond)->Iterations(20);
 
