@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/monkey.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +48,17 @@ std::string FindAssetRoot() {
 namespace {
 constexpr const char* kTransitionScene = "TransitionScene";
 
+std::string ReadWholeFile(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
 // Makes the folder and writes a file into it, so an unwritable folder stops the launch
 // instead of losing every picture of the run.
 bool CheckScreenshotFolder(const std::string& dir, std::string& error) {
@@ -90,6 +103,10 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
   engine_.reset();
+  if (!replayPrefsDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayPrefsDir_, ec);
+  }
   if (!options_.tracePath.empty()) engine::Trace::Close();
   engine::ShutdownPlatform();
 }
@@ -113,6 +130,7 @@ bool App::Init(std::string& error) {
   // A launch in a window reads back the rasters of the last one; headless runs (tests, CI,
   // screenshots) rasterize afresh and leave the player's cache alone.
   if (!options_.headless) engine::SetRasterCache(engine::UserRasterCacheFolder());
+  if (!options_.replayPath.empty() && !SetUpReplay(error)) return false;
   if (!options_.tracePath.empty() &&
       (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
        !engine::Trace::Open(options_.tracePath, error)))
@@ -121,8 +139,8 @@ bool App::Init(std::string& error) {
   engine::EngineDef def;
   if (options_.fixedStep > 0)
     def.fixedFrameTime = options_.fixedStep;
-  else if (options_.headless)
-    def.fixedFrameTime = 1.0 / 60.0;
+  else if (options_.headless || !options_.recordPath.empty() || options_.monkeyEvents > 0)
+    def.fixedFrameTime = 1.0 / 60.0;  // a recording replays only with the frame time it had
   engine_ = std::make_unique<engine::Engine>(def);
   engine::Engine& e = *engine_;
 
@@ -146,7 +164,25 @@ bool App::Init(std::string& error) {
   int pw = wd.width, ph = wd.height;
   window_->DrawableSize(pw, ph);
   e.AddSystem<engine::Screen>(pw > 0 ? pw : wd.width, ph > 0 ? ph : wd.height);
-  e.AddSystem<engine::Input>();
+  auto& input = e.AddSystem<engine::Input>();
+  if (!options_.replayPath.empty()) {
+    input.SetFeeder([this](engine::Input& in, uint64_t frame) {
+      const auto& recorded = recording_.events;
+      while (replayNext_ < recorded.size() && recorded[replayNext_].frame <= frame)
+        in.Inject(recorded[replayNext_++].event);
+    });
+  } else if (!options_.recordPath.empty()) {
+    recordingInput_ = true;
+    recording_.build = BuildId();
+    recording_.seed = options_.seed.value_or(0x5eed);
+    recording_.step = def.fixedFrameTime;
+    recording_.width = wd.width;
+    recording_.height = wd.height;
+    recording_.scene = options_.firstScene;
+    input.SetObserver([this](uint64_t frame, const engine::Input::Event& ev) {
+      recording_.events.push_back({frame, ev});
+    });
+  }
   auto& events = e.AddSystem<engine::EventSystem>();
   // Colliders take presses through the event system; physics itself knows nothing of the UI.
   events.AddRaycastSource(&e.AddSystem<engine::PhysicsSystem>().raycastSource());
@@ -169,6 +205,14 @@ bool App::Init(std::string& error) {
     prefsPath = engine::Preferences::DefaultPath(&why);
     // Never the working folder: a run without a home keeps its settings in memory.
     if (prefsPath.empty()) engine::Log("prefs", why + "; this run keeps its settings in memory only");
+  }
+  if (recordingInput_ && !prefsPath.empty()) {
+    // The run depends on what the preferences held at launch (the hints seen, the switches).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(prefsPath, ec)) {
+      recording_.hasPrefs = true;
+      recording_.prefs = ReadWholeFile(prefsPath);
+    }
   }
   e.AddSystem<engine::Preferences>(prefsPath);
   auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(0x5eed));
@@ -199,6 +243,9 @@ bool App::Init(std::string& error) {
       };
     game::robot::AddRoadLegs(e.AddSystem<game::robot::Robot>(std::move(rd)));
   }
+  if (options_.monkeyEvents > 0)
+    monkey_ = &e.AddSystem<Monkey>(MonkeyDef{.events = options_.monkeyEvents,
+                                            .seed = options_.seed.value_or(0x5eed)});
 
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
@@ -240,12 +287,33 @@ bool App::RunFrame() {
   e.Frame(measured);
   ++framesRun_;
   TakeDueScreenshots();
+  if (monkey_ && (monkey_->failed() || monkey_->done())) {
+    if (monkey_->failed()) {
+      std::fprintf(stderr, "cotton-candy: %s\n", monkey_->failure().c_str());
+      exitCode_ = 5;
+    } else {
+      std::printf("%s\n", monkey_->Summary().c_str());
+    }
+    Finish();
+    return false;
+  }
+  if (!options_.replayPath.empty() && e.frameCount() >= recording_.frames) {
+    Finish();
+    return false;
+  }
   if (engine::HasAssetError()) {
     std::fprintf(stderr, "cotton-candy: %s\n", engine::TakeAssetError().c_str());
     exitCode_ = 2;
     Finish();
     return false;
   }
+  if (monkey_ && e.quitRequested()) {
+    monkey_->NoteQuit();
+    e.CancelQuit();
+  }
+  // A replay ends where its recording ended; a quit before that was played on past.
+  if (!options_.replayPath.empty() && e.quitRequested() && e.frameCount() < recording_.frames)
+    e.CancelQuit();
   if (e.quitRequested() || (options_.frames >= 0 && framesRun_ >= options_.frames)) {
     Finish();
     return false;
@@ -275,11 +343,72 @@ void App::Finish() {
   if (finished_) return;
   finished_ = true;
   if (!options_.screenshotDir.empty()) Screenshot("end");
+  FinishRecordingAndReplay();
   if (failedShots_ > 0)
     std::fprintf(stderr, "cotton-candy: %d of %d pictures were not written (the first: %s)\n",
                  failedShots_, shotCount_, firstFailedShot_.c_str());
   // Values written without an explicit save (the start counter) are kept at the end of a run.
   if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty()) prefs->Save();
+}
+
+bool App::SetUpReplay(std::string& error) {
+  if (!ReadRecording(options_.replayPath, recording_, error)) return false;
+  // What decided the recorded run decides this one.
+  options_.seed = recording_.seed;
+  options_.fixedStep = recording_.step;
+  options_.width = recording_.width;
+  options_.height = recording_.height;
+  options_.firstScene = recording_.scene;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "candy-replay-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    error = std::string("--replay: cannot make a temporary folder: ") + std::strerror(errno);
+    return false;
+  }
+  replayPrefsDir_ = tmpl;
+  options_.prefsPath = replayPrefsDir_ + "/prefs.json";
+  if (recording_.hasPrefs) {
+    std::FILE* f = std::fopen(options_.prefsPath.c_str(), "wb");
+    if (!f || std::fwrite(recording_.prefs.data(), 1, recording_.prefs.size(), f) !=
+                  recording_.prefs.size()) {
+      if (f) std::fclose(f);
+      error = "--replay: cannot write the recorded preferences into " + options_.prefsPath;
+      return false;
+    }
+    std::fclose(f);
+  }
+  return true;
+}
+
+void App::FinishRecordingAndReplay() {
+  if (!recordingInput_ && options_.replayPath.empty()) return;
+  const auto hashes = CaptureHashes();
+  std::string line = "captures:";
+  for (auto& [name, hash] : hashes) line += " " + name + "=" + hash;
+  std::printf("%s\n", line.c_str());
+  if (recordingInput_) {
+    recording_.frames = engine_->frameCount();
+    recording_.captures = hashes;
+    std::string error;
+    if (!WriteRecording(options_.recordPath, recording_, error)) {
+      std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
+      exitCode_ = exitCode_ ? exitCode_ : 4;
+    }
+    return;
+  }
+  if (replayNext_ != recording_.events.size()) {
+    std::fprintf(stderr, "cotton-candy: the replay ended after %zu of its %zu input events\n",
+                 replayNext_, recording_.events.size());
+    exitCode_ = exitCode_ ? exitCode_ : 4;
+  } else if (hashes != recording_.captures) {
+    std::string want = "recorded:";
+    for (auto& [name, hash] : recording_.captures) want += " " + name + "=" + hash;
+    std::fprintf(stderr, "cotton-candy: the replay's captures differ from the recording's (%s)\n",
+                 want.c_str());
+    exitCode_ = exitCode_ ? exitCode_ : 4;
+  } else {
+    std::printf("replay: the same %zu input events over %llu frames, the same captures\n",
+                recording_.events.size(), static_cast<unsigned long long>(recording_.frames));
+  }
 }
 
 int App::Run() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/recording.h"
 
 namespace engine {
 class Engine;
@@ -16,6 +17,8 @@ class Window;
 }  // namespace engine
 
 namespace app {
+
+class Monkey;
 
 class App {
  public:
@@ -42,6 +45,8 @@ class App {
 
  private:
   void Finish();
+  bool SetUpReplay(std::string& error);
+  void FinishRecordingAndReplay();
   void TakeDueScreenshots();
   void Screenshot(const std::string& name);
   struct Shot {
@@ -61,6 +66,11 @@ class App {
   int64_t framesRun_ = 0;
   bool finished_ = false;
   int exitCode_ = 0;
+  bool recordingInput_ = false;
+  Recording recording_;  // being written (--record) or played back (--replay)
+  size_t replayNext_ = 0;
+  std::string replayPrefsDir_;  // a temporary folder with the recorded preferences
+  Monkey* monkey_ = nullptr;
 };
 
 // The asset folder: <binary dir>/assets when it exists, else the build's own.

@@ -29,6 +29,10 @@ std::string UsageText() {
          "  --frames N            end the run after N frames, 1 to 1000000000\n"
          "  --scene NAME          go straight to this scene (after one frame of the first)\n"
          "  --trace FILE          write what happens (scenes, phases, taps...) as JSON lines\n"
+         "  --record FILE         write every input event, its frame and the seed, to replay\n"
+         "  --replay FILE         play a recording back exactly (same build only)\n"
+         "  --monkey N            N random input events over every scene, checking the game's\n"
+         "                        rules each frame; stops naming the first one broken\n"
          "  --help                show this text\n";
 }
 
@@ -109,10 +113,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!name(o.firstScene, "a scene name")) return false;
     } else if (a == "--trace") {
       if (!name(o.tracePath, "a file name")) return false;
+    } else if (a == "--record") {
+      if (!name(o.recordPath, "a file name")) return false;
+    } else if (a == "--replay") {
+      if (!name(o.replayPath, "a file name")) return false;
+    } else if (a == "--monkey") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.monkeyEvents) || o.monkeyEvents < 1 || o.monkeyEvents > kMaxFrames)
+        return bad("a whole number of events from 1 to " + std::to_string(kMaxFrames), v);
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  // A replay's input comes from its file alone.
+  if (!o.replayPath.empty() && (o.autoplay || o.monkeyEvents > 0 || !o.recordPath.empty())) {
+    error = "--replay plays its file's input alone; leave out --autoplay, --monkey and --record";
+    return false;
   }
   return true;
 }

@@ -23,6 +23,9 @@ struct Options {
   int64_t frames = -1;    // < 0: run until quit
   std::string firstScene; // empty: the game's first scene
   std::string tracePath;  // empty: no trace
+  std::string recordPath; // empty: no recording of the input
+  std::string replayPath; // empty: live input
+  int64_t monkeyEvents = 0;  // > 0: the monkey sends this many random input events
   bool help = false;
 };
 

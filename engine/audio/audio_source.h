@@ -40,6 +40,9 @@ class AudioSource : public Component {
   void Stop();
   // A non-looping clip stops playing once its length has passed.
   bool isPlaying() const;
+  // Whether the source has a voice of the audio system open (from its first Play until it is
+  // disabled).
+  bool holdsVoice() const { return voice_ >= 0; }
 
  protected:
   void OnDisable() override;

@@ -123,10 +123,12 @@ std::shared_ptr<const AudioClip> AudioSystem::SilentClip(std::string name, float
 }
 
 int AudioSystem::OpenVoice() {
+  ++openVoices_;
   return backend_->OpenVoice();
 }
 
 void AudioSystem::CloseVoice(int voice) {
+  --openVoices_;
   backend_->CloseVoice(voice);
 }
 

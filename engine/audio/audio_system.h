@@ -64,6 +64,8 @@ class AudioSystem : public EngineSystem {
   // The most recent starts, oldest first (at most 256).
   const std::vector<Started>& started() const { return started_; }
   void ClearStarted() { started_.clear(); }
+  // Voices open now; each belongs to one live source (see AudioSource::holdsVoice).
+  int openVoices() const { return openVoices_; }
 
  private:
   friend class AudioSource;
@@ -81,6 +83,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> sounds_;
   std::vector<Started> started_;
+  int openVoices_ = 0;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ class Engine {
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The monkey plays on after the game asked to quit, as a child would start it again.
+  void CancelQuit() { quitRequested_ = false; }
 
   // ---- Systems ------------------------------------------------------------------------
   template <class T, class... Args>

@@ -1,5 +1,7 @@
 #include "engine/core/handle.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -60,6 +62,17 @@ EngineObject* Resolve(Handle h) {
   return s.generation == h.generation ? s.object : nullptr;
 }
 uint32_t LiveCount() { return TheTable().live; }
+void ReadOfEmpty(Handle h) {
+  if (h.IsNull())
+    std::fprintf(stderr, "cotton-candy: a weak reference that was never set was read\n");
+  else
+    std::fprintf(stderr,
+                 "cotton-candy: invariant broken: a weak reference was read after its object "
+                 "was destroyed (slot %u, generation %u)\n",
+                 h.index, h.generation);
+  std::fflush(stderr);
+  std::abort();
+}
 }  // namespace handles
 
 EngineObject::EngineObject() : handle_(Acquire(this)) {}

@@ -24,6 +24,9 @@ namespace handles {
 EngineObject* Resolve(Handle h);
 // Number of live slots (for leak checks in tests).
 uint32_t LiveCount();
+// Stops the process with a message saying which kind of empty reference was read through:
+// one whose object was destroyed, or one never set. Reading through either is a fault.
+[[noreturn]] void ReadOfEmpty(Handle h);
 }  // namespace handles
 
 // Base of everything a handle can name. Copying an EngineObject gives the copy a fresh slot.
@@ -54,8 +57,9 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return static_cast<T*>(handles::Resolve(handle_)); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Reading through an empty reference stops with a clear message rather than a wild crash.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsAlive() const { return Get() != nullptr; }
   // True once set and never reassigned, even if the target died since.
@@ -67,6 +71,11 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
  private:
+  T* Checked() const {
+    T* p = Get();
+    if (!p) handles::ReadOfEmpty(handle_);
+    return p;
+  }
   Handle handle_;
 };
 

@@ -38,6 +38,14 @@ class RoutineScheduler {
   void BeginWait(RoutineState& state, std::coroutine_handle<> leaf, RoutineState::Wait kind,
                  double seconds);
 
+  // The owners of the routines still running and of the delayed calls still due.
+  template <class F>
+  void ForEachPendingOwner(F&& f) const {
+    for (auto& r : routines_)
+      if (r->root && !r->stopped && !r->done) f(r->owner);
+    for (auto& i : invokes_)
+      if (!i.cancelled) f(i.owner.GetHandle());
+  }
   // Routines still running (stopped ones are swept out on the next pass).
   size_t routineCount() const {
     size_t n = 0;

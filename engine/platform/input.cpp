@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/trace.h"
+
 namespace engine {
 
 Input::Touch* Input::FindTouch(int finger) {
@@ -10,7 +12,23 @@ Input::Touch* Input::FindTouch(int finger) {
   return nullptr;
 }
 
-void Input::ProcessInput(Engine&) {
+void Input::ObserveArrivals(uint64_t frame) {
+  static constexpr const char* kNames[] = {"down", "move", "up", "back"};
+  for (size_t i = observed_; i < queue_.size(); ++i) {
+    const Event& e = queue_[i];
+    if (Trace::enabled())
+      Trace::Emit("input", {{"kind", kNames[static_cast<int>(e.kind)]},
+                            {"x", e.position.x},
+                            {"y", e.position.y},
+                            {"finger", e.finger}});
+    if (observer_) observer_(frame, e);
+  }
+  observed_ = queue_.size();
+}
+
+void Input::ProcessInput(Engine& engine) {
+  if (feeder_) feeder_(*this, engine.frameCount());
+  ObserveArrivals(engine.frameCount());
   pressed_ = false;
   released_ = false;
   backPressed_ = false;
@@ -70,6 +88,7 @@ void Input::ProcessInput(Engine&) {
     }
     queue_.pop_front();
   }
+  observed_ = queue_.size();  // what is left waits for the next frame, already seen
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 // Positions are screen pixels from the bottom-left corner.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -32,6 +34,23 @@ class Input : public EngineSystem {
   void PressBack() { queue_.push_back({Kind::Back, {}, 0}); }
   bool HasQueuedInput() const { return !queue_.empty(); }
 
+  // ---- Recording and replay -------------------------------------------------------------
+  enum class Kind { Down, Move, Up, Back };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+    int finger;
+  };
+  // Sees every event once, in the frame that first reads it (the trace gets an "input" line
+  // for each as well). A recording made here replays exactly by feeding the same events.
+  using Observer = std::function<void(uint64_t frame, const Event&)>;
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+  // Called at the start of each frame's reading, to inject that frame's events through the
+  // calls above.
+  using Feeder = std::function<void(Input&, uint64_t frame)>;
+  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
+  void Inject(const Event& e) { queue_.push_back(e); }
+
   // ---- This frame ---------------------------------------------------------------------
   // The primary pointer is the first finger down (or the mouse).
   bool pointerPressed() const { return pressed_; }    // went down this frame
@@ -49,15 +68,13 @@ class Input : public EngineSystem {
   void ProcessInput(Engine&) override;
 
  private:
-  enum class Kind { Down, Move, Up, Back };
-  struct Event {
-    Kind kind;
-    Vec2 position;
-    int finger;
-  };
   Touch* FindTouch(int finger);
+  void ObserveArrivals(uint64_t frame);
 
   std::deque<Event> queue_;
+  size_t observed_ = 0;  // events at the queue's front already seen by the observer
+  Observer observer_;
+  Feeder feeder_;
   std::vector<Touch> touches_;
   bool pressed_ = false;
   bool released_ = false;

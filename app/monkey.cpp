@@ -1,0 +1,319 @@
+#include "app/monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shell/block_clicks.h"
+#include "game/shell/level_transition.h"
+#include "game/ui/escape_button_manager.h"
+#include "game/ui/sound_manager.h"
+#include "game/workshop/gameplay.h"
+
+namespace app {
+namespace {
+// A blocker on for longer than this with nothing timed running to end it is stuck. The
+// workshop's own choreography (the machine coming in) blocks for longer while its routine
+// runs; past the second bound the blocker counts as stuck whatever runs.
+constexpr double kMaxBlockedSeconds = 5.0;
+constexpr double kMaxBlockedWhileTimed = 30.0;
+constexpr const char* kServiceNames[4] = {"curtain (LevelTransition)",
+                                          "click blocker (BlockClicks)",
+                                          "sound manager (SoundManager)",
+                                          "back-key manager (EscapeButtonManager)"};
+// The objects the controllers of every played scene find by name.
+constexpr const char* kLookedUp[] = {"Main Camera", "Canvas", "BlockAll"};
+constexpr const char* kPlayedScenes[] = {"HomeScene", "Gameplay", "Gameplay2"};
+
+template <class F>
+void Walk(const engine::SceneObject& o, F&& f) {
+  if (o.isDestroyed()) return;
+  f(o);
+  for (size_t i = 0; i < o.childCount(); ++i) Walk(*o.child(i), f);
+}
+
+// Whether a routine or a delayed call of the scene's controllers (not of the services that
+// live for the whole run) is still to come.
+bool TimedWorkRuns(engine::Engine& e) {
+  bool any = false;
+  e.scheduler().ForEachPendingOwner([&](engine::Handle h) {
+    auto* c = dynamic_cast<engine::Component*>(engine::handles::Resolve(h));
+    if (c && !dynamic_cast<game::SoundManager*>(c) && !dynamic_cast<game::EscapeButtonManager*>(c) &&
+        !dynamic_cast<game::LevelTransition*>(c))
+      any = true;
+  });
+  return any;
+}
+
+bool HasObjectNamed(const engine::Engine& e, const char* name) {
+  bool found = false;
+  for (auto& r : e.roots())
+    Walk(*r, [&](const engine::SceneObject& o) { found = found || o.name() == name; });
+  return found;
+}
+}  // namespace
+
+Monkey::Monkey(MonkeyDef def) : def_(def), rng_(def.seed * 0x9e3779b97f4a7c15ull + 7) {}
+
+std::string Monkey::Summary() const {
+  std::string scenes, phases;
+  for (auto& s : scenesSeen_) scenes += (scenes.empty() ? "" : ",") + s;
+  for (int p : phasesSeen_) phases += (phases.empty() ? "" : ",") + std::to_string(p);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "monkey: %lld input events over %llu frames, no rule broken; ",
+                static_cast<long long>(sent_), static_cast<unsigned long long>(frames_));
+  return buf + std::string("scenes ") + scenes + "; workshop phases " + phases + "; " +
+         std::to_string(quits_) + " asks to quit";
+}
+
+std::string Monkey::CheckRules(engine::Engine& e) {
+  const std::string& scene = e.activeSceneName();
+  const double now = e.time();
+  const double dt = now - lastTime_;
+  lastTime_ = now;
+  if (scene != lastScene_) {
+    lastScene_ = scene;
+    sceneFrames_ = 0;
+    blockedSince_ = -1;
+  } else {
+    ++sceneFrames_;
+  }
+  (void)dt;
+  scenesSeen_.insert(scene);
+  const bool passing = scene == "TransitionScene";
+
+  int services[4] = {};
+  int sourcesWithVoice = 0;
+  const game::Gameplay* gameplay = nullptr;
+  for (auto& r : e.roots())
+    Walk(*r, [&](const engine::SceneObject& o) {
+      for (auto& c : o.components()) {
+        const engine::Component* p = c.get();
+        if (dynamic_cast<const game::LevelTransition*>(p)) ++services[0];
+        else if (dynamic_cast<const game::BlockClicks*>(p)) ++services[1];
+        else if (dynamic_cast<const game::SoundManager*>(p)) ++services[2];
+        else if (dynamic_cast<const game::EscapeButtonManager*>(p)) ++services[3];
+        else if (auto* s = dynamic_cast<const engine::AudioSource*>(p)) sourcesWithVoice += s->holdsVoice();
+        else if (auto* g = dynamic_cast<const game::Gameplay*>(p)) gameplay = g;
+      }
+    });
+
+  // The phase within one visit of the workshop.
+  if (gameplay) {
+    const int phase = gameplay->GamePhase;
+    phasesSeen_.insert(phase);
+    if (gameplay->GetHandle() != gameplay_) {
+      gameplay_ = gameplay->GetHandle();
+    } else if (phase < lastPhase_ && !(lastPhase_ == 11 && phase == 10)) {
+      return "the workshop phase went back from " + std::to_string(lastPhase_) + " to " +
+             std::to_string(phase) + " within one visit";
+    }
+    lastPhase_ = phase;
+  }
+
+  // One of each service, from the moment it first exists; the in-between scene's curtain only
+  // forwards and goes with its scene.
+  if (!passing)
+    for (int i = 0; i < 4; ++i) {
+      if (services[i] > 0) servicesSeen_[i] = true;
+      if (services[i] > 1 || (servicesSeen_[i] && services[i] == 0))
+        return "there are " + std::to_string(services[i]) + " of the " + kServiceNames[i] +
+               ", not exactly one";
+    }
+
+  if (auto* audio = e.GetSystem<engine::AudioSystem>(); audio && audio->openVoices() != sourcesWithVoice)
+    return "an audio channel leaked: " + std::to_string(audio->openVoices()) +
+           " voices open for " + std::to_string(sourcesWithVoice) + " sources that hold one";
+
+  const bool played = std::find(std::begin(kPlayedScenes), std::end(kPlayedScenes), scene) !=
+                      std::end(kPlayedScenes);
+  if (played && sceneFrames_ % 30 == 1)
+    for (const char* name : kLookedUp)
+      if (!HasObjectNamed(e, name))
+        return std::string("the object '") + name + "' that the controllers look up is missing from " +
+               scene;
+
+  // The blocker, outside the curtain's loads.
+  const auto* curtain = game::LevelTransition::Instance();
+  const bool loading = passing || (curtain && curtain->bLoadScene);
+  const engine::SceneObject* blockObject = e.Find("BlockAll");
+  const auto* block = blockObject ? blockObject->GetComponent<engine::Group>() : nullptr;
+  const bool blocked = block && block->enabled() && block->blocksRaycasts();
+  if (!blocked || loading) {
+    blockedSince_ = -1;
+  } else if (blockedSince_ < 0) {
+    blockedSince_ = now;
+  } else if (const double on = now - blockedSince_;
+             on > kMaxBlockedWhileTimed || (on > kMaxBlockedSeconds + 1e-6 && !TimedWorkRuns(e))) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "the click blocker has been on for %.1f s of game time outside a scene load "
+                  "(since t=%.3f)",
+                  now - blockedSince_, blockedSince_);
+    return buf;
+  }
+  return "";
+}
+
+void Monkey::ProcessInput(engine::Engine& e) {
+  if (done_ || failed()) return;
+  ++frames_;
+  if (auto* screen = e.GetSystem<engine::Screen>()) {
+    width_ = static_cast<float>(screen->width());
+    height_ = static_cast<float>(screen->height());
+  }
+  if (std::string broken = CheckRules(e); !broken.empty()) {
+    char where[160];
+    int phase = gameplay_.IsNull() || !engine::handles::Resolve(gameplay_) ? 0 : lastPhase_;
+    std::snprintf(where, sizeof where, "at frame %llu (t=%.3f, scene %s, phase %d, after %lld events)",
+                  static_cast<unsigned long long>(e.frameCount()), e.time(),
+                  e.activeSceneName().c_str(), phase, static_cast<long long>(sent_));
+    failure_ = "monkey: rule broken " + std::string(where) + ": " + broken;
+    return;
+  }
+  if (steps_.empty() && waitFrames_ == 0) {
+    if (sent_ >= def_.events) {
+      done_ = true;
+      return;
+    }
+    Plan(e);
+  }
+  Feed(e);
+}
+
+void Monkey::Feed(engine::Engine& e) {
+  auto* input = e.GetSystem<engine::Input>();
+  if (!input) return;
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  // Events up to the next wait go in this frame, as several fingers at once do.
+  while (!steps_.empty()) {
+    Step s = steps_.front();
+    steps_.pop_front();
+    switch (s.kind) {
+      case Step::Kind::Press: input->PressPointer(s.at, s.finger); break;
+      case Step::Kind::Move: input->MovePointer(s.at, s.finger); break;
+      case Step::Kind::Release: input->ReleasePointer(s.at, s.finger); break;
+      case Step::Kind::Back: input->PressBack(); break;
+      case Step::Kind::Wait: waitFrames_ = s.frames; return;
+    }
+    ++sent_;
+  }
+}
+
+engine::Vec2 Monkey::RandomPoint() { return {Rand(0, width_), Rand(0, height_)}; }
+
+engine::Vec2 Monkey::Near(engine::Vec2 p, float spread) {
+  return {p.x + Rand(-spread, spread), p.y + Rand(-spread, spread)};
+}
+
+// A button that would take a tap now, as a child aims at what is shown.
+bool Monkey::PickTarget(engine::Engine& e, engine::Vec2& out) {
+  engine::Camera* cam = engine::Camera::Main();
+  if (!cam) return false;
+  std::vector<const engine::SceneObject*> buttons;
+  for (auto& r : e.roots())
+    Walk(*r, [&](const engine::SceneObject& o) {
+      if (!o.activeInHierarchy()) return;
+      if (auto* b = o.GetComponent<engine::Button>(); b && b->interactable()) buttons.push_back(&o);
+    });
+  if (buttons.empty()) return false;
+  const engine::SceneObject& o = *buttons[static_cast<size_t>(Roll(0, int(buttons.size()) - 1))];
+  engine::Vec2 world = o.position();
+  if (auto* rt = o.GetComponent<engine::RectTransform>()) world = o.TransformPoint(rt->rect().center());
+  out = Near(cam->WorldToScreen(world), 20);
+  return true;
+}
+
+void Monkey::Tap(engine::Vec2 p, int finger) {
+  steps_.push_back({Step::Kind::Press, p, finger});
+  if (int hold = Roll(0, 3)) steps_.push_back({Step::Kind::Wait, {}, 0, hold});
+  steps_.push_back({Step::Kind::Release, p, finger});
+}
+
+void Monkey::Drag(engine::Vec2 from, int steps, float stepLength, bool leave) {
+  steps_.push_back({Step::Kind::Press, from, 0});
+  float angle = Rand(0, 6.2831853f);
+  engine::Vec2 p = from;
+  for (int i = 0; i < steps; ++i) {
+    angle += Rand(-0.5f, 0.5f);
+    p = {p.x + std::cos(angle) * stepLength, p.y + std::sin(angle) * stepLength};
+    if (!leave) p = {std::clamp(p.x, 0.0f, width_ - 1), std::clamp(p.y, 0.0f, height_ - 1)};
+    steps_.push_back({Step::Kind::Wait, {}, 0, 1});
+    steps_.push_back({Step::Kind::Move, p, 0});
+  }
+  if (leave) {
+    // On past the nearest edge, and let go out there.
+    const engine::Vec2 out = {p.x < width_ / 2 ? -Rand(5, 200) : width_ + Rand(5, 200),
+                              p.y < height_ / 2 ? -Rand(5, 200) : height_ + Rand(5, 200)};
+    steps_.push_back({Step::Kind::Wait, {}, 0, 1});
+    steps_.push_back({Step::Kind::Move, Roll(0, 1) ? engine::Vec2{out.x, p.y} : engine::Vec2{p.x, out.y}, 0});
+    p = steps_.back().at;
+  }
+  steps_.push_back({Step::Kind::Wait, {}, 0, Roll(0, 2)});
+  steps_.push_back({Step::Kind::Release, p, 0});
+}
+
+void Monkey::Plan(engine::Engine& e) {
+  const auto* curtain = game::LevelTransition::Instance();
+  const bool curtainMoving = curtain && curtain->bLoadScene;
+  engine::Vec2 target;
+  // While the curtain closes, a child keeps tapping.
+  if (curtainMoving && Roll(0, 1)) {
+    for (int i = Roll(1, 4); i > 0; --i) {
+      Tap(PickTarget(e, target) ? target : RandomPoint());
+      steps_.push_back({Step::Kind::Wait, {}, 0, Roll(1, 6)});
+    }
+    return;
+  }
+  const int roll = Roll(0, 99);
+  if (roll < 30) {  // a tap, mostly on something that looks tappable
+    Tap(Roll(0, 2) && PickTarget(e, target) ? target : RandomPoint());
+  } else if (roll < 40) {  // a quick double tap
+    engine::Vec2 p = PickTarget(e, target) && Roll(0, 1) ? target : RandomPoint();
+    Tap(p);
+    steps_.push_back({Step::Kind::Wait, {}, 0, Roll(0, 4)});
+    Tap(Near(p, 15));
+  } else if (roll < 47) {  // a long press
+    engine::Vec2 p = PickTarget(e, target) && Roll(0, 1) ? target : RandomPoint();
+    steps_.push_back({Step::Kind::Press, p, 0});
+    steps_.push_back({Step::Kind::Wait, {}, 0, Roll(30, 150)});
+    steps_.push_back({Step::Kind::Release, Near(p, 4), 0});
+  } else if (roll < 67) {  // a drag of any length, from anywhere or from a button
+    const int kind = Roll(0, 2);
+    const int steps = kind == 0 ? Roll(1, 5) : kind == 1 ? Roll(6, 30) : Roll(31, 150);
+    Drag(PickTarget(e, target) && Roll(0, 1) ? target : RandomPoint(), steps, Rand(2, 60), false);
+  } else if (roll < 74) {  // a drag off the screen
+    Drag(RandomPoint(), Roll(3, 40), Rand(20, 120), true);
+  } else if (roll < 80) {  // the back key, now and then hammered
+    for (int i = Roll(0, 3) ? 1 : Roll(2, 6); i > 0; --i) {
+      steps_.push_back({Step::Kind::Back, {}, 0});
+      steps_.push_back({Step::Kind::Wait, {}, 0, Roll(0, 3)});
+    }
+  } else if (roll < 86) {  // several fingers at once, lifted in any order
+    const int fingers = Roll(2, 5);
+    std::vector<engine::Vec2> at;
+    for (int f = 0; f < fingers; ++f) {
+      at.push_back(PickTarget(e, target) && Roll(0, 1) ? target : RandomPoint());
+      steps_.push_back({Step::Kind::Press, at.back(), f});
+    }
+    steps_.push_back({Step::Kind::Wait, {}, 0, Roll(1, 20)});
+    for (int f = fingers - 1; f >= 0; --f) steps_.push_back({Step::Kind::Release, at[size_t(f)], f});
+  } else {  // a pause, so timed things finish
+    steps_.push_back({Step::Kind::Wait, {}, 0, Roll(5, 150)});
+  }
+}
+
+}  // namespace app

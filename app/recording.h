@@ -1,0 +1,48 @@
+// Recordings of a run's input, to play it back exactly: every input event with the frame that
+// first read it, and what else decides the run (the seed, the frame time, the window, the first
+// scene, the preferences at launch). A replay feeds the same events through the input queue,
+// the path the robot and the monkey use, so it reaches the same scenes, trace and captures.
+//
+// The file is text, one item a line, ending with a check sum; a file of another build or one
+// whose check sum does not match is refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/input.h"
+
+namespace app {
+
+struct Recording {
+  std::string build;
+  uint64_t seed = 0;
+  double step = 0;
+  int width = 0;
+  int height = 0;
+  std::string scene;  // empty: the game's first scene
+  bool hasPrefs = false;
+  std::string prefs;  // the preferences file's bytes at launch
+  struct Item {
+    uint64_t frame;
+    engine::Input::Event event;
+  };
+  std::vector<Item> events;
+  uint64_t frames = 0;  // the engine's frame count at the end of the run
+  // What the captures held at the end: name and hash of the pixels.
+  std::vector<std::pair<std::string, std::string>> captures;
+};
+
+// This build: a hash of the running program and the asset manifest.
+std::string BuildId();
+// The two capture textures' hashes ("none" for one not made).
+std::vector<std::pair<std::string, std::string>> CaptureHashes();
+
+bool WriteRecording(const std::string& path, const Recording& r, std::string& error);
+// Reads and checks a recording; a damaged file or one of another build is refused with the
+// reason in `error`.
+bool ReadRecording(const std::string& path, Recording& r, std::string& error);
+
+}  // namespace app

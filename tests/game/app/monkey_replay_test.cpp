@@ -1,0 +1,136 @@
+// The monkey's rules catch the faults they name, and a recording replays to the same trace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/monkey.h"
+#include "app/recording.h"
+#include "engine/core/trace.h"
+#include "game/shell/block_clicks.h"
+#include "game/ui/sound_manager.h"
+#include "game/workshop/gameplay.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testing_support::GameTest;
+using testing_support::Slurp;
+using testing_support::TempDir;
+
+class MonkeyRules : public GameTest {
+ protected:
+  // Frames with the rules checked after each; the first rule broken, or "".
+  std::string StepChecked(double seconds) {
+    const double end = e().time() + seconds;
+    while (e().time() < end) {
+      h->Step();
+      if (std::string broken = monkey.CheckRules(e()); !broken.empty()) return broken;
+    }
+    return "";
+  }
+  app::Monkey monkey{app::MonkeyDef{}};
+};
+
+TEST_F(MonkeyRules, HoldOnTheRealRoadAndNameEachFaultPutIn) {
+  Launch();
+  ASSERT_EQ(StepChecked(6), "");  // the start-up chain to the home screen, settled
+  ASSERT_EQ(e().activeSceneName(), "HomeScene");
+
+  // A blocker nobody lets go of.
+  game::BlockClicks::Instance()->SetBlockAll(true);
+  EXPECT_NE(StepChecked(6).find("the click blocker has been on for 5.0 s"), std::string::npos);
+  game::BlockClicks::Instance()->SetBlockAll(false);
+  ASSERT_EQ(StepChecked(0.2), "");
+
+  // A looked-up object gone from the scene.
+  h->Require("BlockAll").SetName("Renamed");
+  EXPECT_NE(StepChecked(1).find("the object 'BlockAll' that the controllers look up is missing"),
+            std::string::npos);
+  h->Find("Renamed")->SetName("BlockAll");
+  ASSERT_EQ(StepChecked(1), "");
+
+  // A second sound manager, left asleep in an inactive object.
+  auto& spare = e().CreateObject("SpareSounds");
+  spare.SetActive(false);
+  spare.AddComponent<game::SoundManager>();
+  EXPECT_NE(StepChecked(0.1).find("there are 2 of the sound manager"), std::string::npos);
+}
+
+TEST_F(MonkeyRules, ThePhaseOnlyGrowsWithinAVisitExceptElevenToTen) {
+  Launch({.firstScene = "Gameplay"});
+  ASSERT_EQ(StepChecked(0.5), "");
+  auto* gameplay = e().FindObjectOfType<game::Gameplay>();
+  ASSERT_NE(gameplay, nullptr);
+  gameplay->GamePhase = 11;
+  ASSERT_EQ(StepChecked(0.05), "");
+  gameplay->GamePhase = 10;  // back from the last decorating step to the first is allowed
+  ASSERT_EQ(StepChecked(0.05), "");
+  gameplay->GamePhase = 6;
+  EXPECT_NE(StepChecked(0.05).find("the workshop phase went back from 10 to 6"), std::string::npos);
+}
+
+class Replay : public GameTest {
+ protected:
+  void SetUp() override {
+    previous = engine::Trace::SetSink([this](std::string_view l) { lines.emplace_back(l); });
+  }
+  void TearDown() override { engine::Trace::SetSink(std::move(previous)); }
+  void RunToEnd() {
+    while (!h->app()->finished()) h->Step();
+  }
+  std::vector<std::string> lines;
+  engine::Trace::Sink previous;
+  TempDir dir;
+};
+
+TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
+  const std::string file = dir.File("run.rec");
+  Launch({.extraArgs = {"--monkey", "1500", "--record", file}});
+  RunToEnd();
+  ASSERT_EQ(h->app()->exitCode(), 0);
+  const std::vector<std::string> recorded = std::move(lines);
+  lines.clear();
+  ASSERT_GT(recorded.size(), 1500u);
+
+  // Another window and seed on the command line: the recording's own win.
+  Launch({.width = 540, .height = 1260, .extraArgs = {"--replay", file}});
+  RunToEnd();
+  EXPECT_EQ(h->app()->exitCode(), 0);
+  EXPECT_EQ(lines, recorded);
+}
+
+TEST_F(Replay, ADamagedFileOrOneOfAnotherBuildIsRefused) {
+  const std::string file = dir.File("run.rec");
+  Launch({.extraArgs = {"--monkey", "200", "--record", file}});
+  RunToEnd();
+  const std::string good = Slurp(file);
+  ASSERT_FALSE(good.empty());
+  app::Recording other;
+  std::string error;
+  ASSERT_TRUE(app::ReadRecording(file, other, error)) << error;
+  other.build = "0123456789abcdef";
+  ASSERT_TRUE(app::WriteRecording(dir.File("other.rec"), other, error));
+  std::string flipped = good;
+  flipped[flipped.find("input ") + 6] ^= 1;
+
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"cut.rec", good.substr(0, good.size() / 2), "it ends early"},
+      {"flipped.rec", flipped, "its check sum does not match"},
+      {"other.rec", "", "was made by another build of the game"},
+      {"text.rec", "hello\n", "is not a recording of this game"},
+  };
+  for (auto& c : cases) {
+    if (!c.text.empty()) std::ofstream(dir.File(c.name)) << c.text;
+    try {
+      Launch({.extraArgs = {"--replay", dir.File(c.name)}});
+      ADD_FAILURE() << c.name << " was replayed";
+    } catch (const std::runtime_error& ex) {
+      EXPECT_NE(std::string(ex.what()).find(c.says), std::string::npos) << c.name << ": " << ex.what();
+    }
+  }
+}
+
+}  // namespace
