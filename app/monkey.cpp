@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/robot/robot.h"
 #include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/escape_button_manager.h"
@@ -63,7 +64,39 @@ bool HasObjectNamed(const engine::Engine& e, const char* name) {
 }
 }  // namespace
 
-Monkey::Monkey(MonkeyDef def) : def_(def), rng_(def.seed * 0x9e3779b97f4a7c15ull + 7) {}
+// Monkey events between two stretches of the road, and the longest stretch in game seconds.
+constexpr int64_t kEventsBetweenRoads = 1500;
+constexpr double kRoadSeconds = 90;
+
+Monkey::Monkey(MonkeyDef def) : def_(def), rng_(def.seed * 0x9e3779b97f4a7c15ull + 7) {
+  nextRoadAt_ = kEventsBetweenRoads / 3;
+}
+
+Monkey::~Monkey() = default;
+
+void Monkey::StartRoad(engine::Engine& e) {
+  // A fresh robot each time, with its own candy, so the road starts from wherever the storm
+  // left the game.
+  robot_ = std::make_unique<game::robot::Robot>(game::robot::RobotDef{.seed = def_.seed + uint64_t(roads_)});
+  game::robot::AddRoadLegs(*robot_);
+  onRoad_ = true;
+  ++roads_;
+  roadUntil_ = e.time() + kRoadSeconds;
+}
+
+bool Monkey::RoadGoesOn(engine::Engine& e) {
+  if (!onRoad_) return false;
+  // The robot plays until its time is up, and storms break in on it now and then.
+  if (e.time() < roadUntil_ && Roll(0, 999) != 0) {
+    robot_->ProcessInput(e);
+    return true;
+  }
+  onRoad_ = false;
+  if (robot_->pointerDown())
+    if (auto* input = e.GetSystem<engine::Input>()) input->ReleasePointer(input->pointerPosition());
+  nextRoadAt_ = sent_ + kEventsBetweenRoads / 2 + Roll(0, int(kEventsBetweenRoads));
+  return false;
+}
 
 std::string Monkey::Summary() const {
   std::string scenes, phases;
@@ -73,6 +106,7 @@ std::string Monkey::Summary() const {
   std::snprintf(buf, sizeof buf, "monkey: %lld input events over %llu frames, no rule broken; ",
                 static_cast<long long>(sent_), static_cast<unsigned long long>(frames_));
   return buf + std::string("scenes ") + scenes + "; workshop phases " + phases + "; " +
+         std::to_string(roads_) + " stretches of the road with the robot; " +
          std::to_string(quits_) + " asks to quit";
 }
 
@@ -181,9 +215,17 @@ void Monkey::ProcessInput(engine::Engine& e) {
     failure_ = "monkey: rule broken " + std::string(where) + ": " + broken;
     return;
   }
+  if (RoadGoesOn(e)) return;
   if (steps_.empty() && waitFrames_ == 0) {
     if (sent_ >= def_.events) {
       done_ = true;
+      return;
+    }
+    if (sent_ >= nextRoadAt_) {
+      // Fingers up first, so the robot starts from a quiet screen.
+      if (auto* input = e.GetSystem<engine::Input>())
+        for (auto& t : input->touches()) input->ReleasePointer(t.position, t.fingerId);
+      StartRoad(e);
       return;
     }
     Plan(e);

@@ -13,12 +13,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+
+namespace game::robot {
+class Robot;
+}
 
 namespace app {
 
@@ -30,6 +35,7 @@ struct MonkeyDef {
 class Monkey : public engine::EngineSystem {
  public:
   explicit Monkey(MonkeyDef def);
+  ~Monkey() override;
 
   bool done() const { return done_; }
   bool failed() const { return !failure_.empty(); }
@@ -63,7 +69,17 @@ class Monkey : public engine::EngineSystem {
   int Roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   float Rand(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
+  // Now and then the robot plays the road forward for a while, so the storms reach every
+  // scene and phase; then the monkey takes over again.
+  void StartRoad(engine::Engine& e);
+  bool RoadGoesOn(engine::Engine& e);
+
   MonkeyDef def_;
+  std::unique_ptr<game::robot::Robot> robot_;
+  bool onRoad_ = false;
+  double roadUntil_ = 0;
+  int64_t nextRoadAt_ = 0;
+  int roads_ = 0;
   std::mt19937_64 rng_;
   std::deque<Step> steps_;
   int waitFrames_ = 0;
