@@ -47,6 +47,24 @@ std::string FindAssetRoot() {
 
 namespace {
 constexpr const char* kTransitionScene = "TransitionScene";
+}  // namespace
+
+// The robot of a soak: a fresh one for every play, as its road ends by asking to quit.
+class SoakRobot : public engine::EngineSystem {
+ public:
+  explicit SoakRobot(game::robot::RobotDef def) : def_(std::move(def)) { Restart(); }
+  void Restart() {
+    robot_ = std::make_unique<game::robot::Robot>(def_);
+    game::robot::AddRoadLegs(*robot_);
+  }
+  void ProcessInput(engine::Engine& e) override { robot_->ProcessInput(e); }
+
+ private:
+  game::robot::RobotDef def_;
+  std::unique_ptr<game::robot::Robot> robot_;
+};
+
+namespace {
 
 std::string ReadWholeFile(const std::string& path) {
   std::string out;
@@ -228,6 +246,11 @@ bool App::Init(std::string& error) {
 
   e.SubscribeSceneLoaded(
       [](const std::string& name) { engine::Trace::Emit("scene", {{"name", name}}); });
+  // A play is whole once the eating scene is left for the next one (home, or the same candy).
+  e.SubscribeSceneLoaded([this](const std::string& name) {
+    if (inEating_ && name != "Gameplay2" && name != kTransitionScene) ++playsDone_;
+    if (name != kTransitionScene) inEating_ = name == "Gameplay2";
+  });
 
   if (options_.autoplay) {
     game::robot::RobotDef rd{.shape = options_.autoplayPick[0],
@@ -241,7 +264,11 @@ bool App::Init(std::string& error) {
                                    [](const Shot& a, const Shot& b) { return a.dueTime < b.dueTime; });
         pendingShots_.insert(at, shot);
       };
-    game::robot::AddRoadLegs(e.AddSystem<game::robot::Robot>(std::move(rd)));
+    if (options_.plays > 0) {
+      soak_ = &e.AddSystem<SoakRobot>(std::move(rd));
+    } else {
+      game::robot::AddRoadLegs(e.AddSystem<game::robot::Robot>(std::move(rd)));
+    }
   }
   if (options_.monkeyEvents > 0)
     monkey_ = &e.AddSystem<Monkey>(MonkeyDef{.events = options_.monkeyEvents,
@@ -297,6 +324,13 @@ bool App::RunFrame() {
     Finish();
     return false;
   }
+  if (options_.plays > 0 && playsDone_ >= options_.plays) {
+    std::printf("soak: %lld whole plays in %llu frames (%.0f s of game time)\n",
+                static_cast<long long>(playsDone_), static_cast<unsigned long long>(e.frameCount()),
+                e.time());
+    Finish();
+    return false;
+  }
   if (!options_.replayPath.empty() && e.frameCount() >= recording_.frames) {
     Finish();
     return false;
@@ -310,6 +344,11 @@ bool App::RunFrame() {
   if (monkey_ && e.quitRequested()) {
     monkey_->NoteQuit();
     e.CancelQuit();
+  }
+  // A soak plays on until its plays are done.
+  if (soak_ && e.quitRequested() && playsDone_ < options_.plays) {
+    e.CancelQuit();
+    soak_->Restart();
   }
   // A replay ends where its recording ended; a quit before that was played on past.
   if (!options_.replayPath.empty() && e.quitRequested() && e.frameCount() < recording_.frames)

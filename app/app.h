@@ -19,6 +19,7 @@ class Window;
 namespace app {
 
 class Monkey;
+class SoakRobot;
 
 class App {
  public:
@@ -41,6 +42,7 @@ class App {
   engine::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
   int exitCode() const { return exitCode_; }
+  int64_t playsDone() const { return playsDone_; }
   bool finished() const { return finished_; }
 
  private:
@@ -71,6 +73,9 @@ class App {
   size_t replayNext_ = 0;
   std::string replayPrefsDir_;  // a temporary folder with the recorded preferences
   Monkey* monkey_ = nullptr;
+  SoakRobot* soak_ = nullptr;
+  int64_t playsDone_ = 0;  // whole plays: the eating scene left for another
+  bool inEating_ = false;
 };
 
 // The asset folder: <binary dir>/assets when it exists, else the build's own.

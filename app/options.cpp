@@ -29,6 +29,7 @@ std::string UsageText() {
          "  --frames N            end the run after N frames, 1 to 1000000000\n"
          "  --scene NAME          go straight to this scene (after one frame of the first)\n"
          "  --trace FILE          write what happens (scenes, phases, taps...) as JSON lines\n"
+         "  --plays N             with --autoplay: play the whole road N times, then end\n"
          "  --record FILE         write every input event, its frame and the seed, to replay\n"
          "  --replay FILE         play a recording back exactly (same build only)\n"
          "  --monkey N            N random input events over every scene, checking the game's\n"
@@ -117,6 +118,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!name(o.recordPath, "a file name")) return false;
     } else if (a == "--replay") {
       if (!name(o.replayPath, "a file name")) return false;
+    } else if (a == "--plays") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.plays) || o.plays < 1 || o.plays > kMaxFrames)
+        return bad("a whole number of plays from 1 to " + std::to_string(kMaxFrames), v);
     } else if (a == "--monkey") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.monkeyEvents) || o.monkeyEvents < 1 || o.monkeyEvents > kMaxFrames)
@@ -125,6 +130,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (o.plays > 0 && !o.autoplay) {
+    error = "--plays counts the robot's plays; add --autoplay";
+    return false;
   }
   // A replay's input comes from its file alone.
   if (!o.replayPath.empty() && (o.autoplay || o.monkeyEvents > 0 || !o.recordPath.empty())) {

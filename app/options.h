@@ -26,6 +26,7 @@ struct Options {
   std::string recordPath; // empty: no recording of the input
   std::string replayPath; // empty: live input
   int64_t monkeyEvents = 0;  // > 0: the monkey sends this many random input events
+  int64_t plays = 0;         // > 0 with --autoplay: end after this many whole plays (a soak)
   bool help = false;
 };
 
