@@ -311,6 +311,7 @@ void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
   SDL_Rect clip{int(vp.x + 0.5f), int(height - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
                 int(vp.h + 0.5f)};
   SDL_RenderSetClipRect(renderer_, &clip);
+  viewportClip_ = clip;
   if (clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(clear->r), ToByte(clear->g), ToByte(clear->b),
@@ -475,6 +476,23 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
   PushQuad(dst, c, uv, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}, true);
   ++quads_;
   return true;
+}
+
+bool Backend::SetClip(const Rect* px) {
+  Flush();
+  SDL_Rect clip = viewportClip_;
+  bool shows = true;
+  if (px) {
+    const int x0 = int(std::floor(px->x)), x1 = int(std::ceil(px->x + px->w));
+    const int y0 = int(std::floor(targetHeight_ - (px->y + px->h)));
+    const int y1 = int(std::ceil(targetHeight_ - px->y));
+    const SDL_Rect want{x0, y0, x1 - x0, y1 - y0};
+    // An empty rectangle would turn SDL's clipping off: keep the viewport and say so.
+    shows = SDL_IntersectRect(&viewportClip_, &want, &clip) == SDL_TRUE;
+    if (!shows) clip = viewportClip_;
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
+  return shows;
 }
 
 void Backend::Flush() {

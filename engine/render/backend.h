@@ -82,6 +82,9 @@ class Backend {
   // renderer); the caller then masks on the CPU.
   bool MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
                   bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint);
+  // Clips what follows to `px` (target pixels, y up) within the viewport; nullptr: back to the
+  // viewport alone. False: nothing of `px` lies in the viewport (draw nothing under it).
+  bool SetClip(const Rect* px);
   void Flush();
   // Hands everything queued so far to the driver. A window's present does it each frame;
   // headless nothing else would, and the queue would grow for the whole run.
@@ -121,6 +124,7 @@ class Backend {
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
   int targetHeight_ = 0;
+  SDL_Rect viewportClip_{};  // the clip Begin set (SDL's y-down pixels)
   int quads_ = 0;
   std::unordered_set<Texture*> textures_;
   std::unordered_set<RenderTarget*> targets_;

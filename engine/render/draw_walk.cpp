@@ -8,6 +8,12 @@
 namespace engine {
 namespace {
 
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 DrawLayer* LayerOn(const SceneObject& o) {
   for (auto& c : o.components())
     if (c->enabled())
@@ -50,6 +56,9 @@ struct Walker {
           state.takesHits = state.takesHits && s->subtreeTakesHits();
         }
       }
+      Rect r;
+      if (auto* k = dynamic_cast<SubtreeClipper*>(c.get()); k && c->enabled() && k->SubtreeClip(r))
+        state.clip = state.clip ? Intersect(*state.clip, r) : r;
     }
     state.order.index = index++;
     visit(o, state);

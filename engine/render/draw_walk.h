@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -16,6 +17,7 @@ struct WalkState {
   bool takesHits = true;   // no group above blocks raycasts off
   DrawOrder order;
   DrawLayer* layer = nullptr;  // the canvas the object is on, or nullptr (world)
+  std::optional<Rect> clip;    // world rectangle the object is clipped to by clippers above
 };
 
 using WalkVisitor = std::function<void(SceneObject&, const WalkState&)>;

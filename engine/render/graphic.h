@@ -167,6 +167,14 @@ class SubtreeShaper {
   virtual bool ignoresParents() const { return false; }
 };
 
+// A component that clips its subtree: nothing below it draws or takes the pointer outside
+// the world rectangle it gives (false: no clip now).
+class SubtreeClipper {
+ public:
+  virtual ~SubtreeClipper() = default;
+  virtual bool SubtreeClip(Rect& world) const = 0;
+};
+
 // A component that heads its own drawing layer (a canvas). The camera that draws it, the
 // order among the layers of that camera, and a hook to lay it out before it is drawn or hit.
 class DrawLayer {

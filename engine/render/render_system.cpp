@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -75,17 +77,44 @@ void RenderSystem::Render(Engine& engine) {
 }
 
 namespace {
+// The pixel rectangle around a world rectangle.
+Rect PixelBounds(const Affine& view, const Rect& world) {
+  const Vec2 c[4] = {view.Apply(world.min()), view.Apply({world.x + world.w, world.y}),
+                     view.Apply(world.max()), view.Apply({world.x, world.y + world.h})};
+  Vec2 lo = c[0], hi = c[0];
+  for (const Vec2& p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 // Draws one camera, or with `prepare` only starts the rasters its pictures will want.
 int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, int order,
             int targetHeight, bool prepare = false) {
   DrawContext ctx(backend, &cam, cam.WorldToPixels(), targetHeight);
+  // The clip of the subtree being drawn: set when it changes, so only a clipper's subtree
+  // pays for it, and put back to the viewport after.
+  std::optional<Rect> clip;
+  bool clipShows = true;
   WalkCamera(engine, cam, order, [&](SceneObject& o, const WalkState& st) {
+    if (!prepare && st.clip != clip) {
+      clip = st.clip;
+      if (clip) {
+        Rect px = PixelBounds(ctx.view(), *clip);
+        clipShows = backend.SetClip(&px);
+      } else {
+        clipShows = backend.SetClip(nullptr);
+      }
+    }
+    if (!clipShows) return;
     ctx.SetAlpha(st.alpha);
     for (auto& c : o.components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()))
         if (g->enabled()) prepare ? g->Prepare(ctx) : g->Draw(ctx);
   });
   if (prepare) return 0;
+  if (clip) backend.SetClip(nullptr);
   backend.Flush();
   return ctx.quadCount();
 }

@@ -89,6 +89,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Engine& engine, Vec2 screen) {
     WalkCamera(engine, cam, int(i), [&](SceneObject& o, const WalkState& st) {
       if (!sources_.empty()) orders[&o] = st.order;
       if (!inside || !st.takesHits) return;
+      if (st.clip && !st.clip->Contains(world)) return;  // clipped away: not seen, not hit
       for (auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled() || !g->raycastTarget) continue;

@@ -7,13 +7,19 @@
 
 namespace engine {
 
+float ScrollView::ContentWidth() const {
+  SceneObject* c = content.Get();
+  auto* crt = c ? c->GetComponent<RectTransform>() : nullptr;
+  return crt ? crt->size().x * c->localScale().x : 0;
+}
+
 bool ScrollView::Range(float& startX, float& endX) const {
   SceneObject* c = content.Get();
   auto* view = GetComponent<RectTransform>();
   auto* crt = c ? c->GetComponent<RectTransform>() : nullptr;
   if (!c || !view || !crt) return false;
   Rect v = view->rect();
-  float cw = crt->size().x * c->localScale().x;
+  float cw = ContentWidth();
   float px = crt->pivot().x * cw;
   startX = v.x + px;
   endX = cw > v.w ? v.x + v.w - cw + px : startX;
@@ -23,15 +29,52 @@ bool ScrollView::Range(float& startX, float& endX) const {
 float ScrollView::normalizedPosition() const {
   float s, e;
   if (!Range(s, e) || s == e) return 0;
+  // Resized since it was placed: it goes back to that position at the next update.
+  if (ContentWidth() != placedWidth_ && placedWidth_ >= 0) return position_;
   return std::clamp((s - content->localPosition().x) / (s - e), 0.0f, 1.0f);
+}
+
+void ScrollView::Place(float x) {
+  float s, e;
+  if (!Range(s, e)) return;
+  Vec2 p = content->localPosition();
+  p.x = std::clamp(x, e, s);
+  content->SetLocalPosition(p);
+  // A row narrower than the view keeps the position it had, for when it grows again.
+  if (s != e) position_ = (s - p.x) / (s - e);
+  placedWidth_ = ContentWidth();
 }
 
 void ScrollView::SetNormalizedPosition(float n) {
   float s, e;
   if (!Range(s, e)) return;
-  Vec2 p = content->localPosition();
-  p.x = s + (e - s) * std::clamp(n, 0.0f, 1.0f);
-  content->SetLocalPosition(p);
+  position_ = std::clamp(n, 0.0f, 1.0f);
+  Place(s + (e - s) * position_);
+}
+
+void ScrollView::Update() {
+  if (!content.Get()) return;
+  if (placedWidth_ < 0) {
+    Place(content->localPosition().x);
+  } else if (ContentWidth() != placedWidth_) {
+    SetNormalizedPosition(position_);
+  }
+}
+
+bool ScrollView::SubtreeClip(Rect& world) const {
+  auto* view = GetComponent<RectTransform>();
+  if (!view) return false;
+  const Rect r = view->rect();
+  const Affine m = gameObject().WorldMatrix();
+  const Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
+                     m.Apply({r.x, r.y + r.h})};
+  Vec2 lo = c[0], hi = c[0];
+  for (const Vec2& p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  world = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent&) { dragging_ = draggable && isActiveAndEnabled(); }
@@ -42,9 +85,7 @@ void ScrollView::OnDrag(const PointerEvent& e) {
   SceneObject* c = content.Get();
   SceneObject* parent = c->parent();
   Vec2 d = parent ? parent->WorldMatrix().Inverse().ApplyVector(e.worldDelta) : e.worldDelta;
-  Vec2 p = c->localPosition();
-  p.x = std::clamp(p.x + d.x, end, s);
-  c->SetLocalPosition(p);
+  Place(c->localPosition().x + d.x);
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }

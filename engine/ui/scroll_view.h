@@ -4,13 +4,15 @@
 // UI piece below it whose width is the row's width (pivot and anchors on the left are
 // expected, as layout::Pin({0, 0.5f}, ...) gives). normalizedPosition 0 shows the row's start,
 // 1 its end; a row narrower than the view stays at its start. Dragging moves the row with the
-// finger, clamped to its ends.
+// finger, clamped to its ends. When the row's width changes it is placed again at the same
+// normalized position, so a shrinking row never sits out of view.
 //
-// Content drawn outside the viewport is not clipped; scenes frame the view with art.
+// What the content draws outside the viewport is clipped away and takes no taps.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/render/graphic.h"
 #include "engine/ui/pointer_events.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ namespace engine {
 class ScrollView : public Component,
                    public BeginDragHandler,
                    public DragHandler,
-                   public EndDragHandler {
+                   public EndDragHandler,
+                   public SubtreeClipper {
  public:
   Ref<SceneObject> content;
   bool draggable = true;
@@ -29,11 +32,20 @@ class ScrollView : public Component,
   void OnBeginDrag(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
+  bool SubtreeClip(Rect& world) const override;
+
+ protected:
+  void Update() override;
 
  private:
   // Content x for the row's start and for its end (end <= start).
   bool Range(float& startX, float& endX) const;
+  float ContentWidth() const;
+  // Moves the content to x (clamped) and remembers where that is along the row.
+  void Place(float x);
   bool dragging_ = false;
+  float position_ = 0;      // the normalized position last placed
+  float placedWidth_ = -1;  // the row's width then (-1: not placed yet)
 };
 
 }  // namespace engine
