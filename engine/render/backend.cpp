@@ -56,7 +56,7 @@ Outline FindOutline(const Texture& t) {
   // the scan at every upload.
   if (w < 16 || h < 16 || size_t(w) * h > (size_t(1) << 20)) return o;
   const int step = t.bytesPerPixel(), alpha = step == 4 ? 3 : 0;
-  auto raw = t.raw();
+  auto raw = t.uploadPixels();
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
   int minSum = INT_MAX, maxSum = INT_MIN, minDiff = INT_MAX, maxDiff = INT_MIN;
   for (int y = 0; y < h; ++y) {
@@ -97,7 +97,7 @@ Outline FindOutline(const Texture& t) {
 // Whether every texel has full alpha: such a picture is drawn without blending.
 bool IsOpaque(const Texture& t) {
   const int step = t.bytesPerPixel(), alpha = step == 4 ? 3 : 0;
-  auto raw = t.raw();
+  auto raw = t.uploadPixels();
   for (size_t i = size_t(alpha); i < raw.size(); i += size_t(step))
     if (raw[i] != 255) return false;
   return true;
@@ -203,6 +203,12 @@ SDL_Texture* Backend::Bind(Texture& t) {
     g->version = t.uploadVersion();
     g->opaque = IsOpaque(t);
     t.MarkUploaded();
+    if (t.remakable()) {
+      // The outline is all a draw still needs from the pixels, so it is found before they go.
+      g->outline = FindOutline(t);
+      g->outlineVersion = g->version;
+      t.DropPixels();
+    }
   }
   return g->texture;
 }
@@ -211,7 +217,7 @@ void Backend::UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, i
   // Our rows run from the bottom; they go up as they are, and texture coordinates count v
   // from the first row, so v = 0 stays the bottom without flipping anything.
   const SDL_Rect r{x, y, w, h};
-  auto src = t.raw();
+  auto src = t.uploadPixels();
   if (t.format() == TextureFormat::RGBA32) {
     SDL_UpdateTexture(texture, &r, &src[(size_t(y) * t.width() + x) * 4], t.width() * 4);
   } else {
@@ -293,40 +299,53 @@ RenderTarget& Backend::ScreenTarget(int width, int height) {
 }
 
 void Backend::Begin(RenderTarget& target, const Rect& vp, std::optional<Color> clear) {
-  Flush();
   SDL_Texture* tex = Bind(target);
   BeginOn(tex, target.width(), target.height(), vp, clear);
   if (GpuTarget* g = target.gpu()) g->drawn = true;
 }
 
 void Backend::BeginWindow(int width, int height, const Rect& vp, std::optional<Color> clear) {
-  Flush();
   BeginOn(nullptr, width, height, vp, clear);
 }
 
 void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
                       std::optional<Color> clear) {
+  // A waiting clear survives a narrower begin on the same target with nothing drawn yet.
+  if (!(pendingClear_ && !clear && tex == clearTarget_ && vertices_.empty())) Flush();
   SDL_SetRenderTarget(renderer_, tex);
+  targetWidth_ = width;
   targetHeight_ = height;
   SDL_Rect clip{int(vp.x + 0.5f), int(height - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
                 int(vp.h + 0.5f)};
   SDL_RenderSetClipRect(renderer_, &clip);
   viewportClip_ = clip;
+  clipWhole_ = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height;
   if (clear) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clear->r), ToByte(clear->g), ToByte(clear->b),
-                           ToByte(clear->a));
-    // A clear of the whole target costs the GPU (or llvmpipe) far less than a filled rect;
-    // SDL_RenderClear ignores the clip, so it serves only when the clip is the whole target.
-    bool whole =
-        clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height;
-    if (whole)
-      SDL_RenderClear(renderer_);
-    else
-      SDL_RenderFillRect(renderer_, &clip);
-    // Plain quads (no texture) draw in the renderer's own blend mode: blend them again.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    pendingClear_ =
+        SDL_Color{ToByte(clear->r), ToByte(clear->g), ToByte(clear->b), ToByte(clear->a)};
+    clearTarget_ = tex;
+    clearRect_ = clipWhole_ ? SDL_Rect{0, 0, width, height} : clip;
   }
+}
+
+void Backend::ClearNow() {
+  if (!pendingClear_) return;
+  const SDL_Color c = *pendingClear_;
+  pendingClear_.reset();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // A clear of the whole target costs the GPU (or llvmpipe) far less than a filled rect;
+  // SDL_RenderClear ignores the clip, so it serves only when the clear is for the whole target.
+  if (clearRect_.x <= 0 && clearRect_.y <= 0 && clearRect_.x + clearRect_.w >= targetWidth_ &&
+      clearRect_.y + clearRect_.h >= targetHeight_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clearRect_);
+    SDL_RenderFillRect(renderer_, &clearRect_);
+    SDL_RenderSetClipRect(renderer_, &viewportClip_);
+  }
+  // Plain quads (no texture) draw in the renderer's own blend mode: blend them again.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint) {
@@ -340,6 +359,13 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
     if (texture->gpu()->opaque && col.a == 255) blend = SDL_BLENDMODE_NONE;
     if (OneToOne(*texture, c, uv)) scale = SDL_ScaleModeNearest;
   }
+  // An opaque unrotated picture first over the whole target hides whatever the clear would
+  // have left there.
+  if (pendingClear_ && vertices_.empty() && blend == SDL_BLENDMODE_NONE && clipWhole_ &&
+      c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
+      std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= float(targetWidth_) &&
+      std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= float(targetHeight_))
+    pendingClear_.reset();
   if (tex != batchTexture_ || blend != batchBlend_ || scale != batchScale_ ||
       vertices_.size() > 4000)
     Flush();
@@ -496,6 +522,7 @@ bool Backend::SetClip(const Rect* px) {
 }
 
 void Backend::Flush() {
+  ClearNow();
   if (vertices_.empty()) return;
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()),
                      indices_.data(), int(indices_.size()));

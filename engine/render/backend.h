@@ -111,6 +111,8 @@ class Backend {
   void BeginOn(SDL_Texture* target, int width, int height, const Rect& vp,
                std::optional<Color> clear);
 
+  // Clears now if a clear is still waiting for the first draw.
+  void ClearNow();
   void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
   void PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Color col, bool flipV);
 
@@ -123,8 +125,15 @@ class Backend {
   GpuTexture* batchGpu_ = nullptr;  // valid while the batch has vertices
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
+  int targetWidth_ = 0;
   int targetHeight_ = 0;
   SDL_Rect viewportClip_{};  // the clip Begin set (SDL's y-down pixels)
+  // A clear waits for the first draw: an opaque picture over the whole target makes it moot,
+  // and a full-screen pass saved is a lot for a software rasterizer.
+  std::optional<SDL_Color> pendingClear_;
+  SDL_Texture* clearTarget_ = nullptr;
+  SDL_Rect clearRect_{};
+  bool clipWhole_ = false;
   int quads_ = 0;
   std::unordered_set<Texture*> textures_;
   std::unordered_set<RenderTarget*> targets_;

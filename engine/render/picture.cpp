@@ -146,6 +146,19 @@ void Make(Raster& r) {
     else
       r.error = IMG_GetError();
   }
+  if (t) {
+    // Once on the GPU the pixels can go: the cache or the SVG gives the same ones again.
+    t->SetRemake([text = r.text, hash = r.hash, w = r.w, h = r.h] {
+      TextureRef again = render_detail::ReadCachedRaster(hash, w, h);
+      if (!again) again = RasterizeSvg(*text, w, h);
+      std::vector<uint8_t> pixels;
+      if (again) {
+        auto raw = again->raw();
+        pixels.assign(raw.begin(), raw.end());
+      }
+      return pixels;
+    });
+  }
   r.texture = std::move(t);
 }
 

@@ -20,8 +20,32 @@ Texture::Texture(int width, int height, TextureFormat format)
 
 Texture::~Texture() { render_detail::Release(*this); }
 
+std::span<const uint8_t> Texture::uploadPixels() const {
+  if (pixels_.empty() && remake_) {
+    pixels_ = remake_();
+    const size_t want = size_t(width_) * height_ * bytesPerPixel();
+    if (pixels_.size() != want) {
+      Log("render", "a dropped texture came back at " + std::to_string(pixels_.size()) +
+                        " bytes instead of " + std::to_string(want));
+      pixels_.assign(want, 0);
+    }
+  }
+  return pixels_;
+}
+
+void Texture::DropPixels() {
+  if (remake_) std::vector<uint8_t>().swap(pixels_);
+}
+
+std::span<uint8_t> Texture::Keep() const {
+  uploadPixels();
+  remake_ = nullptr;
+  return pixels_;
+}
+
 Color32 Texture::GetPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  Keep();
   size_t i = size_t(y) * width_ + x;
   if (format_ == TextureFormat::Alpha8) return {255, 255, 255, pixels_[i]};
   const uint8_t* p = &pixels_[i * 4];
@@ -30,6 +54,7 @@ Color32 Texture::GetPixel32(int x, int y) const {
 
 void Texture::SetPixel32(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Keep();
   size_t i = size_t(y) * width_ + x;
   if (format_ == TextureFormat::Alpha8) {
     pixels_[i] = c.a;
@@ -70,6 +95,7 @@ bool BlockFits(const Texture& t, int x, int y, int w, int h, size_t have, const 
 std::vector<Color32> Texture::GetPixels32(int x, int y, int w, int h) const {
   std::vector<Color32> out;
   if (!BlockFits(*this, x, y, w, h, size_t(-1), "GetPixels32")) return out;
+  Keep();
   out.resize(size_t(w) * h);
   for (int row = 0; row < h; ++row) {
     if (format_ == TextureFormat::RGBA32) {
@@ -85,6 +111,7 @@ std::vector<Color32> Texture::GetPixels32(int x, int y, int w, int h) const {
 
 void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
   if (!BlockFits(*this, x, y, w, h, pixels.size(), "SetPixels32")) return;
+  Keep();
   for (int row = 0; row < h; ++row) {
     if (format_ == TextureFormat::RGBA32) {
       std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], &pixels[size_t(row) * w],
@@ -130,6 +157,7 @@ bool Texture::PendingBlock(uint64_t gpuVersion, int& x, int& y, int& w, int& h) 
 }
 
 void Texture::LoadRaw(std::span<const uint8_t> bytes) {
+  Keep();
   if (bytes.size() != pixels_.size()) {
     Log("render", "LoadRaw: " + std::to_string(bytes.size()) + " bytes given for a texture of " +
                       std::to_string(pixels_.size()));

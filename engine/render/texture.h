@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -64,8 +65,8 @@ class Texture {
   void SetPixels(int x, int y, int w, int h, std::span<const Color> pixels);
 
   // ---- Raw bytes: width*height*bytesPerPixel, RGBA order, row 0 at the bottom --------------
-  std::span<uint8_t> raw() { return pixels_; }
-  std::span<const uint8_t> raw() const { return pixels_; }
+  std::span<uint8_t> raw() { return Keep(); }
+  std::span<const uint8_t> raw() const { return Keep(); }
   // Replaces every byte; `bytes` must have exactly raw().size() bytes.
   void LoadRaw(std::span<const uint8_t> bytes);
 
@@ -84,6 +85,17 @@ class Texture {
   // For the backend: the GPU copy now matches the CPU pixels.
   void MarkUploaded() { blockBase_ = 0; }
 
+  // Pixels that can be made again (a picture's raster) need not stay in memory beside the GPU
+  // copy: with a remake, the backend drops them after the upload, and any CPU access brings them
+  // back through `remake` and keeps them from then on.
+  void SetRemake(std::function<std::vector<uint8_t>()> remake) { remake_ = std::move(remake); }
+  bool remakable() const { return bool(remake_); }
+  bool holdsPixels() const { return !pixels_.empty(); }
+  // For the backend: the pixels to upload or scan, brought back if dropped.
+  std::span<const uint8_t> uploadPixels() const;
+  // For the backend: frees the CPU pixels of a remakable texture.
+  void DropPixels();
+
   render_detail::GpuTexture* gpu() const { return gpu_; }
   void SetGpu(render_detail::GpuTexture* g) { gpu_ = g; }
 
@@ -91,7 +103,11 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  std::vector<uint8_t> pixels_;
+  // Empty only while dropped (a texture has at least one pixel).
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::function<std::vector<uint8_t>()> remake_;
+  // The pixels for a CPU read or write: brought back if dropped, and kept from now on.
+  std::span<uint8_t> Keep() const;
   uint64_t uploadVersion_ = 1;
   // The version the GPU copy had when the pending blocks began (0: none pending), and the
   // rectangle around them.

@@ -257,6 +257,28 @@ TEST_F(Pictures, PreparedRastersMatchOnesMadeOnTheSpot) {
   EXPECT_EQ(engine::SvgRasterCount(), made) << "both were made ahead";
 }
 
+// Once on the GPU a raster's CPU pixels go; what reads them later gets the same pixels back,
+// keeps them, and the screen does not change.
+TEST_F(Pictures, DrawnRastersLetTheirPixelsGoAndGiveTheSameOnesBack) {
+  std::string path = WriteSvg("disc.svg", kDisc);
+  auto reference = engine::LoadPicture(path)->TextureFor({400, 400})->GetPixels32();
+  engine::ClearPictureCache();
+  UiWorld w(1080, 1920, true);
+  Pinned(w, w.canvas, "Disc", {0.5f, 0.5f}, {400, 400}, Color::White()).SetPicture(path);
+  w.Step();
+  auto before = w.render->CaptureScreen(*w.engine);
+  ASSERT_TRUE(before);
+  engine::Texture* t = engine::LoadPicture(path)->TextureFor({400, 400});
+  EXPECT_FALSE(t->holdsPixels()) << "the GPU copy is enough";
+  const int made = engine::SvgRasterCount();
+  EXPECT_EQ(t->GetPixels32(), reference);
+  EXPECT_EQ(engine::SvgRasterCount(), made + 1) << "made again for the read";
+  auto after = w.render->CaptureScreen(*w.engine);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(t->holdsPixels()) << "kept once something reads them";
+  EXPECT_EQ(after->GetPixels32(), before->GetPixels32());
+}
+
 TEST(Texture, BlocksAndRawBytesCountRowsFromTheBottom) {
   for (auto format : {engine::TextureFormat::RGBA32, engine::TextureFormat::Alpha8}) {
     engine::Texture t(4, 3, format);
