@@ -1,0 +1,214 @@
+// Budgets of the whole game as a player meets it, over the robot's full road at 1080 x 1920
+// headless:
+//
+//   peak memory    peak RSS of `cotton-candy --headless --autoplay --seed 1` run as a child
+//   soak growth    RSS after play 100 of a 100-play soak over RSS after play 10 (caches warm)
+//   logic time     99th percentile of one frame over a full autoplay; headless draws only for
+//                  captures and screenshots, and the frames that drew are left out
+//   installed      the binary plus the asset folder
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "bench/support/budget.h"
+#include "engine/core/engine.h"
+#include "engine/platform/asset_manifest.h"
+#include "engine/render/render_system.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+#ifndef CANDY_GAME_BIN
+#define CANDY_GAME_BIN "cotton-candy"
+#endif
+
+// A stuck road must not hang the benchmark.
+constexpr int kMaxFrames = 2'000'000;
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char dir[] = "/tmp/candy-bench-game-XXXXXX";
+    if (mkdtemp(dir)) path = dir;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+app::Options Autoplay(const std::string& dir, int64_t plays) {
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.seed = 1;
+  o.width = 1080;
+  o.height = 1920;
+  o.plays = plays;
+  o.prefsPath = dir + "/prefs.json";
+  return o;
+}
+
+void BM_PeakMemoryOfOneAutoplay(benchmark::State& state) {
+  for (auto _ : state) {
+    TempDir dir;
+    std::vector<std::string> args = {
+        CANDY_GAME_BIN,          "--headless", "--autoplay", "--seed", "1", "--prefs",
+        dir.path + "/prefs.json"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the autoplay did not end cleanly");
+      return;
+    }
+    const double peakMiB = usage.ru_maxrss / 1024.0;
+    bench::Note("autoplay_peak_rss_kib", double(usage.ru_maxrss), "KiB");
+    bench::Record("autoplay_1080x1920_peak_rss", peakMiB, "MiB", 160);
+  }
+}
+BENCHMARK(BM_PeakMemoryOfOneAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_LogicPerFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    TempDir dir;
+    app::App game(Autoplay(dir.path, 0));
+    std::string error;
+    if (!game.Init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    auto& render = *game.engine().GetSystem<engine::RenderSystem>();
+    std::vector<double> ms;
+    int drawn = 0;
+    for (int i = 0; i < kMaxFrames; ++i) {
+      const int before = render.framesDrawn();
+      auto start = Clock::now();
+      const bool more = game.RunFrame();
+      const double frameMs =
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (render.framesDrawn() != before)
+        ++drawn;
+      else
+        ms.push_back(frameMs);
+      if (!more) break;
+    }
+    if (ms.empty()) {
+      state.SkipWithError("no frame ran");
+      return;
+    }
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+    bench::Note("autoplay_logic_frame_p99_us", p99 * 1000, "us");
+    bench::Note("autoplay_logic_frame_median", ms[ms.size() / 2], "ms");
+    bench::Note("autoplay_logic_frame_max", ms.back(), "ms");
+    bench::Note("autoplay_frames_timed", double(ms.size()), "frames");
+    bench::Note("autoplay_frames_drawn_left_out", double(drawn), "frames");
+    bench::Record("autoplay_logic_frame_p99", p99, "ms", 0.5);
+  }
+}
+BENCHMARK(BM_LogicPerFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Plays are counted as the game counts them: the eating scene left for another scene.
+void BM_SoakGrowth(benchmark::State& state) {
+  constexpr int kPlays = 100, kWarmPlays = 10;
+  for (auto _ : state) {
+    TempDir dir;
+    app::App game(Autoplay(dir.path, kPlays));
+    std::string error;
+    if (!game.Init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    int plays = 0;
+    bool inEating = false;
+    double warmMiB = -1, lastMiB = -1;
+    game.engine().SubscribeSceneLoaded([&](const std::string& name) {
+      if (inEating && name != "Gameplay2" && name != "TransitionScene") {
+        ++plays;
+        lastMiB = ResidentMiB();
+        if (plays == kWarmPlays) warmMiB = lastMiB;
+      }
+      if (name != "TransitionScene") inEating = name == "Gameplay2";
+    });
+    for (int i = 0; i < 100 * kMaxFrames && game.RunFrame(); ++i) {
+    }
+    if (plays < kPlays || warmMiB < 0) {
+      state.SkipWithError("the soak did not finish its plays");
+      return;
+    }
+    bench::Note("soak_rss_after_play_10", warmMiB, "MiB");
+    bench::Note("soak_rss_after_play_100", lastMiB, "MiB");
+    bench::Note("soak_rss_growth_kib", (lastMiB - warmMiB) * 1024, "KiB");
+    bench::Record("soak_rss_growth_10_to_100", lastMiB - warmMiB, "MiB", 2);
+  }
+}
+BENCHMARK(BM_SoakGrowth)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_InstalledSize(benchmark::State& state) {
+  for (auto _ : state) {
+    // The files the game ships are the ones its manifest lists (the build folder also holds
+    // CMake's own files), plus the manifest itself.
+    const std::string root = CANDY_ASSET_DIR;
+    std::vector<engine::AssetEntry> entries;
+    std::string error;
+    if (!engine::ReadAssetManifest(root, entries, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::error_code ec;
+    double bytes = double(fs::file_size(CANDY_GAME_BIN, ec));
+    bytes += double(fs::file_size(root + "/assets.manifest", ec));
+    double soundBytes = 0;
+    for (const auto& entry : entries) {
+      bytes += double(entry.size);
+      if (entry.path.starts_with("sounds/")) soundBytes += double(entry.size);
+    }
+    bench::Note("installed_sounds_bytes", soundBytes, "bytes");
+    const double mb = bytes / 1e6;
+    bench::Note("installed_bytes", bytes, "bytes");
+    bench::Record("installed_size", mb, "MB", 5);
+  }
+}
+BENCHMARK(BM_InstalledSize)->Iterations(1);
+
+}  // namespace
+
+CANDY_BENCH_MAIN();
