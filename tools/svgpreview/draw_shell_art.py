@@ -16,27 +16,13 @@ import os
 
 from svgkit import (OUTLINE, Doc, balloon, circle, cloud, ellipse, f, heart_d, path, poly,
                     puffs_outlined, rect, sparkle)
+from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BLUE_DEEP, LILAC,
+                    MINT, MINT_LIGHT, YELLOW, YELLOW_LIGHT, YELLOW_DEEP, CORAL, WHITE)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "shell")
 MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
 
-# Palette: bright pastels with one plum outline.
-PINK = "#ff7eb9"
-PINK_LIGHT = "#ffc2df"
-PINK_PALE = "#ffe3f0"
-PINK_DEEP = "#e8508f"
-BLUE = "#8fd0ff"
-BLUE_LIGHT = "#d6efff"
-BLUE_DEEP = "#5aa9e6"
-LILAC = "#c9a7f5"
-MINT = "#8fe3c3"
-MINT_LIGHT = "#d4f7e8"
-YELLOW = "#ffd45e"
-YELLOW_LIGHT = "#fff1b8"
-YELLOW_DEEP = "#f4a93a"
-CORAL = "#ff5d73"
-WHITE = "#ffffff"
 
 
 # --------------------------------------------------------------------------------------------

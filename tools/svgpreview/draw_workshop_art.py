@@ -21,29 +21,14 @@ import lettering
 from draw_shell_art import scallop_band
 from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
                     sparkle)
+from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BLUE_DEEP, LILAC,
+                    LILAC_LIGHT, LILAC_DEEP, MINT, MINT_LIGHT, MINT_DEEP, YELLOW, YELLOW_LIGHT,
+                    YELLOW_DEEP, CORAL, WHITE)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "workshop")
 MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
 
-PINK = "#ff7eb9"
-PINK_LIGHT = "#ffc2df"
-PINK_PALE = "#ffe3f0"
-PINK_DEEP = "#e8508f"
-BLUE = "#8fd0ff"
-BLUE_LIGHT = "#d6efff"
-BLUE_DEEP = "#5aa9e6"
-LILAC = "#c9a7f5"
-LILAC_LIGHT = "#ede2ff"
-LILAC_DEEP = "#a07fe0"
-MINT = "#8fe3c3"
-MINT_LIGHT = "#d4f7e8"
-MINT_DEEP = "#4fc79c"
-YELLOW = "#ffd45e"
-YELLOW_LIGHT = "#fff1b8"
-YELLOW_DEEP = "#f4a93a"
-CORAL = "#ff5d73"
-WHITE = "#ffffff"
 
 RAINBOW = ["#ff8fb8", "#ffb36b", "#ffe27a", "#9fe8a8", "#8fd0ff", "#b9a2f5"]
 

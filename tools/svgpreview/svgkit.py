@@ -10,6 +10,26 @@ import math
 
 OUTLINE = "#6b2f63"  # the one plum outline every friendly shape shares
 
+# The palette: bright pastels under the one plum outline; every picture's script draws from it.
+PINK = "#ff7eb9"
+PINK_LIGHT = "#ffc2df"
+PINK_PALE = "#ffe3f0"
+PINK_DEEP = "#e8508f"
+BLUE = "#8fd0ff"
+BLUE_LIGHT = "#d6efff"
+BLUE_DEEP = "#5aa9e6"
+LILAC = "#c9a7f5"
+LILAC_LIGHT = "#ede2ff"
+LILAC_DEEP = "#a07fe0"
+MINT = "#8fe3c3"
+MINT_LIGHT = "#d4f7e8"
+MINT_DEEP = "#4fc79c"
+YELLOW = "#ffd45e"
+YELLOW_LIGHT = "#fff1b8"
+YELLOW_DEEP = "#f4a93a"
+CORAL = "#ff5d73"
+WHITE = "#ffffff"
+
 
 def f(v):
     """Short number text: two decimals at most, no trailing zeros."""
