@@ -192,6 +192,25 @@ double BestMs(benchmark::State& state, Fn fn) {
   return best;
 }
 
+// Ours and its peer take turns in every iteration, so the load of a shared machine falls on
+// both alike; each keeps its best time in milliseconds.
+struct SideBySide {
+  double ours = 1e9, peer = 1e9;
+};
+template <class Ours, class Peer>
+SideBySide BestSideBySide(benchmark::State& state, Ours ours, Peer peer) {
+  SideBySide best;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    ours();
+    best.ours = std::min(best.ours, Ms(t0));
+    t0 = std::chrono::steady_clock::now();
+    peer();
+    best.peer = std::min(best.peer, Ms(t0));
+  }
+  return best;
+}
+
 void BusyFrame(benchmark::State& state, bool software) {
   World w(software);
   w.FillBusyCanvas(w.canvas);
@@ -210,18 +229,16 @@ void BusyFrame(benchmark::State& state, bool software) {
     state.SkipWithError("no bare SDL drawing to compare with");
     return;
   }
-  // Ours and the bare draw alternate, so that the load of a shared machine falls on both.
-  double ours = 1e9, plain = 1e9;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    w.Frame();
-    w.render->WaitIdle(*w.e);
-    ours = std::min(ours, Ms(t0));
-    t0 = std::chrono::steady_clock::now();
-    bare.Draw();
-    bare.Wait();
-    plain = std::min(plain, Ms(t0));
-  }
+  auto [ours, plain] = BestSideBySide(
+      state,
+      [&] {
+        w.Frame();
+        w.render->WaitIdle(*w.e);
+      },
+      [&] {
+        bare.Draw();
+        bare.Wait();
+      });
   std::printf("render: %s renderer, %d quads a frame\n", w.render->rendererName().c_str(),
               w.render->quadsLastFrame());
   bench::Note("busy_frame_1080x1920", ours, "ms");
@@ -258,16 +275,10 @@ void BM_CanvasIntoTexture(benchmark::State& state) {
     state.SkipWithError("no bare SDL drawing to compare with");
     return;
   }
-  double ours = 1e9, plain = 1e9;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    shoot();
-    ours = std::min(ours, Ms(t0));
-    t0 = std::chrono::steady_clock::now();
+  auto [ours, plain] = BestSideBySide(state, shoot, [&] {
     bare.Draw();
     bare.ReadBack();
-    plain = std::min(plain, Ms(t0));
-  }
+  });
   bench::Note("canvas_capture_readback_1080x1920", ours, "ms");
   bench::Note("bare_sdl_draw_readback_1080x1920", plain, "ms");
   bench::Record("canvas_capture_over_bare_sdl_draw_readback", ours / plain, "x", 1.10);
