@@ -38,7 +38,7 @@ std::unique_ptr<AudioBackend> MakeMixerAudioBackend(const AudioDef& def, std::st
 
 // Length of a WAV or OGG (Vorbis or Opus) file from its headers, without decoding it.
 // `fileSize`, when larger than the bytes given, says the bytes are the head of a WAV file of
-// that size.
+// that size. Of an OGG file the head and the tail will do: the length is on its last page.
 bool MeasureSoundFile(const std::string& fileBytes, float& seconds, std::string& error,
                       size_t fileSize = 0);
 

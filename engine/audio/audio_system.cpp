@@ -36,8 +36,8 @@ bool AudioSystem::isVirtual() const {
 std::shared_ptr<const AudioClip> AudioSystem::Sound(std::string_view name) {
   std::string key(name);
   if (auto it = sounds_.find(key); it != sounds_.end()) return it->second;
-  std::string path = "sounds/" + key + ".wav";
-  if (!AssetExists(path) && AssetExists("sounds/" + key + ".ogg")) path = "sounds/" + key + ".ogg";
+  std::string path = "sounds/" + key + ".ogg";
+  if (!AssetExists(path) && AssetExists("sounds/" + key + ".wav")) path = "sounds/" + key + ".wav";
   // A failure is cached too, so a missing sound is reported once, not on every play.
   return sounds_[key] = LoadReported(path, key);
 }
@@ -50,9 +50,10 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPat
 }
 
 namespace {
-// Past this a sound is streamed from its file as it plays (the music), not decoded whole.
-constexpr Sint64 kStreamBytes = Sint64(1) << 20;
-// Enough of a file for the headers that give its length.
+// Past this a sound is streamed from its file as it plays (the music), not decoded whole: by
+// length, as the decoded samples are what would fill memory.
+constexpr float kStreamSeconds = 15;
+// Enough of a file for the headers that give its length; an OGG page is never longer.
 constexpr Sint64 kHeadBytes = 64 * 1024;
 }  // namespace
 
@@ -67,11 +68,18 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadHead(const std::string& path, 
   }
   const Sint64 size = SDL_RWsize(rw);
   std::string head(size_t(std::clamp<Sint64>(size, 0, kHeadBytes)), '\0');
-  const size_t got = head.empty() ? 0 : SDL_RWread(rw, head.data(), 1, head.size());
-  SDL_RWclose(rw);
+  size_t got = head.empty() ? 0 : SDL_RWread(rw, head.data(), 1, head.size());
   head.resize(got);
-  // An OGG file keeps its length on its last page.
-  if (Sint64(got) < size && head.compare(0, 4, "OggS") == 0 && !ReadAsset(path, head)) head.clear();
+  // An OGG file keeps its length on its last page, which lies whole in the file's last
+  // kHeadBytes; the length is read from the last page found, so the tail goes after the head.
+  if (Sint64(got) < size && head.compare(0, 4, "OggS") == 0) {
+    const Sint64 from = std::max<Sint64>(Sint64(got), size - kHeadBytes);
+    std::string tail(size_t(size - from), '\0');
+    got =
+        SDL_RWseek(rw, from, RW_SEEK_SET) == from ? SDL_RWread(rw, tail.data(), 1, tail.size()) : 0;
+    head.append(tail, 0, got);
+  }
+  SDL_RWclose(rw);
   float seconds = 0;
   if (!MeasureSoundFile(head, seconds, why, size_t(std::max<Sint64>(size, 0)))) {
     why = "cannot read sound file " + file + ": " + why;
@@ -79,7 +87,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadHead(const std::string& path, 
   }
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), seconds));
   clip->path_ = file;
-  clip->stream_ = size > kStreamBytes;
+  clip->stream_ = seconds > kStreamSeconds;
   return clip;
 }
 

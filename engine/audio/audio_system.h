@@ -39,7 +39,7 @@ class AudioSystem : public EngineSystem {
   bool isVirtual() const;
 
   // ---- Clips --------------------------------------------------------------------------
-  // The game's sound `name`: "sounds/<name>.wav", else "sounds/<name>.ogg", loaded once and
+  // The game's sound `name`: "sounds/<name>.ogg", else "sounds/<name>.wav", loaded once and
   // cached. Only the headers are read here; the sound is decoded when first played, and long
   // ones (the music) are streamed from the file. Only one streamed sound plays at a time. A missing
   // or unreadable file is logged and reported as an asset error naming the file (the app stops at

@@ -1,18 +1,24 @@
-// Listening by measuring: every clip the build synthesized is read back from the asset folder
-// and held to what a small child's ears and the sound manager need: there, in our format,
-// within its length, never above -3 dBFS, free of DC, free of clicks at its ends or its loop
-// seam, mellow, and the music under the effects.
+// Listening by measuring: every clip the build synthesized is decoded from the Ogg Vorbis file in
+// the asset folder, as the player hears it, and held to what a small child's ears and the sound
+// manager need: there, in our format, within its length, never above -3 dBFS, free of DC, free
+// of clicks at its ends or its loop seam, mellow, no coding noise to hear against the render,
+// exactly the render's length, and the music under the effects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "tools/synth/clips.h"
+#include "tools/synth/ogg_file.h"
 #include "tools/synth/wav_file.h"
 
 namespace {
@@ -50,21 +56,36 @@ const ExpectedClip kExpected[] = {
 };
 
 std::string PathOf(const std::string& name) {
-  return std::string(CANDY_ASSET_DIR) + "/sounds/" + name + ".wav";
+  return std::string(CANDY_ASSET_DIR) + "/sounds/" + name + ".ogg";
 }
 
-// Each file is read once for the whole program.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each file is decoded once for the whole program.
 const synth::WavData& Load(const std::string& name, std::string* error = nullptr) {
   static std::map<std::string, synth::WavData> cache;
   static std::map<std::string, std::string> errors;
   if (!cache.count(name)) {
     synth::WavData wav;
     std::string why;
-    if (!synth::ReadWav(PathOf(name), &wav, &why)) wav.samples.clear();
+    if (!synth::ReadOgg(PathOf(name), &wav, &why)) wav.samples.clear();
     cache[name] = wav;
     errors[name] = why;
   }
   if (error) *error = errors[name];
+  return cache[name];
+}
+
+// A fresh render of the recipe, made once; empty when there is no recipe of that name.
+const synth::WavData& Render(const std::string& name) {
+  static std::map<std::string, synth::WavData> cache;
+  if (!cache.count(name)) {
+    const synth::ClipRecipe* recipe = synth::FindClip(name);
+    cache[name] = recipe ? synth::RenderClip(*recipe) : synth::WavData{};
+  }
   return cache[name];
 }
 
@@ -155,6 +176,31 @@ double EnergyAbove(const synth::WavData& w, double hz) {
   return total > 0.0 ? high / total : 0.0;
 }
 
+// Levels in dB of the third-octave bands from 45 Hz to 16 kHz of the Hann-windowed 2048 frames
+// from `at` (channels mixed down), and the stretch's RMS in dBFS.
+std::vector<double> ThirdOctaveLevels(const synth::WavData& w, size_t at, double* rmsDb) {
+  const size_t n = 2048;
+  std::vector<std::complex<double>> spectrum(n);
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    double mono = 0.0;
+    for (int ch = 0; ch < w.channels; ++ch) mono += w.At(at + i, ch) / w.channels;
+    sum += mono * mono;
+    spectrum[i] = mono * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n)));
+  }
+  *rmsDb = Db(std::sqrt(sum / double(n)));
+  Fft(spectrum);
+  std::vector<double> levels;
+  const double third = std::pow(2.0, 1.0 / 3.0);
+  for (double lo = 44.7; lo < 16000.0; lo *= third) {
+    double e = 1e-20;
+    for (size_t b = size_t(lo / w.sampleRate * n); b < size_t(lo * third / w.sampleRate * n); ++b)
+      e += std::norm(spectrum[b]);
+    levels.push_back(10.0 * std::log10(e));
+  }
+  return levels;
+}
+
 std::vector<ExpectedClip> OfKind(Kind kind) {
   std::vector<ExpectedClip> out;
   for (const ExpectedClip& e : kExpected)
@@ -212,11 +258,56 @@ TEST_P(SoundClip, HasNoHarshHighs) {
 }
 
 TEST_P(SoundClip, FileIsWhatTheSynthesizerRenders) {
-  // Same samples from a fresh render: the recipes are deterministic, so builds are reproducible.
+  // Same bytes from a fresh render and encoding: the recipes and the encoder are deterministic,
+  // so builds are reproducible and the asset manifest's hashes stay put.
   const synth::ClipRecipe* recipe = synth::FindClip(GetParam().name);
   ASSERT_NE(recipe, nullptr);
   EXPECT_EQ(recipe->kind == synth::ClipKind::kLoop, GetParam().kind == Kind::kLoop);
-  EXPECT_TRUE(synth::RenderClip(*recipe).samples == Wav().samples);
+  std::string file, error;
+  ASSERT_TRUE(synth::EncodeClip(*recipe, &file, &error)) << error;
+  EXPECT_TRUE(file == FileBytes(PathOf(GetParam().name)));
+}
+
+TEST_P(SoundClip, DecodesToTheRenderWithoutAudibleCodingNoise) {
+  const synth::WavData& render = Render(GetParam().name);
+  const synth::WavData& heard = Wav();
+  ASSERT_EQ(heard.channels, render.channels);
+  ASSERT_EQ(heard.Frames(), render.Frames()) << "the codec's padding is not trimmed";
+  // Where the clip sounds, coding noise shows as band levels that moved (about 1 dB is the
+  // smallest change one hears); where it is silent, as hiss.
+  std::vector<double> moved;
+  double loudestSilence = -200.0;
+  for (size_t at = 0; at + 2048 <= render.Frames(); at += 1024) {
+    double renderDb = 0.0, heardDb = 0.0;
+    const std::vector<double> want = ThirdOctaveLevels(render, at, &renderDb);
+    const std::vector<double> got = ThirdOctaveLevels(heard, at, &heardDb);
+    if (renderDb < -70.0) {
+      loudestSilence = std::max(loudestSilence, heardDb);
+      continue;
+    }
+    const double top = *std::max_element(want.begin(), want.end());
+    for (size_t b = 0; b < want.size(); ++b)
+      if (want[b] > top - 40.0) moved.push_back(std::fabs(got[b] - want[b]));
+  }
+  ASSERT_FALSE(moved.empty());
+  double mean = 0.0;
+  for (double m : moved) mean += m / double(moved.size());
+  EXPECT_LE(mean, 1.0);
+  EXPECT_LE(Percentile(moved, 0.9), 2.0);
+  EXPECT_LE(loudestSilence, -65.0);
+}
+
+TEST_P(SoundClip, GameMeasuresTheRenderedLength) {
+  // The game keeps time by each clip's length: it is the render's to the sample, as it was
+  // when the sounds shipped uncompressed.
+  engine::Engine e;
+  auto& audio = e.AddSystem<engine::AudioSystem>(
+      engine::AudioDef{.backend = engine::AudioBackendKind::Virtual});
+  std::string why;
+  auto clip = audio.ClipFromFile(GetParam().name, FileBytes(PathOf(GetParam().name)), &why);
+  ASSERT_NE(clip, nullptr) << why;
+  const synth::WavData& render = Render(GetParam().name);
+  EXPECT_EQ(clip->length(), float(double(render.Frames()) / render.sampleRate));
 }
 
 TEST_P(EffectClip, StartsAndEndsInSilence) {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 
+#include "tools/synth/ogg_file.h"
 #include "tools/synth/recipes.h"
 
 namespace synth {
@@ -60,9 +64,30 @@ WavData RenderClip(const ClipRecipe& recipe) {
   return ToWav(recipe.render());
 }
 
+bool EncodeClip(const ClipRecipe& recipe, std::string* file, std::string* error) {
+  uint32_t serial = 2166136261u;  // FNV-1a of the name
+  for (char ch : recipe.name) serial = (serial ^ uint8_t(ch)) * 16777619u;
+  std::string why;
+  if (EncodeOgg(RenderClip(recipe), serial, kOggQuality, file, &why)) return true;
+  if (error) *error = std::string(recipe.name) + ": " + why;
+  return false;
+}
+
 bool WriteAllClips(const std::string& dir, std::string* error) {
-  for (const ClipRecipe& c : kClips)
-    if (!WriteWav(dir + "/" + std::string(c.name) + ".wav", RenderClip(c), error)) return false;
+  for (const ClipRecipe& c : kClips) {
+    std::string file;
+    if (!EncodeClip(c, &file, error)) return false;
+    const std::string path = dir + "/" + std::string(c.name) + ".ogg";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), std::streamsize(file.size()));
+    if (!out) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+    // The clip as an older build wrote it would be listed and shipped beside the new file.
+    std::error_code ec;
+    std::filesystem::remove(dir + "/" + std::string(c.name) + ".wav", ec);
+  }
   return true;
 }
 

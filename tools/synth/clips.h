@@ -1,5 +1,5 @@
 // The game's sound clips: one recipe per file that the sound manager plays, and the calls that
-// render them to 16-bit WAV data.
+// render them to 16-bit samples and encode them as the Ogg Vorbis files the game ships.
 #pragma once
 
 #include <span>
@@ -17,7 +17,7 @@ enum class ClipKind {
 };
 
 struct ClipRecipe {
-  std::string_view name;  // file name without ".wav"
+  std::string_view name;  // file name without ".ogg"
   ClipKind kind = ClipKind::kEffect;
   Signal (*render)() = nullptr;  // the finished signal, already at its level
 };
@@ -31,7 +31,12 @@ const ClipRecipe* FindClip(std::string_view name);
 WavData ToWav(const Signal& s);
 WavData RenderClip(const ClipRecipe& recipe);
 
-// Renders every clip into `dir` as <name>.wav. Returns false and says why on a write failure.
+// The clip's file: its render encoded at kOggQuality, in a stream whose serial comes from the
+// clip's name, so the same recipe always gives the same bytes.
+bool EncodeClip(const ClipRecipe& recipe, std::string* file, std::string* error);
+
+// Renders every clip into `dir` as <name>.ogg, and removes the <name>.wav an older build left
+// there. Returns false and says why on a write failure.
 bool WriteAllClips(const std::string& dir, std::string* error);
 
 }  // namespace synth

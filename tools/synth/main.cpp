@@ -1,5 +1,5 @@
 // candy-synth OUTPUT_DIR [NAME...]
-// Writes every clip of the game into OUTPUT_DIR as <name>.wav. The build passes the names it
+// Writes every clip of the game into OUTPUT_DIR as <name>.ogg. The build passes the names it
 // expects; the tool refuses to run when that list and its recipes differ, so a clip added on
 // one side only fails the build instead of going missing at run time.
 #include <cstdio>

@@ -1,6 +1,6 @@
-// Reading and writing the one WAV flavour the game ships: 16-bit PCM, any sample rate, one or
-// two interleaved channels. Header-only so that the clip checks can read what the synthesizer
-// wrote without linking anything.
+// A clip's samples as the synthesizer renders them and a decoder returns them: 16-bit PCM, any
+// sample rate, one or two interleaved channels; and reading and writing them as WAV, to listen
+// to a render outside the game. Header-only.
 #pragma once
 
 #include <cstdint>

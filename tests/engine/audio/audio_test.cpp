@@ -51,8 +51,8 @@ std::string Wav(float seconds, int rate = 8000) {
 }
 
 // The headers an OGG Vorbis file starts and ends with: an identification page at `rate` and a
-// last page whose position is `samples`.
-std::string OggHeaders(uint32_t rate, uint64_t samples) {
+// last page whose position is `samples`, with `middlePages` pages of 250 bytes between them.
+std::string OggHeaders(uint32_t rate, uint64_t samples, int middlePages = 1) {
   auto page = [](uint64_t granule, const std::string& packet) {
     std::string p = "OggS";
     p += '\0';
@@ -68,8 +68,9 @@ std::string OggHeaders(uint32_t rate, uint64_t samples) {
   id += char(2);
   for (int i = 0; i < 4; ++i) id += char(rate >> (8 * i));
   id += std::string(15, '\0');
-  return page(0, id) + page(samples / 2, std::string(40, 'x')) +
-         page(samples, std::string(40, 'y'));
+  std::string file = page(0, id);
+  for (int i = 0; i < middlePages; ++i) file += page(samples / 2, std::string(250, 'x'));
+  return file + page(samples, std::string(40, 'y'));
 }
 
 class VirtualAudio : public ::testing::Test {
@@ -200,8 +201,29 @@ TEST_P(SoundFiles, LoadsWavByNameAndNamesAMissingFile) {
   EXPECT_EQ(audio->Sound("no_such_sound"), nullptr);
   engine::SetLogSink(old);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("sounds/no_such_sound.wav"), std::string::npos) << lines[0];
-  EXPECT_NE(engine::TakeAssetError().find("sounds/no_such_sound.wav"), std::string::npos);
+  EXPECT_NE(lines[0].find("sounds/no_such_sound.ogg"), std::string::npos) << lines[0];
+  EXPECT_NE(engine::TakeAssetError().find("sounds/no_such_sound.ogg"), std::string::npos);
+}
+
+TEST_P(SoundFiles, OggLengthComesFromItsLastPageWhateverItsSize) {
+  // The device backend reads only a file's head and tail when loading; the length is on the
+  // last page, wherever that lies.
+  const struct {
+    const char* name;
+    int middlePages;
+  } cases[] = {
+      {"short", 1},
+      {"past_the_head", 400},       // ~100 KB: the tail overlaps the head
+      {"past_head_and_tail", 800},  // ~200 KB: a gap between them
+      {"coins", 1},                 // an OGG beside a WAV of the same name is the one played
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir / "sounds" / (std::string(c.name) + ".ogg"), std::ios::binary)
+        << OggHeaders(22050, 22050 * 31 + 11025, c.middlePages);
+    auto clip = audio->Sound(c.name);
+    ASSERT_NE(clip, nullptr) << c.name << ": " << engine::TakeAssetError();
+    EXPECT_EQ(clip->length(), 31.5f) << c.name;
+  }
 }
 
 TEST_P(SoundFiles, PlaysLoopsAndMutesOnItsOwnChannel) {
@@ -247,24 +269,31 @@ TEST_P(SoundFiles, LongMusicStreamsBesideEffects) {
 
 TEST_P(SoundFiles, AFileThatNoLongerDecodesIsNamedWhenFirstPlayed) {
   if (GetParam() == AudioBackendKind::Virtual) GTEST_SKIP() << "the virtual backend never decodes";
-  // Headers that measure, samples in a format no decoder knows.
+  // Headers that measure, samples in a format no decoder knows; Vorbis headers with no codec
+  // setup behind them.
   std::string wav = Wav(0.5f);
   wav[20] = char(0x34);
   wav[21] = char(0x12);
-  std::ofstream(dir / "sounds" / "broken.wav", std::ios::binary) << wav;
-  auto& s = engine->CreateObject("Broken").AddComponent<AudioSource>();
-  s.SetClip(audio->Sound("broken"));
-  ASSERT_NE(s.clip(), nullptr) << "only the headers are read when loading";
-  EXPECT_FALSE(engine::HasAssetError());
-  std::vector<std::string> lines;
-  auto old = engine::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
-  s.Play();
-  s.Play();
-  engine::SetLogSink(old);
-  EXPECT_FALSE(s.isPlaying());
-  ASSERT_EQ(lines.size(), 1u) << "named once, then silent";
-  EXPECT_NE(lines[0].find("sounds/broken.wav"), std::string::npos) << lines[0];
-  EXPECT_NE(engine::TakeAssetError().find("sounds/broken.wav"), std::string::npos);
+  const struct {
+    const char* file;
+    std::string bytes;
+  } cases[] = {{"broken_wav.wav", wav}, {"broken_ogg.ogg", OggHeaders(22050, 11025)}};
+  for (const auto& c : cases) {
+    std::ofstream(dir / "sounds" / c.file, std::ios::binary) << c.bytes;
+    auto& s = engine->CreateObject("Broken").AddComponent<AudioSource>();
+    s.SetClip(audio->Sound(std::string(c.file).substr(0, 10)));
+    ASSERT_NE(s.clip(), nullptr) << c.file << ": only the headers are read when loading";
+    EXPECT_FALSE(engine::HasAssetError()) << c.file;
+    std::vector<std::string> lines;
+    auto old = engine::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    s.Play();
+    s.Play();
+    engine::SetLogSink(old);
+    EXPECT_FALSE(s.isPlaying()) << c.file;
+    ASSERT_EQ(lines.size(), 1u) << c.file << ": named once, then silent";
+    EXPECT_NE(lines[0].find(std::string("sounds/") + c.file), std::string::npos) << lines[0];
+    EXPECT_NE(engine::TakeAssetError().find(std::string("sounds/") + c.file), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SoundFiles,
@@ -311,7 +340,8 @@ TEST(AudioDevice, NoDeviceRunsSilentlyWithOneWarning) {
 }  // namespace
 
 // Every sound the build makes decodes through the mixer, as the game decodes it when first
-// played: a file that would fail there fails here, at build time.
+// played: a file that would fail there fails here, at build time. The length read from the
+// file's head and tail when loading is the length of what the mixer decodes.
 TEST(GameSounds, EveryOneDecodesOnTheMixer) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   struct RootGuard {
@@ -330,6 +360,11 @@ TEST(GameSounds, EveryOneDecodesOnTheMixer) {
       auto& s = e.CreateObject(name).AddComponent<AudioSource>();
       s.SetClip(audio.LoadClip("sounds/" + name));
       ASSERT_NE(s.clip(), nullptr) << name;
+      std::string bytes, why;
+      ASSERT_TRUE(engine::ReadAsset("sounds/" + name, bytes)) << name;
+      auto decoded = audio.ClipFromFile(name, bytes, &why);
+      ASSERT_NE(decoded, nullptr) << name << ": " << why;
+      EXPECT_NEAR(s.clip()->length(), decoded->length(), 1e-3f) << name;
       s.Play();
       EXPECT_FALSE(engine::HasAssetError()) << engine::TakeAssetError();
       EXPECT_TRUE(s.isPlaying()) << name;
