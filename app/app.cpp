@@ -209,14 +209,11 @@ bool App::Init(std::string& error) {
                                    : engine::AudioBackendKind::Device});
   e.AddSystem<engine::AnimationSystem>();
   e.AddSystem<engine::FxSystem>();
-  render_ = &e.AddSystem<engine::RenderSystem>(engine::RenderDef{
-      .window = window_->sdlWindow(),
-      .headless = options_.headless,
-      .drawEveryFrame = options_.drawEveryFrame});
-  if (!render_->ok()) {
-    error = "cannot draw: " + render_->error();
-    return false;
-  }
+  render_ = &e.AddSystem<engine::RenderSystem>(
+      engine::RenderDef{.window = window_->sdlWindow(),
+                        .headless = options_.headless,
+                        .drawEveryFrame = options_.drawEveryFrame,
+                        .openLater = true});
   std::string prefsPath = options_.prefsPath;
   if (prefsPath.empty()) {
     std::string why;
@@ -290,6 +287,12 @@ bool App::Init(std::string& error) {
   // The first scene makes the services every later scene leans on, so a run that starts
   // elsewhere still passes through it for one frame.
   e.LoadSceneNow(game::kFirstScene);
+  // Its pictures rasterize on the workers while the renderer is made, the longest step here.
+  render_->PrepareFrame(e);
+  if (!render_->Open()) {
+    error = "cannot draw: " + render_->error();
+    return false;
+  }
   if (first != game::kFirstScene && !engine::HasAssetError()) {
     e.Frame(0);
     // The first picture shows the scene asked for, and is named after it.

@@ -24,27 +24,33 @@ namespace engine {
 
 RenderSystem::RenderSystem(const RenderDef& def) : def_(def) {
   backend_ = std::make_unique<render_detail::Backend>();
-  SDL_Window* window = def.window;
+  if (!def.openLater) Open();
+}
+
+bool RenderSystem::Open() {
+  if (opened_) return ok();
+  opened_ = true;
+  SDL_Window* window = def_.window;
   if (!window) {
     // Without a window of the app's, draw off screen; the window only carries the renderer.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
-        return;
+        return false;
       }
       ownsVideo_ = true;
     }
     window = SDL_CreateWindow("render", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     if (!window) {
       error_ = std::string("cannot open an off-screen window: ") + SDL_GetError();
-      return;
+      return false;
     }
     ownWindow_ = window;
     def_.headless = true;
   }
-  bool vsync = def.vsync && !def_.headless;
-  if (!backend_->Open(window, vsync, def.forceSoftware, error_)) return;
+  bool vsync = def_.vsync && !def_.headless;
+  return backend_->Open(window, vsync, def_.forceSoftware, error_);
 }
 
 RenderSystem::~RenderSystem() {
@@ -119,6 +125,13 @@ int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, 
   return ctx.quadCount();
 }
 }  // namespace
+
+void RenderSystem::PrepareFrame(Engine& engine) {
+  Screen* s = engine.GetSystem<Screen>();
+  auto cams = ScreenCameras(engine);
+  for (size_t i = 0; i < cams.size(); ++i)
+    DrawOne(engine, *backend_, *cams[i], int(i), s ? s->height() : 1920, true);
+}
 
 void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
   Screen* s = engine.GetSystem<Screen>();

@@ -42,6 +42,9 @@ struct RenderDef {
   bool forceSoftware = false;
   // Draw every frame, also headless.
   bool drawEveryFrame = false;
+  // Make the renderer only at Open(). Making it is the longest single step of a launch (a GL
+  // context), so the app first builds the first scene and starts its rasters (PrepareFrame).
+  bool openLater = false;
 };
 
 class RenderSystem : public EngineSystem {
@@ -53,6 +56,11 @@ class RenderSystem : public EngineSystem {
 
   bool ok() const;
   const std::string& error() const { return error_; }
+  // Makes the renderer of a system made with openLater (once; later calls only report).
+  bool Open();
+  // Starts every raster the next frame will draw on the picture workers, as a frame does
+  // before it draws. Needs no renderer.
+  void PrepareFrame(Engine& engine);
   // "opengl", "software", ...
   std::string rendererName() const;
   bool headless() const { return def_.headless; }
@@ -102,6 +110,7 @@ class RenderSystem : public EngineSystem {
   int quadsLastFrame_ = 0;
   SDL_Window* ownWindow_ = nullptr;
   bool ownsVideo_ = false;
+  bool opened_ = false;
 };
 
 }  // namespace engine

@@ -257,6 +257,40 @@ TEST_F(Pictures, PreparedRastersMatchOnesMadeOnTheSpot) {
   EXPECT_EQ(engine::SvgRasterCount(), made) << "both were made ahead";
 }
 
+// A launch starts the first frame's rasters before the renderer exists (making it is slow):
+// they are the rasters the first frame then draws, and it draws the same picture as a renderer
+// made first. Art out of view still waits for the first frame.
+TEST_F(Pictures, RastersStartedBeforeTheRendererIsMadeAreTheOnesItDraws) {
+  std::string path = WriteSvg("disc.svg", kDisc);
+  auto build = [&](UiWorld& w) {
+    Pinned(w, w.canvas, "Big", {0.5f, 0.5f}, {700, 700}, Color::White()).SetPicture(path);
+    Pinned(w, w.canvas, "Small", {0.2f, 0.8f}, {150, 150}, Color(1, 1, 1, 0.5f)).SetPicture(path);
+    auto& away = Pinned(w, w.canvas, "Away", {0.5f, 0.5f}, {300, 300}, Color::White());
+    away.SetPicture(path);
+    away.gameObject().SetPosition({5000, 0});
+  };
+  UiWorld first(540, 960, true);
+  build(first);
+  auto reference = first.render->CaptureScreen(*first.engine);
+  ASSERT_TRUE(reference);
+  engine::ClearPictureCache();
+
+  UiWorld w(540, 960, false);
+  auto& render = w.engine->AddSystem<engine::RenderSystem>(
+      engine::RenderDef{.headless = true, .openLater = true});
+  build(w);
+  EXPECT_FALSE(render.ok()) << "no renderer yet";
+  const int before = engine::SvgRasterCount();
+  render.PrepareFrame(*w.engine);
+  engine::WaitForPictureWorkers();
+  EXPECT_EQ(engine::SvgRasterCount() - before, 2) << "the two pictures in view, not the one away";
+  ASSERT_TRUE(render.Open());
+  auto shot = render.CaptureScreen(*w.engine);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(engine::SvgRasterCount() - before, 2) << "drawn from the rasters made ahead";
+  EXPECT_EQ(shot->GetPixels32(), reference->GetPixels32());
+}
+
 // Once on the GPU a raster's CPU pixels go; what reads them later gets the same pixels back,
 // keeps them, and the screen does not change.
 TEST_F(Pictures, DrawnRastersLetTheirPixelsGoAndGiveTheSameOnesBack) {

@@ -137,17 +137,20 @@ TEST_F(Startup, TheStartIsOnTheDiskSoonAfterTheSplashWithoutAnExit) {
 
 namespace {
 // The first frame rasterizes only what it shows: the splash art, not the curtain that hangs
-// out of view (and its emblem, scaled to nothing) until a scene changes. Those follow on the
-// picture workers once the frame is out.
+// out of view (and its emblem, scaled to nothing) until a scene changes. The splash art is
+// started during the launch, while the renderer is made, and is what the first frame draws;
+// the curtain follows on the picture workers once the frame is out.
 TEST_F(Startup, TheFirstFrameRastersOnlyWhatItShows) {
   engine::ClearPictureCache();
+  const int before = engine::SvgRasterCount();
   Launch();
   auto* render = e().GetSystem<engine::RenderSystem>();
   ASSERT_NE(render, nullptr);
-  const int before = engine::SvgRasterCount();
-  ASSERT_TRUE(render->CaptureScreen(e()));
   engine::WaitForPictureWorkers();
   EXPECT_EQ(engine::SvgRasterCount() - before, 2) << "the splash background and the logo";
+  ASSERT_TRUE(render->CaptureScreen(e()));
+  engine::WaitForPictureWorkers();
+  EXPECT_EQ(engine::SvgRasterCount() - before, 2) << "the first frame draws those";
   h->Step();
   engine::WaitForPictureWorkers();
   EXPECT_EQ(engine::SvgRasterCount() - before, 5) << "then the drapes and the emblem";
