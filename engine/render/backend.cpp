@@ -422,14 +422,14 @@ bool Backend::OutlinedQuad(const Texture& texture, GpuTexture& g, const Vec2 c[4
   return true;
 }
 
-void Backend::PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Color col,
-                       bool flipV) {
-  if (tex != batchTexture_ || batchBlend_ != SDL_BLENDMODE_BLEND ||
-      batchScale_ != SDL_ScaleModeLinear || vertices_.size() > 4000)
+void Backend::PushQuad(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, const Vec2 c[4],
+                       const Rect& uv, SDL_Color col, bool flipV) {
+  if (tex != batchTexture_ || batchBlend_ != blend || batchScale_ != SDL_ScaleModeLinear ||
+      vertices_.size() > 4000)
     Flush();
   batchTexture_ = tex;
-  batchGpu_ = nullptr;
-  batchBlend_ = SDL_BLENDMODE_BLEND;
+  batchGpu_ = gpu;
+  batchBlend_ = blend;
   batchScale_ = SDL_ScaleModeLinear;
   float v0 = uv.y, v1 = uv.y + uv.h;
   if (flipV) v0 = 1 - v0, v1 = 1 - v1;
@@ -467,12 +467,14 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     const SDL_BlendMode multiplyAlpha = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
         SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // The software renderer has none: the caller then masks on the CPU. (A failed set leaves
+    // the mode as it was.)
+    Flush();
     if (SDL_SetTextureBlendMode(msk, multiplyAlpha) != 0) {
-      maskBlendSupported_ = false;  // the software renderer: the caller masks on the CPU
-      SDL_SetTextureBlendMode(msk, SDL_BLENDMODE_BLEND);
+      maskBlendSupported_ = false;
       return false;
     }
-    Flush();
+    mask.gpu()->blend = multiplyAlpha;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -484,13 +486,10 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     const float w = float(composed.width()), h = float(composed.height());
     const Vec2 whole[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     const SDL_Color white{255, 255, 255, 255};
-    SDL_SetTextureBlendMode(img, SDL_BLENDMODE_NONE);
-    PushQuad(img, whole, Rect::Unit(), white, false);
+    PushQuad(img, image.gpu(), SDL_BLENDMODE_NONE, whole, Rect::Unit(), white, false);
     Flush();
-    PushQuad(msk, whole, Rect::Unit(), white, false);
+    PushQuad(msk, mask.gpu(), multiplyAlpha, whole, Rect::Unit(), white, false);
     Flush();
-    SDL_SetTextureBlendMode(img, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(msk, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     targetHeight_ = previousHeight;
@@ -499,7 +498,8 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
   }
   SDL_SetTextureBlendMode(dst, SDL_BLENDMODE_BLEND);
   // A target's first row is its top, so v turns over.
-  PushQuad(dst, c, uv, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}, true);
+  PushQuad(dst, nullptr, SDL_BLENDMODE_BLEND, c, uv,
+           {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)}, true);
   ++quads_;
   return true;
 }
@@ -524,6 +524,19 @@ bool Backend::SetClip(const Rect* px) {
 void Backend::Flush() {
   ClearNow();
   if (vertices_.empty()) return;
+  if (batchGpu_) {
+    // SDL takes a texture's blend mode when a draw is queued, but its scale mode only when
+    // the queue runs: draws queued under the old one run first.
+    if (batchGpu_->blend != batchBlend_) {
+      SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
+      batchGpu_->blend = batchBlend_;
+    }
+    if (batchGpu_->scale != batchScale_) {
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(batchTexture_, batchScale_);
+      batchGpu_->scale = batchScale_;
+    }
+  }
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()),
                      indices_.data(), int(indices_.size()));
   vertices_.clear();

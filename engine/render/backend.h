@@ -34,6 +34,7 @@ struct GpuTexture {
   Outline outline;
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
   bool opaque = false;          // every texel has full alpha (as of the last upload)
+  // The modes set on `texture` now (a flush sets those of its batch).
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
@@ -114,7 +115,10 @@ class Backend {
   // Clears now if a clear is still waiting for the first draw.
   void ClearNow();
   void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
-  void PushQuad(SDL_Texture* tex, const Vec2 c[4], const Rect& uv, SDL_Color col, bool flipV);
+  // A quad of a batch of its own blend mode, sampled smoothly; `gpu` (if any) has the modes
+  // set at the flush.
+  void PushQuad(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, const Vec2 c[4],
+                const Rect& uv, SDL_Color col, bool flipV);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

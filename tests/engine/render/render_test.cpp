@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/assets.h"
+#include "engine/render/backend.h"
 #include "engine/render/picture.h"
 #include "engine/ui/raw_image.h"
 #include "tests/engine/ui/ui_world.h"
@@ -171,6 +172,59 @@ TEST(RenderTarget, SpriteOutlineDrawsWhatTheWholeQuadDraws) {
       ASSERT_NEAR(pre(a, a.b), pre(b, b.b), 2.0f) << "at " << x << "," << y;
     }
   EXPECT_GT(shown, 30000) << "the disc is drawn";
+}
+
+// One opaque picture drawn three ways in one frame: stretched (sampled smoothly), half faded
+// (blended) and one texel a pixel (nearest and unblended, for speed: the same pixels). Each
+// draw keeps its own modes although all three share the picture.
+TEST(RenderTarget, APictureDrawnSeveralWaysInAFrameKeepsEachWaysModes) {
+  UiWorld w(1080, 1920, true);
+  Capture cap(w);
+  auto checker = engine::MakeTexture(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      checker->SetPixel32(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+  checker->Upload();
+  // Bottom-left corner at `at`, in pixels.
+  auto place = [&](const char* name, Vec2 at, float side, Color tint) {
+    auto& o = engine::CreateUIObject(*w.engine, name, cap.canvas,
+                                     engine::layout::Pin({0, 0}, {side, side}, at));
+    auto& raw = o.AddComponent<engine::RawImage>();
+    raw.SetTexture(checker);
+    raw.SetColor(tint);
+  };
+  Pinned(w, cap.canvas, "Red", {0.5f, 0.5f}, {1080, 1920}, Color::Hex(0xff0000));
+  place("Stretched", {100, 800}, 400, Color::White());
+  place("Faded", {600, 800}, 400, Color::Hex(0xffffff, 0.5f));
+  place("Exact", {538, 958}, 4, Color::White());
+  w.Step();
+  for (int round = 0; round < 2; ++round) {
+    auto shot = cap.Shoot();
+    // On the edge between texels (0, 0) and (1, 0) a smooth sample is half of each.
+    EXPECT_NEAR(shot->GetPixel32(200, 850).r, 128, 4) << "stretched smoothly, round " << round;
+    // Texel (0, 0) is black and (1, 0) white, each half over red.
+    Color32 black = shot->GetPixel32(650, 850), white = shot->GetPixel32(750, 850);
+    EXPECT_NEAR(black.r, 128, 2) << "blended, round " << round;
+    EXPECT_LE(black.g, 2);
+    EXPECT_EQ(black.a, 255);
+    EXPECT_GE(white.r, 253);
+    EXPECT_NEAR(white.g, 128, 2) << "blended, round " << round;
+    EXPECT_EQ(white.a, 255);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(shot->GetPixel32(538 + x, 958 + y), checker->GetPixel32(x, y))
+            << x << "," << y << ", round " << round;
+  }
+  if (w.render->rendererName().rfind("opengl", 0) == 0) {
+    // The one-to-one draw came last: its cheap modes are really on the picture.
+    SDL_BlendMode blend;
+    SDL_ScaleMode scale;
+    SDL_Texture* tex = checker->gpu()->texture;
+    ASSERT_EQ(SDL_GetTextureBlendMode(tex, &blend), 0);
+    ASSERT_EQ(SDL_GetTextureScaleMode(tex, &scale), 0);
+    EXPECT_EQ(blend, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(scale, SDL_ScaleModeNearest);
+  }
 }
 
 class Pictures : public ::testing::Test {
