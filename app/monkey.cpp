@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -28,10 +28,9 @@ namespace {
 // runs; past the second bound the blocker counts as stuck whatever runs.
 constexpr double kMaxBlockedSeconds = 5.0;
 constexpr double kMaxBlockedWhileTimed = 30.0;
-constexpr const char* kServiceNames[4] = {"curtain (LevelTransition)",
-                                          "click blocker (BlockClicks)",
-                                          "sound manager (SoundManager)",
-                                          "back-key manager (EscapeButtonManager)"};
+constexpr const char* kServiceNames[4] = {
+    "curtain (LevelTransition)", "click blocker (BlockClicks)", "sound manager (SoundManager)",
+    "back-key manager (EscapeButtonManager)"};
 // The objects the controllers of every played scene find by name.
 constexpr const char* kLookedUp[] = {"Main Camera", "Canvas", "BlockAll"};
 constexpr const char* kPlayedScenes[] = {"HomeScene", "Gameplay", "Gameplay2"};
@@ -49,8 +48,8 @@ bool TimedWorkRuns(engine::Engine& e) {
   bool any = false;
   e.scheduler().ForEachPendingOwner([&](engine::Handle h) {
     auto* c = dynamic_cast<engine::Component*>(engine::handles::Resolve(h));
-    if (c && !dynamic_cast<game::SoundManager*>(c) && !dynamic_cast<game::EscapeButtonManager*>(c) &&
-        !dynamic_cast<game::LevelTransition*>(c))
+    if (c && !dynamic_cast<game::SoundManager*>(c) &&
+        !dynamic_cast<game::EscapeButtonManager*>(c) && !dynamic_cast<game::LevelTransition*>(c))
       any = true;
   });
   return any;
@@ -63,6 +62,30 @@ bool HasObjectNamed(const engine::Engine& e, const char* name) {
   return found;
 }
 }  // namespace
+
+// What a component is to the rules. The answer follows from its type alone, so it is worked out
+// with dynamic_cast once per type and then looked up: the walk runs before every frame, over
+// every component, and a chain of failed casts each frame was most of the monkey's time.
+Monkey::Role Monkey::RoleOf(const engine::Component& c) {
+  const std::type_info* type = &typeid(c);
+  if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+  const engine::Component* p = &c;
+  Role role = Role::Other;
+  if (dynamic_cast<const game::LevelTransition*>(p))
+    role = Role::Curtain;
+  else if (dynamic_cast<const game::BlockClicks*>(p))
+    role = Role::Blocker;
+  else if (dynamic_cast<const game::SoundManager*>(p))
+    role = Role::Sounds;
+  else if (dynamic_cast<const game::EscapeButtonManager*>(p))
+    role = Role::BackKey;
+  else if (dynamic_cast<const engine::AudioSource*>(p))
+    role = Role::Source;
+  else if (dynamic_cast<const game::Gameplay*>(p))
+    role = Role::Workshop;
+  roles_.emplace(type, role);
+  return role;
+}
 
 // Monkey events between two stretches of the road, and the longest stretch in game seconds.
 constexpr int64_t kEventsBetweenRoads = 1500;
@@ -77,7 +100,8 @@ Monkey::~Monkey() = default;
 void Monkey::StartRoad(engine::Engine& e) {
   // A fresh robot each time, with its own candy, so the road starts from wherever the storm
   // left the game.
-  robot_ = std::make_unique<game::robot::Robot>(game::robot::RobotDef{.seed = def_.seed + uint64_t(roads_)});
+  robot_ = std::make_unique<game::robot::Robot>(
+      game::robot::RobotDef{.seed = def_.seed + uint64_t(roads_)});
   game::robot::AddRoadLegs(*robot_);
   onRoad_ = true;
   ++roads_;
@@ -89,6 +113,7 @@ bool Monkey::RoadGoesOn(engine::Engine& e) {
   // The robot plays until its time is up, and storms break in on it now and then.
   if (e.time() < roadUntil_ && Roll(0, 999) != 0) {
     robot_->ProcessInput(e);
+    ++roadFrames_;
     return true;
   }
   onRoad_ = false;
@@ -106,8 +131,8 @@ std::string Monkey::Summary() const {
   std::snprintf(buf, sizeof buf, "monkey: %lld input events over %llu frames, no rule broken; ",
                 static_cast<long long>(sent_), static_cast<unsigned long long>(frames_));
   return buf + std::string("scenes ") + scenes + "; workshop phases " + phases + "; " +
-         std::to_string(roads_) + " stretches of the road with the robot; " +
-         std::to_string(quits_) + " asks to quit";
+         std::to_string(roads_) + " stretches of the road with the robot (" +
+         std::to_string(roadFrames_) + " frames); " + std::to_string(quits_) + " asks to quit";
 }
 
 std::string Monkey::CheckRules(engine::Engine& e) {
@@ -133,12 +158,22 @@ std::string Monkey::CheckRules(engine::Engine& e) {
     Walk(*r, [&](const engine::SceneObject& o) {
       for (auto& c : o.components()) {
         const engine::Component* p = c.get();
-        if (dynamic_cast<const game::LevelTransition*>(p)) ++services[0];
-        else if (dynamic_cast<const game::BlockClicks*>(p)) ++services[1];
-        else if (dynamic_cast<const game::SoundManager*>(p)) ++services[2];
-        else if (dynamic_cast<const game::EscapeButtonManager*>(p)) ++services[3];
-        else if (auto* s = dynamic_cast<const engine::AudioSource*>(p)) sourcesWithVoice += s->holdsVoice();
-        else if (auto* g = dynamic_cast<const game::Gameplay*>(p)) gameplay = g;
+        switch (const Role role = RoleOf(*p)) {
+          case Role::Curtain:
+          case Role::Blocker:
+          case Role::Sounds:
+          case Role::BackKey:
+            ++services[static_cast<int>(role)];
+            break;
+          case Role::Source:
+            sourcesWithVoice += dynamic_cast<const engine::AudioSource*>(p)->holdsVoice();
+            break;
+          case Role::Workshop:
+            gameplay = dynamic_cast<const game::Gameplay*>(p);
+            break;
+          case Role::Other:
+            break;
+        }
       }
     });
 
@@ -165,17 +200,18 @@ std::string Monkey::CheckRules(engine::Engine& e) {
                ", not exactly one";
     }
 
-  if (auto* audio = e.GetSystem<engine::AudioSystem>(); audio && audio->openVoices() != sourcesWithVoice)
-    return "an audio channel leaked: " + std::to_string(audio->openVoices()) +
-           " voices open for " + std::to_string(sourcesWithVoice) + " sources that hold one";
+  if (auto* audio = e.GetSystem<engine::AudioSystem>();
+      audio && audio->openVoices() != sourcesWithVoice)
+    return "an audio channel leaked: " + std::to_string(audio->openVoices()) + " voices open for " +
+           std::to_string(sourcesWithVoice) + " sources that hold one";
 
   const bool played = std::find(std::begin(kPlayedScenes), std::end(kPlayedScenes), scene) !=
                       std::end(kPlayedScenes);
   if (played && sceneFrames_ % 30 == 1)
     for (const char* name : kLookedUp)
       if (!HasObjectNamed(e, name))
-        return std::string("the object '") + name + "' that the controllers look up is missing from " +
-               scene;
+        return std::string("the object '") + name +
+               "' that the controllers look up is missing from " + scene;
 
   // The blocker, outside the curtain's loads.
   const auto* curtain = game::LevelTransition::Instance();
@@ -209,7 +245,8 @@ void Monkey::ProcessInput(engine::Engine& e) {
   if (std::string broken = CheckRules(e); !broken.empty()) {
     char where[160];
     int phase = gameplay_.IsNull() || !engine::handles::Resolve(gameplay_) ? 0 : lastPhase_;
-    std::snprintf(where, sizeof where, "at frame %llu (t=%.3f, scene %s, phase %d, after %lld events)",
+    std::snprintf(where, sizeof where,
+                  "at frame %llu (t=%.3f, scene %s, phase %d, after %lld events)",
                   static_cast<unsigned long long>(e.frameCount()), e.time(),
                   e.activeSceneName().c_str(), phase, static_cast<long long>(sent_));
     failure_ = "monkey: rule broken " + std::string(where) + ": " + broken;
@@ -245,17 +282,29 @@ void Monkey::Feed(engine::Engine& e) {
     Step s = steps_.front();
     steps_.pop_front();
     switch (s.kind) {
-      case Step::Kind::Press: input->PressPointer(s.at, s.finger); break;
-      case Step::Kind::Move: input->MovePointer(s.at, s.finger); break;
-      case Step::Kind::Release: input->ReleasePointer(s.at, s.finger); break;
-      case Step::Kind::Back: input->PressBack(); break;
-      case Step::Kind::Wait: waitFrames_ = s.frames; return;
+      case Step::Kind::Press:
+        input->PressPointer(s.at, s.finger);
+        break;
+      case Step::Kind::Move:
+        input->MovePointer(s.at, s.finger);
+        break;
+      case Step::Kind::Release:
+        input->ReleasePointer(s.at, s.finger);
+        break;
+      case Step::Kind::Back:
+        input->PressBack();
+        break;
+      case Step::Kind::Wait:
+        waitFrames_ = s.frames;
+        return;
     }
     ++sent_;
   }
 }
 
-engine::Vec2 Monkey::RandomPoint() { return {Rand(0, width_), Rand(0, height_)}; }
+engine::Vec2 Monkey::RandomPoint() {
+  return {Rand(0, width_), Rand(0, height_)};
+}
 
 engine::Vec2 Monkey::Near(engine::Vec2 p, float spread) {
   return {p.x + Rand(-spread, spread), p.y + Rand(-spread, spread)};
@@ -274,7 +323,8 @@ bool Monkey::PickTarget(engine::Engine& e, engine::Vec2& out) {
   if (buttons.empty()) return false;
   const engine::SceneObject& o = *buttons[static_cast<size_t>(Roll(0, int(buttons.size()) - 1))];
   engine::Vec2 world = o.position();
-  if (auto* rt = o.GetComponent<engine::RectTransform>()) world = o.TransformPoint(rt->rect().center());
+  if (auto* rt = o.GetComponent<engine::RectTransform>())
+    world = o.TransformPoint(rt->rect().center());
   out = Near(cam->WorldToScreen(world), 20);
   return true;
 }
@@ -301,7 +351,8 @@ void Monkey::Drag(engine::Vec2 from, int steps, float stepLength, bool leave) {
     const engine::Vec2 out = {p.x < width_ / 2 ? -Rand(5, 200) : width_ + Rand(5, 200),
                               p.y < height_ / 2 ? -Rand(5, 200) : height_ + Rand(5, 200)};
     steps_.push_back({Step::Kind::Wait, {}, 0, 1});
-    steps_.push_back({Step::Kind::Move, Roll(0, 1) ? engine::Vec2{out.x, p.y} : engine::Vec2{p.x, out.y}, 0});
+    steps_.push_back(
+        {Step::Kind::Move, Roll(0, 1) ? engine::Vec2{out.x, p.y} : engine::Vec2{p.x, out.y}, 0});
     p = steps_.back().at;
   }
   steps_.push_back({Step::Kind::Wait, {}, 0, Roll(0, 2)});
@@ -352,7 +403,8 @@ void Monkey::Plan(engine::Engine& e) {
       steps_.push_back({Step::Kind::Press, at.back(), f});
     }
     steps_.push_back({Step::Kind::Wait, {}, 0, Roll(1, 20)});
-    for (int f = fingers - 1; f >= 0; --f) steps_.push_back({Step::Kind::Release, at[size_t(f)], f});
+    for (int f = fingers - 1; f >= 0; --f)
+      steps_.push_back({Step::Kind::Release, at[size_t(f)], f});
   } else {  // a pause, so timed things finish
     steps_.push_back({Step::Kind::Wait, {}, 0, Roll(5, 150)});
   }

@@ -17,6 +17,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -59,6 +61,10 @@ class Monkey : public engine::EngineSystem {
     int finger = 0;
     int frames = 0;  // Wait: frames to wait
   };
+  // The services first, in the order of the counts kept for them.
+  enum class Role : uint8_t { Curtain, Blocker, Sounds, BackKey, Source, Workshop, Other };
+  Role RoleOf(const engine::Component& c);
+
   void Plan(engine::Engine& e);
   void Feed(engine::Engine& e);
   engine::Vec2 RandomPoint();
@@ -80,6 +86,7 @@ class Monkey : public engine::EngineSystem {
   double roadUntil_ = 0;
   int64_t nextRoadAt_ = 0;
   int roads_ = 0;
+  uint64_t roadFrames_ = 0;
   std::mt19937_64 rng_;
   std::deque<Step> steps_;
   int waitFrames_ = 0;
@@ -100,6 +107,7 @@ class Monkey : public engine::EngineSystem {
   bool servicesSeen_[4] = {};
   std::set<std::string> scenesSeen_;
   std::set<int> phasesSeen_;
+  std::unordered_map<const std::type_info*, Role> roles_;
 };
 
 }  // namespace app
