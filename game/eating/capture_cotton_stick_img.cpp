@@ -118,7 +118,10 @@ engine::TextureRef CaptureCottonStickImg::Shoot(int which) {
 }
 
 namespace {
-GamepalyEatCotton::Place PlaceOf(const engine::Image* image, const engine::Canvas& canvas) {
+// `closeUp`: how much bigger the capture shows the candy than the workshop did, about the
+// middle of the screen; the pictures handed over stand around it alike.
+GamepalyEatCotton::Place PlaceOf(const engine::Image* image, const engine::Canvas& canvas,
+                                 float closeUp) {
   GamepalyEatCotton::Place place;
   if (!image) return place;
   const engine::SceneObject& o = image->gameObject();
@@ -127,8 +130,10 @@ GamepalyEatCotton::Place PlaceOf(const engine::Image* image, const engine::Canva
   const float canvasScale = canvas.gameObject().lossyScale().y;
   const engine::Vec2 scale = o.lossyScale();
   place.set = true;
-  place.position = canvas.gameObject().InverseTransformPoint(o.position());
-  place.size = {rt->size().x * scale.x / canvasScale, rt->size().y * scale.y / canvasScale};
+  place.position = canvas.gameObject().InverseTransformPoint(o.position()) * closeUp;
+  place.size =
+      engine::Vec2{rt->size().x * scale.x / canvasScale, rt->size().y * scale.y / canvasScale} *
+      closeUp;
   place.pivot = rt->pivot();
   place.rotation = o.rotation() - canvas.gameObject().rotation();
   return place;
@@ -145,18 +150,22 @@ void CaptureCottonStickImg::HandOverPictures() {
   auto* menu =
       gameplay ? dynamic_cast<DecorationsMenuScript*>(gameplay->decorationsMenu.Get()) : nullptr;
   const engine::Canvas& canvas = *canvas1.Get();
+  const engine::Canvas* capture = canvas2.Get();
+  const float closeUp = capture && capture->referenceSize.y > 0
+                            ? canvas.referenceSize.y / capture->referenceSize.y
+                            : 1.0f;
   if (menu) {
     GamepalyEatCotton::BackgroundSprite = PictureOf(menu->Background.Get());
     GamepalyEatCotton::BowSprite = PictureOf(menu->Bow.Get());
     GamepalyEatCotton::CottonBagSprite = PictureOf(menu->CottonBag.Get());
-    GamepalyEatCotton::BowPlace = PlaceOf(menu->Bow.Get(), canvas);
-    GamepalyEatCotton::CottonBagPlace = PlaceOf(menu->CottonBag.Get(), canvas);
+    GamepalyEatCotton::BowPlace = PlaceOf(menu->Bow.Get(), canvas, closeUp);
+    GamepalyEatCotton::CottonBagPlace = PlaceOf(menu->CottonBag.Get(), canvas, closeUp);
   }
   if (CottonStick* stick = gameplay ? gameplay->cottonStick.Get() : nullptr) {
     if (engine::SceneObject* first = stick->gameObject().child(0)) {
       auto* image = first->GetComponent<engine::Image>();
       GamepalyEatCotton::StickSprite = PictureOf(image);
-      GamepalyEatCotton::StickPlace = PlaceOf(image, canvas);
+      GamepalyEatCotton::StickPlace = PlaceOf(image, canvas, closeUp);
     }
   }
 }

@@ -40,6 +40,8 @@ class EatingLeg : public Leg {
     if (!unwrappedShot_) {
       unwrappedShot_ = true;
       r.Screenshot("Gameplay2-unwrapped", 0.05);
+      r.Wait(0.2);  // the whole candy in the picture, before the first bite
+      return;
     }
     if (visits_ > 1 && bitesThisVisit_ >= 4) return GoHome(r);
     Bite(*eat, r);

@@ -1,6 +1,9 @@
 #include "game/scenes/capture_parts.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "game/eating/capture_cotton_stick_img.h"
@@ -29,6 +32,11 @@ SceneObject& Require(SceneObject& parent, const char* path) {
 }
 }  // namespace
 
+float CandyCloseUp(float aspect) {
+  constexpr float kNarrowest = 1080.0f / 1920, kMost = 1.25f;
+  return std::clamp(aspect / kNarrowest, 1.0f, kMost);
+}
+
 CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCameraObject,
                                        engine::Canvas& canvas1,
                                        engine::RectTransform& decorationHolder,
@@ -44,8 +52,17 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
   cam.onDemand = true;
   cam.drawsWorld = false;
   cam.clearColor = engine::Color::Clear();
+  // Nearer by the close-up, on a canvas as much shorter: a canvas unit is as many world units as
+  // on the workshop canvas, so the copies stand at the same offsets and show bigger.
+  const engine::Screen* screen = e.GetSystem<engine::Screen>();
+  const float closeUp = CandyCloseUp(screen ? screen->aspect() : 1080.0f / 1920);
+  if (const auto* main = mainCameraObject.GetComponent<engine::Camera>())
+    cam.orthographicSize = main->orthographicSize / closeUp;
 
   SceneObject& canvas2 = engine::CreateCanvas(e, "CaptureCanvas", {.camera = &cam});
+  auto* canvas2Canvas = canvas2.GetComponent<engine::Canvas>();
+  canvas2Canvas->referenceSize = canvas1.referenceSize / closeUp;
+  canvas2Canvas->Refresh();
   // The cotton's size comes from the workshop's cotton; its place is set at each capture.
   auto* sourceRect = sourceCotton->GetComponent<engine::RectTransform>();
   engine::RectDef cottonRect =
@@ -62,7 +79,7 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
   auto& capture = mainCameraObject.AddComponent<CaptureCottonStickImg>();
   capture.camera2 = &cam;
   capture.canvas1 = &canvas1;
-  capture.canvas2 = canvas2.GetComponent<engine::Canvas>();
+  capture.canvas2 = canvas2Canvas;
   capture.RTDecorationHolder = &decorationHolder;
   camObj.SetActive(false);
   canvas2.SetActive(false);

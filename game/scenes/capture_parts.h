@@ -14,6 +14,12 @@ class CaptureCottonStickImg;
 
 namespace game::scenes {
 
+// How much nearer than the main camera the capture camera stands on a screen of this aspect
+// (width / height): 1 up to 9:16, growing with the width to 1.25 on 3:4, where the height-scaled
+// candy would otherwise stand small in a wide screen. The capture still covers the whole screen,
+// so the bite mask lies under the finger as on any other screen.
+float CandyCloseUp(float aspect);
+
 // The capture canvas copies the layout of `decorationHolder` and of its "ToysHolder" where it
 // is there already (a point in the holder's middle otherwise), and takes the cotton's size from
 // `cotton` (or from the holder's "StickHolder/Cotton").

@@ -3,12 +3,14 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/fx/particle_system.h"
+#include "engine/platform/screen.h"
 #include "engine/render/picture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "engine/ui/raw_image.h"
 #include "game/eating/gamepaly_eat_cotton.h"
 #include "game/scenes/art.h"
+#include "game/scenes/capture_parts.h"
 #include "game/scenes/eating_art.h"
 #include "game/scenes/popup_parts.h"
 #include "game/ui/menu_manager.h"
@@ -28,9 +30,11 @@ constexpr Color kPlum = Color::Hex(0x6b2f63);
 
 // Where the handed-over pictures stand (canvas units from the middle of the screen): the
 // candy's stick rises out of its bag, the bow ties the bag at the stick. The cotton and the
-// toys are full-screen captures and land where the child left them.
+// toys are full-screen captures and land where the child left them, as close up as the capture
+// took them (CandyCloseUp); these places grow alike.
 struct Placement {
   Vec2 size, offset;
+  Placement operator*(float s) const { return {size * s, offset * s}; }
 };
 constexpr Placement kStick{{80, 900}, {0, -330}};
 constexpr Placement kBag{{600, 620}, {0, -600}};
@@ -45,17 +49,16 @@ engine::RawImage& FullScreenRaw(Engine& e, const char* name, SceneObject& canvas
 }
 
 // The wrapping lifts off, swells a little and fades in under a second.
-engine::Animator& MakeWrapping(Engine& e, SceneObject& canvas) {
-  engine::Image& img =
-      ui::MakeImage(e, "CottonWrapping", &canvas,
-                    layout::Pin({0.5f, 0.5f}, kWrapping.size, kWrapping.offset), art::kWrapping);
+engine::Animator& MakeWrapping(Engine& e, SceneObject& canvas, const Placement& at) {
+  engine::Image& img = ui::MakeImage(e, "CottonWrapping", &canvas,
+                                     layout::Pin({0.5f, 0.5f}, at.size, at.offset), art::kWrapping);
   SceneObject& o = img.gameObject();
   o.AddComponent<engine::Group>();
   auto unwrap = engine::AnimationClip::Make("unwrap", 1.0f);
   unwrap
-      ->Position("", {{0, kWrapping.offset},
-                      {0.15f, kWrapping.offset + Vec2{0, -30}, Ease::Out},
-                      {0.9f, kWrapping.offset + Vec2{0, 900}, Ease::In}})
+      ->Position("", {{0, at.offset},
+                      {0.15f, at.offset + Vec2{0, -30}, Ease::Out},
+                      {0.9f, at.offset + Vec2{0, 900}, Ease::In}})
       .Scale("", {{0, {1, 1}}, {0.15f, {1.04f, 0.96f}, Ease::Out}, {0.9f, {1.2f, 1.3f}}})
       .Rotation("", {{0, 0}, {0.9f, 12, Ease::In}})
       .Opacity("", {{0, 1}, {0.4f, 1}, {0.9f, 0, Ease::Smooth}});
@@ -122,21 +125,24 @@ void BuildEating(Engine& e) {
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   auto& eat = cam.gameObject().AddComponent<GamepalyEatCotton>();
   engine::Ref<GamepalyEatCotton> ref(eat);
+  const engine::Screen* screen = e.GetSystem<engine::Screen>();
+  const float closeUp = CandyCloseUp(screen ? screen->aspect() : 1080.0f / 1920);
+  const Placement stick = kStick * closeUp, bag = kBag * closeUp, bow = kBow * closeUp;
 
   eat.ImageBackground = &ui::MakeImage(
       e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kHomeBackground);
   eat.ImageStick = &ui::MakeImage(
-      e, "Stick", &canvas, layout::Pin({0.5f, 0.5f}, kStick.size, kStick.offset), art::kPlainStick);
+      e, "Stick", &canvas, layout::Pin({0.5f, 0.5f}, stick.size, stick.offset), art::kPlainStick);
   engine::RawImage& cotton = FullScreenRaw(e, "Cotton", canvas);
   cotton.material = std::make_shared<engine::Material>("_AlphaTex");
   eat.cottonImage = &cotton;
   // The bag's clear film lies over the cotton, as in the workshop.
-  eat.ImageCottonBag = &ui::MakeImage(e, "CottonBag", &canvas,
-                                      layout::Pin({0.5f, 0.5f}, kBag.size, kBag.offset), "");
+  eat.ImageCottonBag =
+      &ui::MakeImage(e, "CottonBag", &canvas, layout::Pin({0.5f, 0.5f}, bag.size, bag.offset), "");
   eat.toysImage = &FullScreenRaw(e, "Toys", canvas);
   eat.ImageBow =
-      &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, kBow.size, kBow.offset), "");
-  eat.animCottonWrapping = &MakeWrapping(e, canvas);
+      &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, bow.size, bow.offset), "");
+  eat.animCottonWrapping = &MakeWrapping(e, canvas, kWrapping * closeUp);
   eat.crumbs = &MakeCrumbs(e, canvas);
   eat.BiteTex = engine::LoadTexture(art::kBite, eating::kBiteSize, eating::kBiteSize);
 

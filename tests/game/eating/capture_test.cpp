@@ -8,9 +8,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/decorating/decorations_menu_script.h"
 #include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/gamepaly_eat_cotton.h"
 #include "game/scenes/capture_parts.h"
 #include "game/ui/widgets.h"
+#include "tests/game/workshop/workshop_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -63,8 +66,8 @@ void BuildBench(engine::Engine& e, Bench b) {
 
 class Capture : public GameTest {
  protected:
-  void Shoot(Bench b) {
-    Launch();
+  void Shoot(Bench b, int width = 1080, int height = 1920) {
+    Launch({.width = width, .height = height});
     e().RegisterScene("CaptureBench", [b](engine::Engine& en) { BuildBench(en, b); });
     ASSERT_TRUE(e().LoadScene("CaptureBench"));
     ASSERT_TRUE(h->StepUntilScene("CaptureBench", 2));
@@ -76,8 +79,11 @@ class Capture : public GameTest {
     capture->Screenshot2();
     engine::Trace::SetSink(sink);
   }
-  Color32 At(const engine::TextureRef& t, const char* object) {
-    engine::Vec2 p = h->ScreenPointOf(h->Require(object));
+  // The capture's pixel under `object` as the workshop shows it, taken `closeUp` times as far
+  // from the middle of the screen.
+  Color32 At(const engine::TextureRef& t, const char* object, float closeUp = 1) {
+    const engine::Vec2 middle{t->width() * 0.5f, t->height() * 0.5f};
+    engine::Vec2 p = middle + (h->ScreenPointOf(h->Require(object)) - middle) * closeUp;
     return t->GetPixel32(int(p.x), int(p.y));
   }
   static void ExpectColor(Color32 got, Color want, const char* what) {
@@ -161,6 +167,69 @@ TEST_F(Capture, WithoutPiecesOrToys) {
       ExpectColor(At(toys, "_prefabDecorationToy"), kToy, "the toy");
     }
   }
+}
+
+TEST_F(Capture, AWideScreenTakesTheCandyCloserUp) {
+  // On 3:4 the canvas is 1440 units wide around a candy sized for 1080: the capture comes a
+  // quarter closer, about the middle of the screen, and still covers the whole screen.
+  struct Case {
+    int width, height;
+    float closeUp;
+  } cases[] = {{900, 1200, 1.25f}, {540, 1260, 1.0f}, {1080, 1920, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_FLOAT_EQ(game::scenes::CandyCloseUp(float(c.width) / float(c.height)), c.closeUp);
+    Shoot({.pieces = false, .toys = true}, c.width, c.height);
+    const auto& cotton = CaptureCottonStickImg::cottonStickFinished;
+    const auto& toys = CaptureCottonStickImg::cottonStickToys;
+    ASSERT_TRUE(cotton && toys);
+    EXPECT_EQ(cotton->width(), c.width);
+    EXPECT_EQ(cotton->height(), c.height);
+    ExpectColor(At(cotton, "Cotton", c.closeUp), kCotton, "the cotton body");
+    ExpectColor(At(toys, "_prefabDecorationToy", c.closeUp), kToy, "the toy");
+    ExpectColor(At(toys, "FixedToy", c.closeUp), Color::Clear(), "not a piece");
+    // The 500-unit cotton, at the screen's pixels per unit and the close-up.
+    const float side = 500 * float(c.height) / 1920 * c.closeUp;
+    EXPECT_NEAR(OpaquePixels(cotton), side * side, 2 * side + 4);
+  }
+}
+
+class CaptureOnTheRoad : public testing_support::WorkshopTest {};
+
+TEST_F(CaptureOnTheRoad, OnAWideScreenBagBowAndStickComeCloserWithTheCotton) {
+  LaunchWorkshop({.width = 900, .height = 1200});
+  PlayToDecorating(2, 2, 1);
+  h->StepSeconds(0.5);
+  h->TapObject("ButtonNext");
+  h->StepSeconds(1.1);
+  h->TapObject("ButtonNext");
+  ASSERT_EQ(phase(), 12);
+  auto* menu = e().FindObjectOfType<game::DecorationsMenuScript>();
+  ASSERT_TRUE(menu && menu->CottonBag && menu->Bow);
+  const engine::Vec2 middle{450, 600};
+  constexpr float kCloseUp = 1.25f;
+  auto closer = [&](engine::SceneObject& o) {
+    return middle + (h->ScreenPointOf(o) - middle) * kCloseUp;
+  };
+  const engine::Vec2 bag = closer(menu->CottonBag->gameObject()),
+                     bow = closer(menu->Bow->gameObject()),
+                     stickAt = closer(*stick().gameObject().child(0)),
+                     cotton = closer(*stick().gameObject().Find("Cotton"));
+  ASSERT_TRUE(h->StepUntilScene("Gameplay2", 6));
+  h->StepSeconds(2);  // the mask is made and bound
+  struct Probe {
+    const char* object;
+    engine::Vec2 want;
+  } probes[] = {{"Canvas/CottonBag", bag}, {"Canvas/Bow", bow}, {"Canvas/Stick", stickAt}};
+  for (const Probe& p : probes) {
+    const engine::Vec2 got = h->ScreenPointOf(h->Require(p.object));
+    EXPECT_NEAR(got.x, p.want.x, 1.5f) << p.object;
+    EXPECT_NEAR(got.y, p.want.y, 1.5f) << p.object;
+  }
+  // The cotton came as close: the mask holds it under the finger where it now shows.
+  auto& eat = *h->Require("Main Camera").GetComponent<game::GamepalyEatCotton>();
+  const int mx = int(cotton.x * eat.screenScale), my = int(cotton.y * eat.screenScale);
+  EXPECT_GT(eat.texCopy->raw()[size_t(my) * eat.texCopy->width() + mx], game::eating::kAlphaLimit);
 }
 
 }  // namespace

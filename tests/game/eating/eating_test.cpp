@@ -161,6 +161,41 @@ TEST_F(Eating, ATapOnEmptySpaceCrunchesAndWaits) {
   EXPECT_LT(Remaining(), whole);
 }
 
+TEST_F(Eating, ABittenSpotShowsWhatIsBehindTheCandy) {
+  Arrive();
+  Unwrap();
+  auto* render = e().GetSystem<engine::RenderSystem>();
+  auto& cotton = *h->Require("Cotton").GetComponent<engine::RawImage>();
+  const Vec2 apart = kCandyCentre + Vec2{0, 230};  // in the disc, beyond the bite's reach
+  // What stands behind the candy: the same frame without the cotton.
+  cotton.SetEnabled(false);
+  engine::TextureRef behind = render->CaptureScreen(e());
+  cotton.SetEnabled(true);
+  engine::TextureRef whole = render->CaptureScreen(e());
+  h->Tap(kCandyCentre);
+  h->StepSeconds(1);  // the crumbs have fallen
+  engine::TextureRef bitten = render->CaptureScreen(e());
+  ASSERT_TRUE(behind && whole && bitten);
+
+  struct Probe {
+    const char* what;
+    engine::TextureRef shot;
+    Vec2 at;
+    engine::Color32 want;
+  } probes[] = {
+      {"whole, the cotton shows", whole, kCandyCentre, {255, 150, 200, 255}},
+      {"bitten, what is behind shows", bitten, kCandyCentre,
+       behind->GetPixel32(int(kCandyCentre.x), int(kCandyCentre.y))},
+      {"beside the bite, the cotton stays", bitten, apart, {255, 150, 200, 255}},
+  };
+  for (const Probe& p : probes) {
+    engine::Color32 got = p.shot->GetPixel32(int(p.at.x), int(p.at.y));
+    EXPECT_NEAR(got.r, p.want.r, 2) << p.what;
+    EXPECT_NEAR(got.g, p.want.g, 2) << p.what;
+    EXPECT_NEAR(got.b, p.want.b, 2) << p.what;
+  }
+}
+
 TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
   Arrive();
   Unwrap();
