@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -136,15 +137,30 @@ struct Picture::Raster {
 namespace {
 using Raster = Picture::Raster;
 
-// Makes one raster: from the disk cache when it has it, else by rasterizing (and caching).
-void Make(Raster& r) {
+// A fresh raster on its way to the disk cache: a copy of its pixels, as the texture's own may
+// go once uploaded.
+struct CacheWrite {
+  uint64_t hash = 0;
+  int w = 0, h = 0, rasterW = 0, rasterH = 0;
+  std::vector<uint8_t> pixels;
+  void operator()() const {
+    render_detail::WriteCachedRaster(hash, w, h, rasterW, rasterH, pixels);
+  }
+};
+
+// Makes one raster: from the disk cache when it has it, else by rasterizing. A fresh raster
+// comes with its write to the cache, done once the raster is handed over (nothing waits on it).
+std::optional<CacheWrite> Make(Raster& r) {
+  std::optional<CacheWrite> write;
   TextureRef t = render_detail::ReadCachedRaster(r.hash, r.w, r.h);
   if (!t) {
     t = RasterizeSvg(*r.text, r.w, r.h);
-    if (t)
-      render_detail::WriteCachedRaster(r.hash, r.w, r.h, *t);
-    else
+    if (!t) {
       r.error = IMG_GetError();
+    } else if (RasterCacheOn()) {
+      auto raw = t->raw();
+      write = CacheWrite{r.hash, r.w, r.h, t->width(), t->height(), {raw.begin(), raw.end()}};
+    }
   }
   if (t) {
     // Once on the GPU the pixels can go: the cache or the SVG gives the same ones again.
@@ -160,10 +176,12 @@ void Make(Raster& r) {
     });
   }
   r.texture = std::move(t);
+  return write;
 }
 
 // The picture workers: one raster per thread at a time, in the order asked. The thread that
 // needs a raster no worker has started makes it itself rather than wait for a free worker.
+// Writes to the disk cache come after the raster is handed over, on a worker.
 class Workers {
  public:
   ~Workers() {
@@ -177,11 +195,7 @@ class Workers {
 
   void Submit(std::shared_ptr<Raster> r, bool later) {
     std::lock_guard lock(mutex_);
-    if (threads_.empty()) {
-      unsigned n = std::thread::hardware_concurrency();
-      n = std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u);
-      for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
-    }
+    StartThreads();
     (later ? later_ : now_).push_back(std::move(r));
     work_.notify_one();
   }
@@ -192,9 +206,15 @@ class Workers {
     if (!r->taken) {
       r->taken = true;
       lock.unlock();
-      Make(*r);
+      std::optional<CacheWrite> write = Make(*r);
       lock.lock();
       r->done = true;
+      if (write) {
+        StartThreads();
+        writes_.push_back(std::move(*write));
+        work_.notify_one();
+      }
+      done_.notify_all();
       return;
     }
     done_.wait(lock, [&] { return r->done; });
@@ -209,15 +229,38 @@ class Workers {
 
   void WaitIdle() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0 && now_.empty() && (!laterOpen_ || later_.empty()); });
+    done_.wait(lock, [&] {
+      return busy_ == 0 && now_.empty() && writes_.empty() && (!laterOpen_ || later_.empty());
+    });
   }
 
  private:
+  void StartThreads() {
+    if (!threads_.empty()) return;
+    unsigned n = std::thread::hardware_concurrency();
+    n = std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u);
+    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+  }
+
   void Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      work_.wait(lock, [&] { return stop_ || !now_.empty() || (laterOpen_ && !later_.empty()); });
+      work_.wait(lock, [&] {
+        return stop_ || !now_.empty() || !writes_.empty() || (laterOpen_ && !later_.empty());
+      });
       if (stop_) return;
+      // Rasters a frame waits for first, then the writes, then the art for later.
+      if (now_.empty() && !writes_.empty()) {
+        CacheWrite write = std::move(writes_.front());
+        writes_.pop_front();
+        ++busy_;
+        lock.unlock();
+        write();
+        lock.lock();
+        --busy_;
+        done_.notify_all();
+        continue;
+      }
       auto& queue = now_.empty() ? later_ : now_;
       std::shared_ptr<Raster> r = std::move(queue.front());
       queue.pop_front();
@@ -225,9 +268,10 @@ class Workers {
         r->taken = true;
         ++busy_;
         lock.unlock();
-        Make(*r);
+        std::optional<CacheWrite> write = Make(*r);
         lock.lock();
         r->done = true;
+        if (write) writes_.push_back(std::move(*write));
         --busy_;
       }
       done_.notify_all();
@@ -237,6 +281,7 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable work_, done_;
   std::deque<std::shared_ptr<Raster>> now_, later_;
+  std::deque<CacheWrite> writes_;
   bool laterOpen_ = false;
   bool stop_ = false;
   int busy_ = 0;

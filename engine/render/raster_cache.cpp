@@ -165,8 +165,9 @@ TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   return t;
 }
 
-void WriteCachedRaster(uint64_t content, int w, int h, const Texture& raster) {
-  if (raster.format() != TextureFormat::RGBA32) return;
+void WriteCachedRaster(uint64_t content, int w, int h, int rasterW, int rasterH,
+                       std::span<const uint8_t> pixels) {
+  if (rasterW <= 0 || rasterH <= 0 || pixels.size() != size_t(rasterW) * rasterH * 4) return;
   size_t cap = 0;
   std::string folder = Folder(&cap);
   if (folder.empty()) return;
@@ -175,20 +176,19 @@ void WriteCachedRaster(uint64_t content, int w, int h, const Texture& raster) {
   std::string path = CachedRasterPath(content, w, h);
   static std::atomic<unsigned> serial{0};
   std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  auto raw = raster.raw();
   Header head{};
   std::memcpy(head.magic, kMagic, 4);
   head.version = kVersion;
   head.width = uint32_t(w);
   head.height = uint32_t(h);
   head.content = content;
-  head.pixels = PixelHash(raw.data(), raw.size());
-  head.rasterWidth = uint32_t(raster.width());
-  head.rasterHeight = uint32_t(raster.height());
+  head.pixels = PixelHash(pixels.data(), pixels.size());
+  head.rasterWidth = uint32_t(rasterW);
+  head.rasterHeight = uint32_t(rasterH);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return;
   bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
-            std::fwrite(raw.data(), 1, raw.size(), f) == raw.size();
+            std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
   ok = std::fclose(f) == 0 && ok;
   if (ok) fs::rename(temp, path, ec);
   if (!ok || ec) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,11 @@ uint64_t ContentHash(std::string_view text);
 // The cached raster of the document with hash `content` at w x h, or nullptr. Safe on any
 // thread.
 TextureRef ReadCachedRaster(uint64_t content, int w, int h);
-// Stores the raster made for w x h (the rasterizer may round its own size up); failures only
-// cost the next launch a rasterization. Safe on any thread.
-void WriteCachedRaster(uint64_t content, int w, int h, const Texture& raster);
+// Stores the raster made for w x h: `pixels` of rasterW x rasterH (the rasterizer may round its
+// own size up), RGBA32 as a texture keeps them. Failures only cost the next launch a
+// rasterization. Safe on any thread.
+void WriteCachedRaster(uint64_t content, int w, int h, int rasterW, int rasterH,
+                       std::span<const uint8_t> pixels);
 // The file an entry lives in (tests damage it on purpose).
 std::string CachedRasterPath(uint64_t content, int w, int h);
 }  // namespace render_detail

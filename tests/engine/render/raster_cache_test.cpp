@@ -9,6 +9,7 @@
 
 #include "engine/render/picture.h"
 #include "engine/render/raster_cache.h"
+#include "tests/engine/ui/ui_world.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -34,12 +35,14 @@ class RasterCache : public ::testing::Test {
     engine::SetRasterCache("");
     engine::ClearPictureCache();
   }
-  // A fresh load of the picture at 200 px: its pixels, and whether it was rasterized.
+  // A fresh load of the picture at 200 px: its pixels, and whether it was rasterized. A new
+  // entry is written on a picture worker once the raster is handed over.
   std::vector<engine::Color32> Load(bool& rasterized) {
     engine::ClearPictureCache();
     int before = engine::SvgRasterCount();
     auto pixels = engine::LoadPicture(svg)->TextureFor({200, 200})->GetPixels32();
     rasterized = engine::SvgRasterCount() != before;
+    engine::WaitForPictureWorkers();
     return pixels;
   }
   std::string Entry(int size) {
@@ -70,6 +73,7 @@ TEST_F(RasterCache, ADamagedEntryIsIgnoredAndWrittenAgain) {
   // Another size's entry under this name: a header that names the wrong size.
   engine::ClearPictureCache();
   engine::LoadPicture(svg)->TextureFor({100, 100});
+  engine::WaitForPictureWorkers();
   const std::string otherSize = testing_support::Slurp(Entry(112));
   std::mt19937 random(7);
   std::string noise(good.size(), '\0');
@@ -105,16 +109,33 @@ TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
   auto pic = engine::LoadPicture(svg);
   pic->TextureFor({250, 250});
   pic->TextureFor({230, 230});
+  engine::WaitForPictureWorkers();
   // The 240 entry is the oldest in use: 256 was read back since.
   fs::last_write_time(Entry(240), fs::file_time_type::clock::now() - std::chrono::hours(2));
   fs::last_write_time(Entry(256), fs::file_time_type::clock::now() - std::chrono::hours(1));
   pic->TextureFor({220, 220});
+  engine::WaitForPictureWorkers();
   EXPECT_FALSE(fs::exists(Entry(240)));
   EXPECT_TRUE(fs::exists(Entry(256)));
   EXPECT_TRUE(fs::exists(Entry(224)));
   uintmax_t total = 0;
   for (const auto& f : fs::directory_iterator(dir.File("cache"))) total += f.file_size();
   EXPECT_LE(total, 500u * 1024);
+}
+
+// The entry is written after the raster is handed over, by when the frame that wanted it may
+// have uploaded it and let its pixels go: it still holds the raster's pixels.
+TEST_F(RasterCache, ARasterDrawnAtOnceIsWrittenWithItsPixels) {
+  ui_test::UiWorld w(540, 960, true);
+  auto& o = engine::CreateUIObject(*w.engine, "Badge", w.canvas,
+                                   engine::layout::Pin({0.5f, 0.5f}, {400, 400}));
+  o.AddComponent<engine::Image>().SetPicture(svg);
+  ASSERT_TRUE(w.render->CaptureScreen(*w.engine));
+  EXPECT_FALSE(engine::LoadPicture(svg)->TextureFor({200, 200})->holdsPixels()) << "uploaded";
+  engine::WaitForPictureWorkers();
+  bool rasterized = true;
+  EXPECT_EQ(Load(rasterized), reference);
+  EXPECT_FALSE(rasterized) << "read from its entry";
 }
 
 TEST(RasterCacheDefaults, OffUnlessAskedForAndUnderTheUsersCacheFolder) {
