@@ -90,6 +90,7 @@ Monkey::Role Monkey::RoleOf(const engine::Component& c) {
 // Monkey events between two stretches of the road, and the longest stretch in game seconds.
 constexpr int64_t kEventsBetweenRoads = 1500;
 constexpr double kRoadSeconds = 90;
+constexpr float kBreakInSeconds = 1000.0f / 60;
 
 Monkey::Monkey(MonkeyDef def) : def_(def), rng_(def.seed * 0x9e3779b97f4a7c15ull + 7) {
   nextRoadAt_ = kEventsBetweenRoads / 3;
@@ -110,8 +111,10 @@ void Monkey::StartRoad(engine::Engine& e) {
 
 bool Monkey::RoadGoesOn(engine::Engine& e) {
   if (!onRoad_) return false;
-  // The robot plays until its time is up, and storms break in on it now and then.
-  if (e.time() < roadUntil_ && Roll(0, 999) != 0) {
+  // The robot plays until its time is up, and storms break in on it now and then: once in so
+  // many seconds of game time on average, so that a shorter frame time does not cut the road
+  // short (at 1/60 s a frame, one frame in a thousand).
+  if (e.time() < roadUntil_ && Rand(0, 1) * kBreakInSeconds >= e.deltaTime()) {
     robot_->ProcessInput(e);
     ++roadFrames_;
     return true;
