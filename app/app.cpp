@@ -172,16 +172,11 @@ bool App::Init(std::string& error) {
     wd.width = 1080;
     wd.height = 1920;
   }
-  // The window pumps events into Input, so it runs first in the frame.
+  // The window pumps events into Input, so it runs first in the frame. It opens once the
+  // first scene is built (below); the screen has the size asked for until then.
+  wd.openLater = true;
   window_ = &e.AddSystem<engine::Window>(wd);
-  if (!window_->ok()) {
-    error = window_->error();
-    if (!options_.headless) error += "; run with --headless to play without a window";
-    return false;
-  }
-  int pw = wd.width, ph = wd.height;
-  window_->DrawableSize(pw, ph);
-  e.AddSystem<engine::Screen>(pw > 0 ? pw : wd.width, ph > 0 ? ph : wd.height);
+  auto& screen = e.AddSystem<engine::Screen>(wd.width, wd.height);
   auto& input = e.AddSystem<engine::Input>();
   if (!options_.replayPath.empty()) {
     input.SetFeeder([this](engine::Input& in, uint64_t frame) {
@@ -209,11 +204,8 @@ bool App::Init(std::string& error) {
                                    : engine::AudioBackendKind::Device});
   e.AddSystem<engine::AnimationSystem>();
   e.AddSystem<engine::FxSystem>();
-  render_ = &e.AddSystem<engine::RenderSystem>(
-      engine::RenderDef{.window = window_->sdlWindow(),
-                        .headless = options_.headless,
-                        .drawEveryFrame = options_.drawEveryFrame,
-                        .openLater = true});
+  render_ = &e.AddSystem<engine::RenderSystem>(engine::RenderDef{
+      .headless = options_.headless, .drawEveryFrame = options_.drawEveryFrame, .openLater = true});
   std::string prefsPath = options_.prefsPath;
   if (prefsPath.empty()) {
     std::string why;
@@ -287,9 +279,21 @@ bool App::Init(std::string& error) {
   // The first scene makes the services every later scene leans on, so a run that starts
   // elsewhere still passes through it for one frame.
   e.LoadSceneNow(game::kFirstScene);
-  // Its pictures rasterize on the workers while the renderer is made, the longest step here.
-  render_->PrepareFrame(e);
-  if (!render_->Open()) {
+  // Its pictures rasterize on the workers while the window and the renderer are made, the
+  // longest steps of a launch. A full screen's size is known only once it is open.
+  if (!wd.fullscreen) render_->PrepareFrame(e);
+  if (!window_->Open()) {
+    error = window_->error();
+    if (!options_.headless) error += "; run with --headless to play without a window";
+    return false;
+  }
+  int pw = 0, ph = 0;
+  window_->DrawableSize(pw, ph);
+  if (pw > 0 && ph > 0 && (pw != screen.width() || ph != screen.height())) {
+    screen.SetSize(pw, ph);  // a full or high-density screen
+    render_->PrepareFrame(e);
+  }
+  if (!render_->Open(window_->sdlWindow())) {
     error = "cannot draw: " + render_->error();
     return false;
   }

@@ -23,7 +23,14 @@ bool Window::DisplayAvailable(std::string* why) {
   return true;
 }
 
-Window::Window(const WindowDef& def) : headless_(def.headless) {
+Window::Window(const WindowDef& def) : def_(def), headless_(def.headless) {
+  if (!def.openLater) Open();
+}
+
+bool Window::Open() {
+  if (opened_) return ok();
+  opened_ = true;
+  const WindowDef& def = def_;
   // Headless wins over a driver named in the environment, which a plain hint would not.
   if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Touches and the mouse arrive separately; SDL must not turn one into the other.
@@ -32,9 +39,9 @@ Window::Window(const WindowDef& def) : headless_(def.headless) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_ = std::string("cannot start video: ") + SDL_GetError();
-    initialized_ = false;
-    return;
+    return false;
   }
+  initialized_ = true;
   // When the display named in DISPLAY does not answer, SDL falls back to a driver that shows
   // nothing; a game that was asked for a window must say so instead of running invisibly.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -49,7 +56,7 @@ Window::Window(const WindowDef& def) : headless_(def.headless) {
              ": no display server answers there";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     initialized_ = false;
-    return;
+    return false;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless_) {
@@ -61,6 +68,7 @@ Window::Window(const WindowDef& def) : headless_(def.headless) {
   window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              def.width, def.height, flags);
   if (!window_) error_ = std::string("cannot open a window: ") + SDL_GetError();
+  return ok();
 }
 
 Window::~Window() {

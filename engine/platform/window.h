@@ -19,16 +19,20 @@ struct WindowDef {
   int height = 960;
   bool headless = false;
   bool fullscreen = false;
+  // Open it only at Open(), so the app can start the first scene's rasters first.
+  bool openLater = false;
 };
 
 class Window : public EngineSystem {
  public:
-  // Opens the window. On failure `ok()` is false and `error()` says why.
+  // Opens the window (unless def.openLater). On failure `ok()` is false and `error()` says why.
   explicit Window(const WindowDef& def);
   ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Opens the window of one made with openLater (once; later calls only report).
+  bool Open();
   bool ok() const { return window_ != nullptr; }
   const std::string& error() const { return error_; }
   bool headless() const { return headless_; }
@@ -43,10 +47,12 @@ class Window : public EngineSystem {
   static bool DisplayAvailable(std::string* why);
 
  private:
+  WindowDef def_;
   SDL_Window* window_ = nullptr;
   std::string error_;
   bool headless_ = false;
-  bool initialized_ = true;  // whether the destructor owes SDL a quit
+  bool opened_ = false;
+  bool initialized_ = false;  // whether the destructor owes SDL a quit
 };
 
 }  // namespace engine

@@ -27,10 +27,11 @@ RenderSystem::RenderSystem(const RenderDef& def) : def_(def) {
   if (!def.openLater) Open();
 }
 
-bool RenderSystem::Open() {
+bool RenderSystem::Open(SDL_Window* window) {
   if (opened_) return ok();
   opened_ = true;
-  SDL_Window* window = def_.window;
+  if (window) def_.window = window;
+  window = def_.window;
   if (!window) {
     // Without a window of the app's, draw off screen; the window only carries the renderer.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {

@@ -56,8 +56,9 @@ class RenderSystem : public EngineSystem {
 
   bool ok() const;
   const std::string& error() const { return error_; }
-  // Makes the renderer of a system made with openLater (once; later calls only report).
-  bool Open();
+  // Makes the renderer of a system made with openLater (once; later calls only report), in
+  // `window` when given (it may not exist yet when the system is made).
+  bool Open(SDL_Window* window = nullptr);
   // Starts every raster the next frame will draw on the picture workers, as a frame does
   // before it draws. Needs no renderer.
   void PrepareFrame(Engine& engine);
