@@ -2,11 +2,19 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/app.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // A fixed threshold: glibc would raise it after the first big raster is freed, and the
+  // rasters after it would stay resident in the heap once freed instead of going back.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;

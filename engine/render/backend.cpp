@@ -550,6 +550,26 @@ void Backend::Drain() {
   if (glFlush_) glFlush_();
 }
 
+void Backend::LetGoOfDestroyed() {
+  // One clear point, blended, starts that batch and changes no pixel.
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_GetRenderDrawBlendMode(renderer_, &blend);
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderDrawPoint(renderer_, 0, 0);
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_RenderFlush(renderer_);
+  if (glFlush_) glFlush_();
+}
+
 bool Backend::Read(RenderTarget& target, int x, int y, int w, int h,
                    std::vector<uint8_t>& topFirst) {
   topFirst.resize(size_t(w) * h * 4);

@@ -90,6 +90,9 @@ class Backend {
   // Hands everything queued so far to the driver. A window's present does it each frame;
   // headless nothing else would, and the queue would grow for the whole run.
   void Drain();
+  // Makes the driver free the storage of textures destroyed since the last frame now: a
+  // software driver keeps what the last frame drew until its next batch of commands.
+  void LetGoOfDestroyed();
   int quads() const { return quads_; }
   // Bytes copied to the GPU for textures, and masked pictures composed, since the start.
   uint64_t uploadedBytes() const { return uploadedBytes_; }

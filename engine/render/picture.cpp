@@ -150,9 +150,28 @@ struct CacheWrite {
 
 // Makes one raster: from the disk cache when it has it, else by rasterizing. A fresh raster
 // comes with its write to the cache, done once the raster is handed over (nothing waits on it).
-std::optional<CacheWrite> Make(Raster& r) {
+// A raster made ahead (`ahead`: nothing shows it yet) waits in the cache rather than in memory
+// when the cache is on; its first draw reads it.
+std::optional<CacheWrite> Make(Raster& r, bool ahead) {
   std::optional<CacheWrite> write;
+  // The cache or the SVG gives the same pixels again.
+  auto remake = [text = r.text, hash = r.hash, w = r.w, h = r.h] {
+    TextureRef again = render_detail::ReadCachedRaster(hash, w, h);
+    if (!again) again = RasterizeSvg(*text, w, h);
+    std::vector<uint8_t> pixels;
+    if (again) {
+      auto raw = again->raw();
+      pixels.assign(raw.begin(), raw.end());
+    }
+    return pixels;
+  };
+  int cachedW = 0, cachedH = 0;
+  if (ahead && render_detail::CachedRasterSize(r.hash, r.w, r.h, cachedW, cachedH)) {
+    r.texture = std::make_shared<Texture>(cachedW, cachedH, TextureFormat::RGBA32, remake);
+    return write;
+  }
   TextureRef t = render_detail::ReadCachedRaster(r.hash, r.w, r.h);
+  const bool fromDisk = t != nullptr;
   if (!t) {
     t = RasterizeSvg(*r.text, r.w, r.h);
     if (!t) {
@@ -163,17 +182,10 @@ std::optional<CacheWrite> Make(Raster& r) {
     }
   }
   if (t) {
-    // Once on the GPU the pixels can go: the cache or the SVG gives the same ones again.
-    t->SetRemake([text = r.text, hash = r.hash, w = r.w, h = r.h] {
-      TextureRef again = render_detail::ReadCachedRaster(hash, w, h);
-      if (!again) again = RasterizeSvg(*text, w, h);
-      std::vector<uint8_t> pixels;
-      if (again) {
-        auto raw = again->raw();
-        pixels.assign(raw.begin(), raw.end());
-      }
-      return pixels;
-    });
+    // Once on the GPU the pixels can go.
+    t->SetRemake(remake);
+    // Made ahead, they go now: the cache has them, or their write is on its way there.
+    if (ahead && (fromDisk || write)) t->DropPixels();
   }
   r.texture = std::move(t);
   return write;
@@ -206,7 +218,7 @@ class Workers {
     if (!r->taken) {
       r->taken = true;
       lock.unlock();
-      std::optional<CacheWrite> write = Make(*r);
+      std::optional<CacheWrite> write = Make(*r, false);
       lock.lock();
       r->done = true;
       if (write) {
@@ -225,6 +237,12 @@ class Workers {
     if (laterOpen_) return;
     laterOpen_ = true;
     work_.notify_all();
+  }
+
+  // Whether the raster is made (not waiting in a queue or under way on a worker).
+  bool Done(const Raster& r) {
+    std::lock_guard lock(mutex_);
+    return r.done;
   }
 
   void WaitIdle() {
@@ -261,14 +279,15 @@ class Workers {
         done_.notify_all();
         continue;
       }
-      auto& queue = now_.empty() ? later_ : now_;
+      const bool ahead = now_.empty();
+      auto& queue = ahead ? later_ : now_;
       std::shared_ptr<Raster> r = std::move(queue.front());
       queue.pop_front();
       if (!r->taken) {
         r->taken = true;
         ++busy_;
         lock.unlock();
-        std::optional<CacheWrite> write = Make(*r);
+        std::optional<CacheWrite> write = Make(*r, ahead);
         lock.lock();
         r->done = true;
         if (write) writes_.push_back(std::move(*write));
@@ -426,6 +445,18 @@ void ClearPictureErrors() { TheCache().errors.clear(); }
 
 void ClearPictureCache() {
   TheCache().pictures.clear();
+}
+
+int ReleaseUnusedRasters() {
+  int released = 0;
+  for (auto& [path, picture] : TheCache().pictures) {
+    // Held only by the cache: nothing on screen shows it now. Rasters still being made stay.
+    if (picture.use_count() > 1) continue;
+    released += int(std::erase_if(picture->rasters_, [](const auto& entry) {
+      return TheWorkers().Done(*entry.second);
+    }));
+  }
+  return released;
 }
 
 void StartLaterRasters() { TheWorkers().StartLater(); }

@@ -66,6 +66,7 @@ class Picture {
 
  private:
   friend std::shared_ptr<const Picture> LoadPicture(std::string_view path);
+  friend int ReleaseUnusedRasters();
   std::string path_;
   Kind kind_;
   bool ok_ = false;
@@ -91,6 +92,12 @@ TextureRef LoadTexture(std::string_view path, int width = 0, int height = 0);
 // Paths that failed to load since start-up (or since ClearPictureErrors).
 const std::vector<std::string>& PictureErrors();
 void ClearPictureErrors();
+
+// Lets go of the rasters (pixels and GPU copies) of the pictures nothing holds any more, such
+// as the art of a scene that has ended; the renderer calls it once a new scene is built. Shown
+// again, such a picture is rasterized again (or read from the disk cache): the same pixels.
+// Returns how many rasters went.
+int ReleaseUnusedRasters();
 
 // Lets PrepareLater rasters start (the renderer calls it once a frame is on screen).
 void StartLaterRasters();

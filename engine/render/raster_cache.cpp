@@ -133,6 +133,32 @@ std::string CachedRasterPath(uint64_t content, int w, int h) {
   return folder + name;
 }
 
+namespace {
+bool ReadHeader(std::FILE* f, uint64_t content, int w, int h, Header& head) {
+  return std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 4) == 0 &&
+         head.version == kVersion && head.width == uint32_t(w) && head.height == uint32_t(h) &&
+         head.content == content && head.rasterWidth > 0 && head.rasterWidth <= kMaxSide &&
+         head.rasterHeight > 0 && head.rasterHeight <= kMaxSide;
+}
+}  // namespace
+
+bool CachedRasterSize(uint64_t content, int w, int h, int& rasterW, int& rasterH) {
+  std::string path = CachedRasterPath(content, w, h);
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  Header head{};
+  bool good = ReadHeader(f, content, w, h, head);
+  std::fclose(f);
+  std::error_code ec;
+  const auto length = fs::file_size(path, ec);
+  if (!good || ec || length != sizeof head + uintmax_t(head.rasterWidth) * head.rasterHeight * 4)
+    return false;
+  rasterW = int(head.rasterWidth);
+  rasterH = int(head.rasterHeight);
+  return true;
+}
+
 TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   std::string path = CachedRasterPath(content, w, h);
   if (path.empty()) return nullptr;
@@ -140,11 +166,7 @@ TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   if (!f) return nullptr;
   Header head{};
   TextureRef t;
-  bool good = std::fread(&head, sizeof head, 1, f) == 1 &&
-              std::memcmp(head.magic, kMagic, 4) == 0 && head.version == kVersion &&
-              head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content &&
-              head.rasterWidth > 0 && head.rasterWidth <= kMaxSide && head.rasterHeight > 0 &&
-              head.rasterHeight <= kMaxSide;
+  bool good = ReadHeader(f, content, w, h, head);
   if (good) {
     const size_t bytes = size_t(head.rasterWidth) * head.rasterHeight * 4;
     t = MakeTexture(int(head.rasterWidth), int(head.rasterHeight));

@@ -36,6 +36,9 @@ uint64_t ContentHash(std::string_view text);
 // The cached raster of the document with hash `content` at w x h, or nullptr. Safe on any
 // thread.
 TextureRef ReadCachedRaster(uint64_t content, int w, int h);
+// Whether an entry for w x h is there, and the size of its raster, from its header and length
+// alone (the pixels are checked when read). Safe on any thread.
+bool CachedRasterSize(uint64_t content, int w, int h, int& rasterW, int& rasterH);
 // Stores the raster made for w x h: `pixels` of rasterW x rasterH (the rasterizer may round its
 // own size up), RGBA32 as a texture keeps them. Failures only cost the next launch a
 // rasterization. Safe on any thread.

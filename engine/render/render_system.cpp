@@ -64,6 +64,10 @@ bool RenderSystem::ok() const { return backend_ && backend_->renderer(); }
 
 std::string RenderSystem::rendererName() const { return ok() ? backend_->name() : "none"; }
 
+void RenderSystem::SceneLoaded(Engine&) {
+  if (ReleaseUnusedRasters() > 0 && ok()) backend_->LetGoOfDestroyed();
+}
+
 void RenderSystem::Render(Engine& engine) {
   if (!ok()) return;
   bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;

@@ -77,6 +77,8 @@ class RenderSystem : public EngineSystem {
   int quadsLastFrame() const { return quadsLastFrame_; }
 
   void Render(Engine& engine) override;
+  // The ended scene's pictures let their rasters go before the new one's are made.
+  void SceneLoaded(Engine& engine) override;
 
   // Draws the main view now (all on-screen cameras) and returns it as RGBA32, row 0 at the
   // bottom, of the screen's pixel size.

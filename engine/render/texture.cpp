@@ -18,6 +18,13 @@ Texture::Texture(int width, int height, TextureFormat format)
   pixels_.assign(size_t(width_) * height_ * bytesPerPixel(), 0);
 }
 
+Texture::Texture(int width, int height, TextureFormat format,
+                 std::function<std::vector<uint8_t>()> remake)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      remake_(std::move(remake)) {}
+
 Texture::~Texture() { render_detail::Release(*this); }
 
 std::span<const uint8_t> Texture::uploadPixels() const {

@@ -41,6 +41,9 @@ class Texture {
  public:
   // A texture of w x h pixels, all zero (transparent black). Sizes below 1 become 1.
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+  // A texture whose pixels are not made until something needs them (they come from `remake`).
+  Texture(int width, int height, TextureFormat format,
+          std::function<std::vector<uint8_t>()> remake);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

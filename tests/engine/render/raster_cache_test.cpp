@@ -103,6 +103,42 @@ TEST_F(RasterCache, ADamagedEntryIsIgnoredAndWrittenAgain) {
   EXPECT_EQ(logs.Count("damaged entry"), int(std::size(cases)));
 }
 
+// Art made ahead of its first show (the curtain) waits in the cache, not in memory: an entry
+// there is not even read until the art is drawn, and one found damaged then is made again.
+TEST_F(RasterCache, ArtMadeAheadWaitsOnDiskUntilItIsShown) {
+  struct Case {
+    const char* what;
+    bool onDisk, damaged;
+    int madeAhead, madeInAll;
+  } cases[] = {{"empty cache", false, false, 1, 1},
+               {"entry on disk", true, false, 0, 0},
+               {"entry damaged", true, true, 0, 1}};
+  testing_support::LogCapture logs;
+  for (const Case& c : cases) {
+    fs::remove_all(dir.File("cache"));
+    bool rasterized = false;
+    if (c.onDisk) Load(rasterized);
+    if (c.damaged) {
+      std::string bytes = testing_support::Slurp(Entry(208));
+      bytes[bytes.size() / 2] ^= 0x10;
+      std::ofstream(Entry(208), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    engine::ClearPictureCache();
+    const int before = engine::SvgRasterCount();
+    engine::PictureRef pic = engine::LoadPicture(svg);
+    pic->PrepareLater({200, 200});
+    engine::StartLaterRasters();
+    engine::WaitForPictureWorkers();
+    EXPECT_EQ(engine::SvgRasterCount() - before, c.madeAhead) << c.what;
+    engine::Texture* t = pic->TextureFor({200, 200});
+    EXPECT_FALSE(t->holdsPixels()) << c.what;
+    EXPECT_EQ(t->width(), 208) << c.what << ": its size from the entry";
+    EXPECT_EQ(t->GetPixels32(), reference) << c.what;
+    EXPECT_EQ(engine::SvgRasterCount() - before, c.madeInAll) << c.what;
+  }
+  EXPECT_EQ(logs.Count("damaged entry"), 1);
+}
+
 TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
   // Entries of 256, 240 and 224 px hold 262, 230 and 200 kB; the cap holds two of them.
   engine::SetRasterCache(dir.File("cache"), 500 * 1024);

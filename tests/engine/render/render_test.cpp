@@ -367,6 +367,45 @@ TEST_F(Pictures, DrawnRastersLetTheirPixelsGoAndGiveTheSameOnesBack) {
   EXPECT_EQ(after->GetPixels32(), before->GetPixels32());
 }
 
+// When a scene ends, the pictures only it showed let their rasters go; shown again, they are
+// made again with the same pixels. A picture the next scene shows too keeps its raster.
+TEST_F(Pictures, AnEndedScenesRastersGoAndComeBackTheSame) {
+  const std::string own = WriteSvg("disc.svg", kDisc);
+  const std::string shared =
+      WriteSvg("square.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+               "<rect x='10' y='10' width='80' height='80' rx='12' fill='#88ccff'/></svg>");
+  UiWorld w(540, 960, true);
+  auto scene = [&](bool withOwn) {
+    return [&, withOwn](engine::Engine& e) {
+      e.CreateObject("Main Camera").AddComponent<engine::Camera>().isMain = true;
+      engine::SceneObject* canvas = &engine::CreateCanvas(e, "Canvas");
+      if (withOwn)
+        Pinned(w, canvas, "Own", {0.3f, 0.5f}, {300, 300}, Color::White()).SetPicture(own);
+      Pinned(w, canvas, "Shared", {0.7f, 0.5f}, {300, 300}, Color::White()).SetPicture(shared);
+    };
+  };
+  w.engine->RegisterScene("Both", scene(true));
+  w.engine->RegisterScene("SharedOnly", scene(false));
+  struct Step {
+    const char* scene;
+    int made;  // rasterizations the first picture of it costs
+  } steps[] = {{"Both", 2}, {"SharedOnly", 0}, {"Both", 1}, {"Both", 0}};
+  engine::TextureRef first;
+  for (const Step& s : steps) {
+    w.engine->LoadSceneNow(s.scene);
+    const int before = engine::SvgRasterCount();
+    engine::TextureRef shot = w.render->CaptureScreen(*w.engine);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(engine::SvgRasterCount() - before, s.made) << s.scene;
+    if (std::string(s.scene) != "Both") continue;
+    if (!first)
+      first = shot;
+    else
+      EXPECT_EQ(shot->GetPixels32(), first->GetPixels32()) << "the same picture again";
+  }
+}
+
 TEST(Texture, BlocksAndRawBytesCountRowsFromTheBottom) {
   for (auto format : {engine::TextureFormat::RGBA32, engine::TextureFormat::Alpha8}) {
     engine::Texture t(4, 3, format);
