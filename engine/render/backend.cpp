@@ -12,7 +12,9 @@
 namespace engine::render_detail {
 namespace {
 Backend* gCurrent = nullptr;
-Uint8 ToByte(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) {
+  return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Spare target storage kept at most: one serves a capture per frame, and a full-screen one is
 // 8 MB, which a phone feels.
@@ -103,6 +105,46 @@ bool IsOpaque(const Texture& t) {
   return true;
 }
 
+// A block of full-alpha texels around the middle (rows from the bottom); w == 0: none. Not the
+// largest, only a cheap one: a run through the middle row (whole, or narrowed for round art),
+// grown up and down while its rows stay full. Only whole uploads are scanned.
+void FindSolid(const Texture& t, bool opaque, bool wholeUpload, int out[4]) {
+  out[0] = out[1] = out[2] = out[3] = 0;
+  const int w = t.width(), h = t.height();
+  if (w < 32 || h < 32) return;
+  if (opaque) {
+    out[2] = w, out[3] = h;
+    return;
+  }
+  if (!wholeUpload) return;
+  const int step = t.bytesPerPixel(), alpha = step == 4 ? 3 : 0;
+  auto raw = t.uploadPixels();
+  auto full = [&](int x, int y) { return raw[(size_t(y) * w + x) * step + alpha] == 255; };
+  const int cx = w / 2, cy = h / 2;
+  if (!full(cx, cy)) return;
+  int r0 = cx, r1 = cx + 1;
+  while (r0 > 0 && full(r0 - 1, cy)) --r0;
+  while (r1 < w && full(r1, cy)) ++r1;
+  for (int tenths : {10, 8, 6}) {
+    const int half = (r1 - r0) * tenths / 20, mid = (r0 + r1) / 2;
+    const int x0 = std::max(r0, mid - half), x1 = std::min(r1, mid + half);
+    auto rowFull = [&](int y) {
+      for (int x = x0; x < x1; ++x)
+        if (!full(x, y)) return false;
+      return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowFull(y0 - 1)) --y0;
+    while (y1 < h && rowFull(y1)) ++y1;
+    if (int64_t(x1 - x0) * (y1 - y0) > int64_t(out[2]) * out[3])
+      out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
+  }
+}
+
+bool Axial(const Vec2 c[4]) {
+  return c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+}
+
 // Whether the quad covers exactly the texels it shows, one texel per pixel, on whole pixels,
 // unrotated: there nearest sampling gives the pixels linear filtering would, for less work.
 bool OneToOne(const Texture& t, const Vec2 c[4], const Rect& uv) {
@@ -116,7 +158,9 @@ bool OneToOne(const Texture& t, const Vec2 c[4], const Rect& uv) {
 }
 }  // namespace
 
-Backend* Backend::Current() { return gCurrent; }
+Backend* Backend::Current() {
+  return gCurrent;
+}
 
 Backend::~Backend() {
   Flush();
@@ -196,12 +240,13 @@ SDL_Texture* Backend::Bind(Texture& t) {
     textures_.insert(&t);
   }
   if (g->version != t.uploadVersion()) {
-    if (g->texture == batchTexture_) Flush();
+    if (g->texture == batchTexture_ || holding_) Flush();
     int x = 0, y = 0, w = t.width(), h = t.height();
-    t.PendingBlock(g->version, x, y, w, h);  // else the whole texture
+    const bool block = t.PendingBlock(g->version, x, y, w, h);  // else the whole texture
     UploadRect(t, g->texture, x, y, w, h);
     g->version = t.uploadVersion();
     g->opaque = IsOpaque(t);
+    FindSolid(t, g->opaque, !block, g->solid);
     t.MarkUploaded();
     if (t.remakable()) {
       // The outline is all a draw still needs from the pixels, so it is found before they go.
@@ -268,7 +313,7 @@ SDL_Texture* Backend::Bind(RenderTarget& t) {
 void Backend::Forget(Texture& t) {
   GpuTexture* g = t.gpu();
   if (!g) return;
-  if (g->texture == batchTexture_) Flush();
+  if (g->texture == batchTexture_ || holding_) Flush();
   if (g->texture) SDL_DestroyTexture(g->texture);
   delete g;
   t.SetGpu(nullptr);
@@ -310,13 +355,20 @@ void Backend::BeginWindow(int width, int height, const Rect& vp, std::optional<C
 
 void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
                       std::optional<Color> clear) {
+  SDL_Rect clip{int(vp.x + 0.5f), int(height - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
+                int(vp.h + 0.5f)};
+  // A held background carries on into a pass over the same whole target (another camera).
+  const bool keepHeld = holding_ && !clear && tex == heldTarget_ && width == targetWidth_ &&
+                        height == targetHeight_ && clip.x <= 0 && clip.y <= 0 &&
+                        clip.x + clip.w >= width && clip.y + clip.h >= height;
   // A waiting clear survives a narrower begin on the same target with nothing drawn yet.
-  if (!(pendingClear_ && !clear && tex == clearTarget_ && vertices_.empty())) Flush();
+  if (keepHeld)
+    EndBatch();
+  else if (!(pendingClear_ && !clear && tex == clearTarget_ && vertices_.empty()))
+    Flush();
   SDL_SetRenderTarget(renderer_, tex);
   targetWidth_ = width;
   targetHeight_ = height;
-  SDL_Rect clip{int(vp.x + 0.5f), int(height - (vp.y + vp.h) + 0.5f), int(vp.w + 0.5f),
-                int(vp.h + 0.5f)};
   SDL_RenderSetClipRect(renderer_, &clip);
   viewportClip_ = clip;
   clipWhole_ = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= width && clip.y + clip.h >= height;
@@ -361,14 +413,29 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
   }
   // An opaque unrotated picture first over the whole target hides whatever the clear would
   // have left there.
-  if (pendingClear_ && vertices_.empty() && blend == SDL_BLENDMODE_NONE && clipWhole_ &&
-      c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
+  if (pendingClear_ && vertices_.empty() && blend == SDL_BLENDMODE_NONE && clipWhole_ && Axial(c) &&
       std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= float(targetWidth_) &&
-      std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= float(targetHeight_))
+      std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= float(targetHeight_)) {
     pendingClear_.reset();
+    // One texel a pixel, it can be drawn in whole-pixel pieces with the same pixels.
+    auto whole = [](Vec2 p) { return p.x == std::round(p.x) && p.y == std::round(p.y); };
+    if (cutsHoles_ && scale == SDL_ScaleModeNearest && whole(c[0]) && whole(c[2])) {
+      holding_ = true;
+      heldTarget_ = clearTarget_;
+      heldTexture_ = tex;
+      heldGpu_ = texture->gpu();
+      std::copy(c, c + 4, heldCorners_);
+      heldUv_ = uv;
+      heldColor_ = col;
+      holes_.clear();
+      ++quads_;
+      return;
+    }
+  }
+  if (holding_ && texture && col.a == 255) NoteHole(*texture->gpu(), *texture, c, uv);
   if (tex != batchTexture_ || blend != batchBlend_ || scale != batchScale_ ||
       vertices_.size() > 4000)
-    Flush();
+    EndBatch();
   batchTexture_ = tex;
   batchGpu_ = texture ? texture->gpu() : nullptr;
   batchBlend_ = blend;
@@ -377,8 +444,8 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
     ++quads_;
     return;
   }
-  const SDL_FPoint tc[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h},
-                            {uv.x, uv.y + uv.h}};
+  const SDL_FPoint tc[4] = {
+      {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
   int base = int(vertices_.size());
   float h = float(targetHeight_);
   for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, col, tc[i]});
@@ -426,7 +493,7 @@ void Backend::PushQuad(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, c
                        const Rect& uv, SDL_Color col, bool flipV) {
   if (tex != batchTexture_ || batchBlend_ != blend || batchScale_ != SDL_ScaleModeLinear ||
       vertices_.size() > 4000)
-    Flush();
+    EndBatch();
   batchTexture_ = tex;
   batchGpu_ = gpu;
   batchBlend_ = blend;
@@ -443,6 +510,7 @@ void Backend::PushQuad(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, c
 bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
                          bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint) {
   if (!maskBlendSupported_) return false;
+  if (holding_) Flush();
   // When only a block of the mask changed (a bite), only the part of the picture under it is
   // composed again: grown by a mask pixel, as smooth sampling reaches that far.
   SDL_Rect part{0, 0, composed.width(), composed.height()};
@@ -522,25 +590,135 @@ bool Backend::SetClip(const Rect* px) {
 }
 
 void Backend::Flush() {
+  EndBatch();
+  if (holding_) ReleaseHeld();
+}
+
+void Backend::EndBatch() {
   ClearNow();
   if (vertices_.empty()) return;
-  if (batchGpu_) {
-    // SDL takes a texture's blend mode when a draw is queued, but its scale mode only when
-    // the queue runs: draws queued under the old one run first.
-    if (batchGpu_->blend != batchBlend_) {
-      SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
-      batchGpu_->blend = batchBlend_;
-    }
-    if (batchGpu_->scale != batchScale_) {
-      SDL_RenderFlush(renderer_);
-      SDL_SetTextureScaleMode(batchTexture_, batchScale_);
-      batchGpu_->scale = batchScale_;
-    }
+  if (holding_) {
+    if (heldCount_ == held_.size()) held_.emplace_back();
+    HeldBatch& b = held_[heldCount_++];
+    b.texture = batchTexture_;
+    b.gpu = batchGpu_;
+    b.blend = batchBlend_;
+    b.scale = batchScale_;
+    b.vertices.assign(vertices_.begin(), vertices_.end());
+    b.indices.assign(indices_.begin(), indices_.end());
+  } else {
+    Submit(batchTexture_, batchGpu_, batchBlend_, batchScale_, vertices_, indices_);
   }
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()),
-                     indices_.data(), int(indices_.size()));
   vertices_.clear();
   indices_.clear();
+}
+
+void Backend::Submit(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, SDL_ScaleMode scale,
+                     const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (gpu) {
+    // SDL takes a texture's blend mode when a draw is queued, but its scale mode only when
+    // the queue runs: draws queued under the old one run first.
+    if (gpu->blend != blend) {
+      SDL_SetTextureBlendMode(tex, blend);
+      gpu->blend = blend;
+    }
+    if (gpu->scale != scale) {
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(tex, scale);
+      gpu->scale = scale;
+    }
+  }
+  SDL_RenderGeometry(renderer_, tex, vertices.data(), int(vertices.size()), indices.data(),
+                     int(indices.size()));
+}
+
+void Backend::NoteHole(const GpuTexture& g, const Texture& t, const Vec2 c[4], const Rect& uv) {
+  if (holes_.size() >= 8 || g.solid[2] == 0 || uv.w == 0 || uv.h == 0 || !Axial(c)) return;
+  const float tw = float(t.width()), th = float(t.height());
+  // The solid texels within the part shown, less half a texel each side, as far as smooth
+  // samples reach.
+  const float u0 = std::max(float(g.solid[0]), std::min(uv.x, uv.x + uv.w) * tw) + 0.5f;
+  const float u1 =
+      std::min(float(g.solid[0] + g.solid[2]), std::max(uv.x, uv.x + uv.w) * tw) - 0.5f;
+  const float v0 = std::max(float(g.solid[1]), std::min(uv.y, uv.y + uv.h) * th) + 0.5f;
+  const float v1 =
+      std::min(float(g.solid[1] + g.solid[3]), std::max(uv.y, uv.y + uv.h) * th) - 0.5f;
+  if (u1 <= u0 || v1 <= v0) return;
+  auto px = [&](float u) { return c[0].x + (u / tw - uv.x) / uv.w * (c[1].x - c[0].x); };
+  auto py = [&](float v) { return c[0].y + (v / th - uv.y) / uv.h * (c[3].y - c[0].y); };
+  // A pixel more off each side, for the rasterizer's edge rules and rounding; whole pixels in.
+  const float xa = px(u0), xb = px(u1), ya = py(v0), yb = py(v1);
+  const float w = float(targetWidth_), h = float(targetHeight_);
+  const int x0 = int(std::clamp(std::ceil(std::min(xa, xb) + 1), 0.0f, w));
+  const int x1 = int(std::clamp(std::floor(std::max(xa, xb) - 1), 0.0f, w));
+  const int y0 = int(std::clamp(std::ceil(std::min(ya, yb) + 1), 0.0f, h));
+  const int y1 = int(std::clamp(std::floor(std::max(ya, yb) - 1), 0.0f, h));
+  // Small holes save less than the background's extra pieces cost.
+  if (x1 - x0 < 32 || y1 - y0 < 32) return;
+  holes_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Backend::ReleaseHeld() {
+  holding_ = false;
+  holesCut_ = int(holes_.size());
+  const Vec2* c = heldCorners_;
+  const float h = float(targetHeight_);
+  if (holes_.empty()) {
+    const SDL_FPoint tc[4] = {{heldUv_.x, heldUv_.y},
+                              {heldUv_.x + heldUv_.w, heldUv_.y},
+                              {heldUv_.x + heldUv_.w, heldUv_.y + heldUv_.h},
+                              {heldUv_.x, heldUv_.y + heldUv_.h}};
+    for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, heldColor_, tc[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
+  } else {
+    // The background's pixels in pieces around the holes (pixels, y up, within the target).
+    pieces_.clear();
+    const int bx0 = std::max(0, int(c[0].x)), bx1 = std::min(targetWidth_, int(c[1].x));
+    const int by0 = std::max(0, int(c[0].y)), by1 = std::min(targetHeight_, int(c[3].y));
+    pieces_.push_back({bx0, by0, bx1 - bx0, by1 - by0});
+    for (const SDL_Rect& hole : holes_) {
+      cut_.clear();
+      for (const SDL_Rect& r : pieces_) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &hole, &in)) {
+          cut_.push_back(r);
+          continue;
+        }
+        if (in.y > r.y) cut_.push_back({r.x, r.y, r.w, in.y - r.y});
+        if (in.y + in.h < r.y + r.h)
+          cut_.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+        if (in.x > r.x) cut_.push_back({r.x, in.y, in.x - r.x, in.h});
+        if (in.x + in.w < r.x + r.w)
+          cut_.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+      }
+      pieces_.swap(cut_);
+    }
+    // One texel a pixel: pixel x shows texel u0 + (x - c[0].x), exactly.
+    const float tw = std::round((c[1].x - c[0].x) / heldUv_.w);
+    const float th = std::round((c[3].y - c[0].y) / heldUv_.h);
+    const float tu = std::round(heldUv_.x * tw) - c[0].x, tv = std::round(heldUv_.y * th) - c[0].y;
+    for (const SDL_Rect& r : pieces_) {
+      const float x0 = float(r.x), x1 = float(r.x + r.w), y0 = float(r.y), y1 = float(r.y + r.h);
+      const float u0 = (x0 + tu) / tw, u1 = (x1 + tu) / tw, v0 = (y0 + tv) / th,
+                  v1 = (y1 + tv) / th;
+      const int base = int(vertices_.size());
+      vertices_.push_back({{x0, h - y0}, heldColor_, {u0, v0}});
+      vertices_.push_back({{x1, h - y0}, heldColor_, {u1, v0}});
+      vertices_.push_back({{x1, h - y1}, heldColor_, {u1, v1}});
+      vertices_.push_back({{x0, h - y1}, heldColor_, {u0, v1}});
+      for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    }
+  }
+  if (!vertices_.empty())
+    Submit(heldTexture_, heldGpu_, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, vertices_, indices_);
+  vertices_.clear();
+  indices_.clear();
+  for (size_t i = 0; i < heldCount_; ++i) {
+    const HeldBatch& b = held_[i];
+    Submit(b.texture, b.gpu, b.blend, b.scale, b.vertices, b.indices);
+  }
+  heldCount_ = 0;
+  holes_.clear();
 }
 
 void Backend::Drain() {
@@ -551,6 +729,7 @@ void Backend::Drain() {
 }
 
 void Backend::LetGoOfDestroyed() {
+  if (holding_) Flush();
   // One clear point, blended, starts that batch and changes no pixel.
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   Uint8 r = 0, g = 0, b = 0, a = 0;

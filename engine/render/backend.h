@@ -34,6 +34,9 @@ struct GpuTexture {
   Outline outline;
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
   bool opaque = false;          // every texel has full alpha (as of the last upload)
+  // A block of texels (x, y, w, h; rows from the bottom) that all have full alpha; w == 0: none
+  // known. A draw of it at full alpha hides whatever lies under that block.
+  int solid[4] = {0, 0, 0, 0};
   // The modes set on `texture` now (a flush sets those of its batch).
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode scale = SDL_ScaleModeLinear;
@@ -87,6 +90,9 @@ class Backend {
   // viewport alone. False: nothing of `px` lies in the viewport (draw nothing under it).
   bool SetClip(const Rect* px);
   void Flush();
+  // Ends a camera's draws: what a held background waits for may still come from the next
+  // camera over the same target.
+  void EndCamera() { EndBatch(); }
   // Hands everything queued so far to the driver. A window's present does it each frame;
   // headless nothing else would, and the queue would grow for the whole run.
   void Drain();
@@ -98,6 +104,11 @@ class Backend {
   uint64_t uploadedBytes() const { return uploadedBytes_; }
   int composes() const { return composes_; }
   void ResetQuadCount() { quads_ = 0; }
+  // Whether a held full-screen background skips the pixels opaque pictures drawn over it
+  // cover (on by default; the same pixels either way).
+  void SetCutsHoles(bool on) { cutsHoles_ = on; }
+  // Holes the last held background was drawn around.
+  int holesCut() const { return holesCut_; }
 
   // Reads a block (y from the bottom) of a drawn target as top-first RGBA rows.
   bool Read(RenderTarget& target, int x, int y, int w, int h, std::vector<uint8_t>& topFirst);
@@ -117,6 +128,15 @@ class Backend {
 
   // Clears now if a clear is still waiting for the first draw.
   void ClearNow();
+  // Ends the batch being built: hands it to SDL, or keeps it while a background is held.
+  void EndBatch();
+  void Submit(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, SDL_ScaleMode scale,
+              const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+  // Draws the held background around the holes, then the batches held after it.
+  void ReleaseHeld();
+  // Notes the screen block (SDL's y-down pixels) a quad at full alpha surely covers with
+  // its own opaque texels.
+  void NoteHole(const GpuTexture& gpu, const Texture& t, const Vec2 c[4], const Rect& uv);
   void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
   // A quad of a batch of its own blend mode, sampled smoothly; `gpu` (if any) has the modes
   // set at the flush.
@@ -142,6 +162,31 @@ class Backend {
   SDL_Rect clearRect_{};
   bool clipWhole_ = false;
   int quads_ = 0;
+  // A pass that starts with an opaque picture drawn one texel a pixel over the whole target
+  // holds it, and the batches after it, until something must be drawn now; the background
+  // then skips the blocks opaque pictures over it cover: a full-screen pass costs a software
+  // rasterizer more than anything else in a frame.
+  struct HeldBatch {
+    SDL_Texture* texture = nullptr;
+    GpuTexture* gpu = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  bool cutsHoles_ = true;
+  int holesCut_ = 0;
+  bool holding_ = false;
+  SDL_Texture* heldTarget_ = nullptr;  // the pass's target (nullptr: the window)
+  SDL_Texture* heldTexture_ = nullptr;
+  GpuTexture* heldGpu_ = nullptr;
+  Vec2 heldCorners_[4];
+  Rect heldUv_;
+  SDL_Color heldColor_{};
+  std::vector<HeldBatch> held_;  // the first heldCount_ are in use (the rest keep storage)
+  size_t heldCount_ = 0;
+  std::vector<SDL_Rect> holes_;
+  std::vector<SDL_Rect> pieces_, cut_;
   std::unordered_set<Texture*> textures_;
   std::unordered_set<RenderTarget*> targets_;
   // GPU storage of targets that were let go, kept for the next target of the same size: a

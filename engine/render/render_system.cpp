@@ -126,7 +126,7 @@ int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, 
   });
   if (prepare) return 0;
   if (clip) backend.SetClip(nullptr);
-  backend.Flush();
+  backend.EndCamera();
   return ctx.quadCount();
 }
 }  // namespace

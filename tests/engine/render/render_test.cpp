@@ -227,6 +227,69 @@ TEST(RenderTarget, APictureDrawnSeveralWaysInAFrameKeepsEachWaysModes) {
   }
 }
 
+// A pass that starts with an opaque background one texel a pixel draws it around the blocks
+// opaque pictures over it cover. The pixels must be the ones the whole background gives: with
+// pictures magnified and moved by fractions of a pixel (smooth samples reach past their solid
+// middles), faded ones (which hide nothing) and half-clear ones over them.
+TEST(RenderTarget, BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels) {
+  UiWorld w(1080, 1920, true);
+  Capture cap(w);
+  auto* backend = engine::render_detail::Backend::Current();
+  ASSERT_NE(backend, nullptr);
+  auto picture = [](int side, uint8_t seed, bool round, uint8_t alpha) {
+    auto t = engine::MakeTexture(side, side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        float d = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f);
+        uint8_t a = round ? (d < side * 0.45f ? alpha : d < side * 0.5f ? 90 : 0) : alpha;
+        t->SetPixel32(x, y, {uint8_t(x * 7 + seed), uint8_t(y * 13 + x * seed), uint8_t(x ^ y), a});
+      }
+    t->Upload();
+    return t;
+  };
+  auto place = [&](const char* name, engine::TextureRef tex, Vec2 at, float side, Color tint) {
+    auto& o = engine::CreateUIObject(*w.engine, name, cap.canvas,
+                                     engine::layout::Pin({0, 0}, {side, side}, at));
+    auto& raw = o.AddComponent<engine::RawImage>();
+    raw.SetTexture(tex);
+    raw.SetColor(tint);
+    return &o;
+  };
+  auto backdrop = engine::MakeTexture(1080, 1920);
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x)
+      backdrop->SetPixel32(x, y, {uint8_t(x * 3 + y), uint8_t(y * 5), uint8_t(x * y), 255});
+  backdrop->Upload();
+  auto& back = engine::CreateUIObject(*w.engine, "Backdrop", cap.canvas,
+                                      engine::layout::Pin({0.5f, 0.5f}, {1080, 1920}));
+  back.AddComponent<engine::RawImage>().SetTexture(backdrop);
+  auto* moving = place("Moving", picture(128, 11, true, 255), {100, 300}, 320, Color::White());
+  place("Square", picture(96, 40, false, 255), {600, 300}, 96, Color::Hex(0xff8040));
+  place("Faded", picture(128, 70, false, 255), {300, 1000}, 256, Color::Hex(0xffffff, 0.6f));
+  place("HalfClear", picture(160, 90, false, 128), {150, 1500}, 400, Color::White());
+  auto* over = place("Over", picture(128, 120, true, 255), {250, 450}, 200, Color::White());
+  w.Step();
+  cap.Shoot();  // uploads the pictures: an upload draws what is held at once
+  const Vec2 steps[] = {{0, 0}, {0.37f, 0.5f}, {13.25f, -7.8f}, {-40.5f, 21.1f}};
+  int cutFrames = 0;
+  for (Vec2 d : steps) {
+    moving->SetLocalPosition(moving->localPosition() + d);
+    over->SetLocalPosition(over->localPosition() - d);
+    w.Step();
+    backend->SetCutsHoles(true);
+    auto cut = cap.Shoot();
+    cutFrames += backend->holesCut() == 3;
+    backend->SetCutsHoles(false);
+    auto whole = cap.Shoot();
+    backend->SetCutsHoles(true);
+    for (int y = 0; y < 1920; ++y)
+      for (int x = 0; x < 1080; ++x)
+        ASSERT_EQ(cut->GetPixel32(x, y), whole->GetPixel32(x, y))
+            << "at " << x << "," << y << " after moving by " << d.x << "," << d.y;
+  }
+  EXPECT_EQ(cutFrames, 4) << "the three opaque pictures' middles are left out of the background";
+}
+
 class Pictures : public ::testing::Test {
  protected:
   void SetUp() override { engine::ClearPictureCache(); }
