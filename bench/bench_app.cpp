@@ -2,12 +2,9 @@
 // and frame time of a long headless run that draws every frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/app.h"
@@ -57,14 +54,6 @@ void BM_ContentHashCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentHashCheck);
 
-// Resident memory of this process.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  double pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 struct Run {
   double growthMiB;
   double frameMs;
@@ -99,12 +88,12 @@ Run DrawEveryFrame(Hand hand, int from, int to) {
       if (hand == Hand::Waited) render.WaitIdle(game.engine());
     };
     for (int i = 0; i < from; ++i) frame();
-    const double before = ResidentMiB();
+    const double before = bench::ResidentMiB();
     auto start = Clock::now();
     for (int i = from; i < to; ++i) frame();
     r.frameMs =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() / (to - from);
-    r.growthMiB = ResidentMiB() - before;
+    r.growthMiB = bench::ResidentMiB() - before;
   }
   std::filesystem::remove_all(dir);
   return r;

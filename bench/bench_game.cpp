@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,13 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 // A stuck road must not hang the benchmark.
 constexpr int kMaxFrames = 2'000'000;
-
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  double pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 struct TempDir {
   std::string path;
@@ -163,7 +155,7 @@ void BM_SoakGrowth(benchmark::State& state) {
     game.engine().SubscribeSceneLoaded([&](const std::string& name) {
       if (inEating && name != "Gameplay2" && name != "TransitionScene") {
         ++plays;
-        lastMiB = ResidentMiB();
+        lastMiB = bench::ResidentMiB();
         if (plays == kWarmPlays) warmMiB = lastMiB;
       }
       if (name != "TransitionScene") inEating = name == "Gameplay2";

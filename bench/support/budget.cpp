@@ -1,6 +1,9 @@
 #include "bench/support/budget.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace bench {
@@ -44,6 +47,13 @@ int PrintBudgets() {
   }
   std::fflush(stdout);
   return over;
+}
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace bench

@@ -14,6 +14,9 @@ void Note(const std::string& name, double figure, const std::string& unit);
 // Prints the lines; returns the number of budgets that are OVER.
 int PrintBudgets();
 
+// Resident memory of this process now, in MiB.
+double ResidentMiB();
+
 }  // namespace bench
 
 // Use in place of BENCHMARK_MAIN(): runs the benchmarks, then prints the budget lines.
