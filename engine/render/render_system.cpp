@@ -83,8 +83,9 @@ void RenderSystem::Render(Engine& engine) {
       backend_->PresentWindow();
     }
   }
-  // The first frame is out: art kept for later (the curtain) may now be rasterized.
-  StartLaterRasters();
+  // Once a first frame is out, art kept for later (the curtain) may be rasterized; a headless
+  // run that never draws never needs it.
+  if (framesDrawn_ > 0) StartLaterRasters();
 }
 
 namespace {
