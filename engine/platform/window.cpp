@@ -65,6 +65,9 @@ bool Window::Open() {
     flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // Everything is drawn in order in 2D: a depth buffer would only cost memory, and keep a
+  // software rasterizer off its fast paths for rectangles.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              def.width, def.height, flags);
   if (!window_) error_ = std::string("cannot open a window: ") + SDL_GetError();

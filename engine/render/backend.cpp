@@ -20,6 +20,14 @@ Uint8 ToByte(float v) {
 // 8 MB, which a phone feels.
 constexpr size_t kMaxSpareTargets = 1;
 
+// Opaque pictures smaller than this are not worth storing top first for window copies.
+constexpr int64_t kCopyMinTexels = 128 * 128;
+
+// A texture coordinate v (from the bottom row) where the texture stores its rows.
+float StoredV(const GpuTexture* g, float v) {
+  return g && g->topFirst ? 1.0f - v : v;
+}
+
 float Cross(Vec2 a, Vec2 b) {
   return a.x * b.y - a.y * b.x;
 }
@@ -180,6 +188,7 @@ Backend::~Backend() {
     }
   }
   for (SDL_Texture* t : spareTargets_) SDL_DestroyTexture(t);
+  copy_.Close();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -212,6 +221,11 @@ bool Backend::Open(SDL_Window* window, bool vsync, bool software, std::string& e
   return true;
 }
 
+void Backend::EnableWindowCopies() {
+  std::string why;
+  if (!copy_.Open(renderer_, why)) Log("render", "window copies go through SDL: " + why);
+}
+
 std::string Backend::name() const {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
@@ -224,6 +238,7 @@ SDL_Texture* Backend::Bind(Texture& t) {
     Release(t);
     g = nullptr;
   }
+  const bool fresh = !g;
   if (!g) {
     g = new GpuTexture;
     g->owner = this;
@@ -243,7 +258,7 @@ SDL_Texture* Backend::Bind(Texture& t) {
     if (g->texture == batchTexture_ || holding_) Flush();
     int x = 0, y = 0, w = t.width(), h = t.height();
     const bool block = t.PendingBlock(g->version, x, y, w, h);  // else the whole texture
-    UploadRect(t, g->texture, x, y, w, h);
+    if (!UploadTopFirst(t, *g, fresh, x, y, w, h)) UploadRect(t, g->texture, x, y, w, h);
     g->version = t.uploadVersion();
     g->opaque = IsOpaque(t);
     FindSolid(t, g->opaque, !block, g->solid);
@@ -275,6 +290,25 @@ void Backend::UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, i
     SDL_UpdateTexture(texture, &r, staging_.data(), w * 4);
   }
   uploadedBytes_ += uint64_t(w) * h * t.bytesPerPixel();
+}
+
+bool Backend::UploadTopFirst(const Texture& t, GpuTexture& g, bool fresh, int x, int y, int w,
+                             int h) {
+  if (fresh) {
+    if (!copy_.ok() || t.format() != TextureFormat::RGBA32 ||
+        int64_t(t.width()) * t.height() < kCopyMinTexels || !IsOpaque(t))
+      return false;
+    ToTopFirstBgra(t.uploadPixels().data(), t.width(), 0, 0, t.width(), t.height(), staging_);
+    g.topFirst = copy_.Specify(g.texture, t.width(), t.height(), staging_.data());
+    if (g.topFirst) uploadedBytes_ += uint64_t(t.width()) * t.height() * 4;
+    return g.topFirst;
+  }
+  if (!g.topFirst) return false;
+  ToTopFirstBgra(t.uploadPixels().data(), t.width(), x, y, w, h, staging_);
+  copy_.Update(g.texture, x, t.height() - (y + h), w, h, staging_.data());
+  uploadedBytes_ += uint64_t(w) * h * 4;
+  // A failed update is logged; SDL's own upload would land the rows upside down.
+  return true;
 }
 
 SDL_Texture* Backend::Bind(RenderTarget& t) {
@@ -444,8 +478,9 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
     ++quads_;
     return;
   }
-  const SDL_FPoint tc[4] = {
-      {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+  const GpuTexture* g = texture ? texture->gpu() : nullptr;
+  const float v0 = StoredV(g, uv.y), v1 = StoredV(g, uv.y + uv.h);
+  const SDL_FPoint tc[4] = {{uv.x, v0}, {uv.x + uv.w, v0}, {uv.x + uv.w, v1}, {uv.x, v1}};
   int base = int(vertices_.size());
   float h = float(targetHeight_);
   for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, col, tc[i]});
@@ -479,7 +514,7 @@ bool Backend::OutlinedQuad(const Texture& texture, GpuTexture& g, const Vec2 c[4
   float h = float(targetHeight_);
   for (Vec2 t : poly) {
     Vec2 p = c[0] + du * ((t.x - uv.x) / uv.w) + dv * ((t.y - uv.y) / uv.h);
-    vertices_.push_back({{p.x, h - p.y}, col, {t.x, t.y}});
+    vertices_.push_back({{p.x, h - p.y}, col, {t.x, StoredV(&g, t.y)}});
   }
   for (int i = 1; i + 1 < int(poly.size()); ++i) {
     indices_.push_back(base);
@@ -554,9 +589,10 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     const float w = float(composed.width()), h = float(composed.height());
     const Vec2 whole[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     const SDL_Color white{255, 255, 255, 255};
-    PushQuad(img, image.gpu(), SDL_BLENDMODE_NONE, whole, Rect::Unit(), white, false);
+    PushQuad(img, image.gpu(), SDL_BLENDMODE_NONE, whole, Rect::Unit(), white,
+             image.gpu()->topFirst);
     Flush();
-    PushQuad(msk, mask.gpu(), multiplyAlpha, whole, Rect::Unit(), white, false);
+    PushQuad(msk, mask.gpu(), multiplyAlpha, whole, Rect::Unit(), white, mask.gpu()->topFirst);
     Flush();
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
@@ -628,8 +664,59 @@ void Backend::Submit(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, SDL
       gpu->scale = scale;
     }
   }
+  // Opaque, one texel a pixel, into the window: copied rows instead of shaded pixels.
+  if (gpu && gpu->topFirst && copy_.ok() && blend == SDL_BLENDMODE_NONE &&
+      scale == SDL_ScaleModeNearest && !SDL_GetRenderTarget(renderer_) &&
+      AsCopyRects(vertices, indices)) {
+    SDL_RenderFlush(renderer_);
+    if (copy_.Draw(tex, copyRects_)) {
+      copiesDrawn_ += int(copyRects_.size());
+      return;
+    }
+  }
   SDL_RenderGeometry(renderer_, tex, vertices.data(), int(vertices.size()), indices.data(),
                      int(indices.size()));
+}
+
+bool Backend::AsCopyRects(const std::vector<SDL_Vertex>& vertices,
+                          const std::vector<int>& indices) {
+  copyRects_.clear();
+  if (vertices.empty() || vertices.size() % 4 || indices.size() != vertices.size() / 4 * 6)
+    return false;
+  auto whole = [](float v) { return v == std::floor(v); };
+  for (size_t q = 0; q < vertices.size() / 4; ++q) {
+    const int base = int(q * 4);
+    const int pattern[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+      if (indices[q * 6 + i] != base + pattern[i]) return false;
+    const SDL_Vertex* v = &vertices[q * 4];
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_Color& c = v[i].color;
+      if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || x1 <= x0 || y1 <= y0) return false;
+    // Each corner where a rectangle has one, texture coordinates changing along its sides only.
+    CopyRect r{x0, y0, x1, y1, 0, 0, 0, 0};
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool left = v[i].position.x == x0, top = v[i].position.y == y0;
+      if ((!left && v[i].position.x != x1) || (!top && v[i].position.y != y1)) return false;
+      seen |= 1 << (int(left) * 2 + int(top));
+      (left ? r.u0 : r.u1) = v[i].tex_coord.x;
+      (top ? r.v0 : r.v1) = v[i].tex_coord.y;
+    }
+    if (seen != 15) return false;
+    for (int i = 0; i < 4; ++i) {
+      const bool left = v[i].position.x == x0, top = v[i].position.y == y0;
+      if (v[i].tex_coord.x != (left ? r.u0 : r.u1) || v[i].tex_coord.y != (top ? r.v0 : r.v1))
+        return false;
+    }
+    copyRects_.push_back(r);
+  }
+  return true;
 }
 
 void Backend::NoteHole(const GpuTexture& g, const Texture& t, const Vec2 c[4], const Rect& uv) {
@@ -664,10 +751,9 @@ void Backend::ReleaseHeld() {
   const Vec2* c = heldCorners_;
   const float h = float(targetHeight_);
   if (holes_.empty()) {
-    const SDL_FPoint tc[4] = {{heldUv_.x, heldUv_.y},
-                              {heldUv_.x + heldUv_.w, heldUv_.y},
-                              {heldUv_.x + heldUv_.w, heldUv_.y + heldUv_.h},
-                              {heldUv_.x, heldUv_.y + heldUv_.h}};
+    const float v0 = StoredV(heldGpu_, heldUv_.y), v1 = StoredV(heldGpu_, heldUv_.y + heldUv_.h);
+    const SDL_FPoint tc[4] = {
+        {heldUv_.x, v0}, {heldUv_.x + heldUv_.w, v0}, {heldUv_.x + heldUv_.w, v1}, {heldUv_.x, v1}};
     for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, h - c[i].y}, heldColor_, tc[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
   } else {
@@ -699,8 +785,8 @@ void Backend::ReleaseHeld() {
     const float tu = std::round(heldUv_.x * tw) - c[0].x, tv = std::round(heldUv_.y * th) - c[0].y;
     for (const SDL_Rect& r : pieces_) {
       const float x0 = float(r.x), x1 = float(r.x + r.w), y0 = float(r.y), y1 = float(r.y + r.h);
-      const float u0 = (x0 + tu) / tw, u1 = (x1 + tu) / tw, v0 = (y0 + tv) / th,
-                  v1 = (y1 + tv) / th;
+      const float u0 = (x0 + tu) / tw, u1 = (x1 + tu) / tw, v0 = StoredV(heldGpu_, (y0 + tv) / th),
+                  v1 = StoredV(heldGpu_, (y1 + tv) / th);
       const int base = int(vertices_.size());
       vertices_.push_back({{x0, h - y0}, heldColor_, {u0, v0}});
       vertices_.push_back({{x1, h - y0}, heldColor_, {u1, v0}});

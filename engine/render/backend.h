@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/gl_copy.h"
 #include "engine/render/graphic.h"
 #include "engine/render/texture.h"
 
@@ -40,6 +41,8 @@ struct GpuTexture {
   // The modes set on `texture` now (a flush sets those of its batch).
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  // Stored top row first in BGRA for window copies: texture coordinates count v from the top.
+  bool topFirst = false;
 };
 
 struct GpuTarget {
@@ -119,6 +122,14 @@ class Backend {
   // Shows what was drawn into the window's back buffer.
   void PresentWindow();
 
+  // Large opaque pictures drawn one texel a pixel into the window are copied through OpenGL
+  // from then on, where the renderer draws through it (see gl_copy.h). Off screen nothing
+  // changes: captures and screenshots stay SDL's.
+  void EnableWindowCopies();
+  bool windowCopies() const { return copy_.ok(); }
+  // Blocks copied that way so far.
+  int windowCopiesDrawn() const { return copiesDrawn_; }
+
  private:
   // Draws `texture` over the parallelogram `c` through its outline; false: not worth it here.
   bool OutlinedQuad(const Texture& texture, GpuTexture& gpu, const Vec2 c[4], const Rect& uv,
@@ -138,6 +149,10 @@ class Backend {
   // its own opaque texels.
   void NoteHole(const GpuTexture& gpu, const Texture& t, const Vec2 c[4], const Rect& uv);
   void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
+  // Uploads into top-first storage, making it when `fresh`; false: not stored that way.
+  bool UploadTopFirst(const Texture& t, GpuTexture& g, bool fresh, int x, int y, int w, int h);
+  // The batch as copy blocks, when it is only whole-pixel, unrotated, untinted quads.
+  bool AsCopyRects(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
   // A quad of a batch of its own blend mode, sampled smoothly; `gpu` (if any) has the modes
   // set at the flush.
   void PushQuad(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend, const Vec2 c[4],
@@ -197,6 +212,9 @@ class Backend {
   int composes_ = 0;
   bool maskBlendSupported_ = true;
   void (*glFlush_)() = nullptr;  // the driver's, when drawing through OpenGL
+  GlCopy copy_;
+  std::vector<CopyRect> copyRects_;
+  int copiesDrawn_ = 0;
 };
 
 // A texture (row 0 at the bottom) with the pixels of a surface (row 0 at the top).

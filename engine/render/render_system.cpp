@@ -51,7 +51,9 @@ bool RenderSystem::Open(SDL_Window* window) {
     def_.headless = true;
   }
   bool vsync = def_.vsync && !def_.headless;
-  return backend_->Open(window, vsync, def_.forceSoftware, error_);
+  if (!backend_->Open(window, vsync, def_.forceSoftware, error_)) return false;
+  if (!def_.headless) backend_->EnableWindowCopies();
+  return true;
 }
 
 RenderSystem::~RenderSystem() {
