@@ -296,18 +296,21 @@ bool Backend::UploadTopFirst(const Texture& t, GpuTexture& g, bool fresh, int x,
                              int h) {
   if (fresh) {
     if (!copy_.ok() || t.format() != TextureFormat::RGBA32 ||
-        int64_t(t.width()) * t.height() < kCopyMinTexels || !IsOpaque(t))
+        int64_t(t.width()) * t.height() < kCopyMinTexels || !IsOpaque(t) ||
+        !copy_.Specify(g.texture, t.width(), t.height(), nullptr))
       return false;
-    ToTopFirstBgra(t.uploadPixels().data(), t.width(), 0, 0, t.width(), t.height(), staging_);
-    g.topFirst = copy_.Specify(g.texture, t.width(), t.height(), staging_.data());
-    if (g.topFirst) uploadedBytes_ += uint64_t(t.width()) * t.height() * 4;
-    return g.topFirst;
+    g.topFirst = true;
   }
   if (!g.topFirst) return false;
-  ToTopFirstBgra(t.uploadPixels().data(), t.width(), x, y, w, h, staging_);
-  copy_.Update(g.texture, x, t.height() - (y + h), w, h, staging_.data());
+  // In strips of rows, top first: a small buffer for the turned rows, however large the picture.
+  const int strip = std::max(1, (256 * 1024) / (w * 4));
+  for (int top = y + h; top > y; top -= strip) {
+    const int rows = std::min(strip, top - y);
+    ToTopFirstBgra(t.uploadPixels().data(), t.width(), x, top - rows, w, rows, staging_);
+    // A failed update is logged; SDL's own upload would land the rows upside down.
+    copy_.Update(g.texture, x, t.height() - top, w, rows, staging_.data());
+  }
   uploadedBytes_ += uint64_t(w) * h * 4;
-  // A failed update is logged; SDL's own upload would land the rows upside down.
   return true;
 }
 

@@ -28,8 +28,8 @@ class GlCopy {
   // Whether copies are drawn (and new storage is worth making top first).
   bool ok() const { return ok_; }
 
-  // Gives `texture` new storage of w x h texels, top row first, from BGRA bytes; false: the
-  // texture keeps the storage it had.
+  // Gives `texture` new storage of w x h texels, top row first, from BGRA bytes (nullptr: they
+  // come through Update); false: the texture keeps the storage it had.
   bool Specify(SDL_Texture* texture, int w, int h, const uint8_t* bgraTopFirst);
   // Replaces the block at (x, y) (rows from the top) of storage Specify made; this works on
   // after copies stopped.

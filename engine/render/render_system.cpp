@@ -51,9 +51,7 @@ bool RenderSystem::Open(SDL_Window* window) {
     def_.headless = true;
   }
   bool vsync = def_.vsync && !def_.headless;
-  if (!backend_->Open(window, vsync, def_.forceSoftware, error_)) return false;
-  if (!def_.headless) backend_->EnableWindowCopies();
-  return true;
+  return backend_->Open(window, vsync, def_.forceSoftware, error_);
 }
 
 RenderSystem::~RenderSystem() {
@@ -86,8 +84,13 @@ void RenderSystem::Render(Engine& engine) {
     }
   }
   // Once a first frame is out, art kept for later (the curtain) may be rasterized; a headless
-  // run that never draws never needs it.
+  // run that never draws never needs it. Window copies start then too: the first frame does
+  // not wait for their program, and the first scene's pictures keep SDL's storage.
   if (framesDrawn_ > 0) StartLaterRasters();
+  if (framesDrawn_ > 0 && !def_.headless && !copiesAsked_) {
+    copiesAsked_ = true;
+    backend_->EnableWindowCopies();
+  }
 }
 
 namespace {

@@ -110,6 +110,7 @@ class RenderSystem : public EngineSystem {
   bool frameRequested_ = false;
   bool drainHeadless_ = true;
   int framesDrawn_ = 0;
+  bool copiesAsked_ = false;
   int quadsLastFrame_ = 0;
   SDL_Window* ownWindow_ = nullptr;
   bool ownsVideo_ = false;

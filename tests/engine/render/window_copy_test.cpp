@@ -7,6 +7,8 @@
 
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
+#include "engine/ui/raw_image.h"
+#include "tests/engine/ui/ui_world.h"
 
 namespace {
 using engine::Color;
@@ -119,6 +121,38 @@ TEST_F(WindowCopies, ShowThePixelsSdlDraws) {
   EXPECT_TRUE(shots[1][0] == shots[0][0]) << "the same pixels with and without copies";
   EXPECT_TRUE(shots[1][1] == shots[0][1]) << "and after the change";
   EXPECT_FALSE(shots[1][1] == shots[1][0]) << "the change shows";
+}
+
+// In a window the copies start once the first frame is out (the first frame does not wait for
+// their program); the pictures of the first scene keep SDL's storage, later ones are copied.
+// Headless nothing is copied: captures stay SDL's.
+TEST_F(WindowCopies, StartInAWindowAfterTheFirstFrame) {
+  for (bool headless : {false, true}) {
+    SDL_Window* window = SDL_CreateWindow("copies", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+      ui_test::UiWorld w(kW, kH, false);
+      auto& render = w.engine->AddSystem<engine::RenderSystem>(
+          engine::RenderDef{.window = headless ? nullptr : window,
+                            .headless = headless,
+                            .vsync = false,
+                            .drawEveryFrame = true});
+      auto& o = engine::CreateUIObject(*w.engine, "Backdrop", w.canvas, engine::layout::Stretch());
+      auto& raw = o.AddComponent<engine::RawImage>();
+      raw.SetTexture(Picture(kW, kH, 3, false));
+      w.Step();
+      EXPECT_EQ(render.backend().windowCopiesDrawn(), 0) << "the first frame's pictures";
+      w.Step();
+      EXPECT_EQ(render.backend().windowCopiesDrawn(), 0) << "keep SDL's storage";
+      if (!headless && !render.backend().windowCopies())
+        GTEST_SKIP() << "the renderer does not draw through OpenGL";
+      EXPECT_EQ(render.backend().windowCopies(), !headless);
+      raw.SetTexture(Picture(kW, kH, 4, false));
+      w.Step(2);
+      EXPECT_EQ(render.backend().windowCopiesDrawn() > 0, !headless) << "a later picture";
+    }
+    SDL_DestroyWindow(window);
+  }
 }
 
 }  // namespace
