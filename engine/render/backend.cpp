@@ -258,9 +258,9 @@ SDL_Texture* Backend::Bind(Texture& t) {
     if (g->texture == batchTexture_ || holding_) Flush();
     int x = 0, y = 0, w = t.width(), h = t.height();
     const bool block = t.PendingBlock(g->version, x, y, w, h);  // else the whole texture
+    g->opaque = IsOpaque(t);
     if (!UploadTopFirst(t, *g, fresh, x, y, w, h)) UploadRect(t, g->texture, x, y, w, h);
     g->version = t.uploadVersion();
-    g->opaque = IsOpaque(t);
     FindSolid(t, g->opaque, !block, g->solid);
     t.MarkUploaded();
     if (t.remakable()) {
@@ -296,7 +296,7 @@ bool Backend::UploadTopFirst(const Texture& t, GpuTexture& g, bool fresh, int x,
                              int h) {
   if (fresh) {
     if (!copy_.ok() || t.format() != TextureFormat::RGBA32 ||
-        int64_t(t.width()) * t.height() < kCopyMinTexels || !IsOpaque(t) ||
+        int64_t(t.width()) * t.height() < kCopyMinTexels || !g.opaque ||
         !copy_.Specify(g.texture, t.width(), t.height(), nullptr))
       return false;
     g.topFirst = true;

@@ -149,7 +149,8 @@ class Backend {
   // its own opaque texels.
   void NoteHole(const GpuTexture& gpu, const Texture& t, const Vec2 c[4], const Rect& uv);
   void UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h);
-  // Uploads into top-first storage, making it when `fresh`; false: not stored that way.
+  // Uploads into top-first storage, making it when `fresh` (and `g.opaque`); false: not
+  // stored that way.
   bool UploadTopFirst(const Texture& t, GpuTexture& g, bool fresh, int x, int y, int w, int h);
   // The batch as copy blocks, when it is only whole-pixel, unrotated, untinted quads.
   bool AsCopyRects(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
