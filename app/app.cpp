@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,7 +132,8 @@ App::~App() {
 bool App::Init(std::string& error) {
   std::string why;
   if (!options_.headless && !engine::Window::DisplayAvailable(&why)) {
-    error = why + "; run with --headless to play without a window (add --screenshots DIR to see it)";
+    error =
+        why + "; run with --headless to play without a window (add --screenshots DIR to see it)";
     return false;
   }
   engine::SetAssetRoot(FindAssetRoot());
@@ -199,9 +200,9 @@ bool App::Init(std::string& error) {
   auto& events = e.AddSystem<engine::EventSystem>();
   // Colliders take presses through the event system; physics itself knows nothing of the UI.
   events.AddRaycastSource(&e.AddSystem<engine::PhysicsSystem>().raycastSource());
-  e.AddSystem<engine::AudioSystem>(engine::AudioDef{
-      .backend = options_.headless ? engine::AudioBackendKind::Virtual
-                                   : engine::AudioBackendKind::Device});
+  e.AddSystem<engine::AudioSystem>(
+      engine::AudioDef{.backend = options_.headless ? engine::AudioBackendKind::Virtual
+                                                    : engine::AudioBackendKind::Device});
   e.AddSystem<engine::AnimationSystem>();
   e.AddSystem<engine::FxSystem>();
   render_ = &e.AddSystem<engine::RenderSystem>(engine::RenderDef{
@@ -211,7 +212,8 @@ bool App::Init(std::string& error) {
     std::string why;
     prefsPath = engine::Preferences::DefaultPath(&why);
     // Never the working folder: a run without a home keeps its settings in memory.
-    if (prefsPath.empty()) engine::Log("prefs", why + "; this run keeps its settings in memory only");
+    if (prefsPath.empty())
+      engine::Log("prefs", why + "; this run keeps its settings in memory only");
   }
   if (recordingInput_ && !prefsPath.empty()) {
     // The run depends on what the preferences held at launch (the hints seen, the switches).
@@ -233,8 +235,9 @@ bool App::Init(std::string& error) {
     });
   }
 
-  e.SubscribeSceneLoaded(
-      [](const std::string& name) { engine::Trace::Emit("scene", {{"name", name}}); });
+  e.SubscribeSceneLoaded([](const std::string& name) {
+    engine::Trace::Emit("scene", {{"name", name}});
+  });
   // A play is whole once the eating scene is left for the next one (home, or the same candy).
   e.SubscribeSceneLoaded([this](const std::string& name) {
     if (inEating_ && name != "Gameplay2" && name != kTransitionScene) ++playsDone_;
@@ -249,8 +252,9 @@ bool App::Init(std::string& error) {
     if (!options_.screenshotDir.empty())
       rd.screenshot = [this](const std::string& name, double seconds) {
         const Shot shot{engine_->time() + seconds, name};
-        auto at = std::upper_bound(pendingShots_.begin(), pendingShots_.end(), shot,
-                                   [](const Shot& a, const Shot& b) { return a.dueTime < b.dueTime; });
+        auto at =
+            std::upper_bound(pendingShots_.begin(), pendingShots_.end(), shot,
+                             [](const Shot& a, const Shot& b) { return a.dueTime < b.dueTime; });
         pendingShots_.insert(at, shot);
       };
     if (options_.plays > 0) {
@@ -260,8 +264,8 @@ bool App::Init(std::string& error) {
     }
   }
   if (options_.monkeyEvents > 0)
-    monkey_ = &e.AddSystem<Monkey>(MonkeyDef{.events = options_.monkeyEvents,
-                                            .seed = options_.seed.value_or(0x5eed)});
+    monkey_ = &e.AddSystem<Monkey>(
+        MonkeyDef{.events = options_.monkeyEvents, .seed = options_.seed.value_or(0x5eed)});
 
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
@@ -394,7 +398,8 @@ void App::Finish() {
     std::fprintf(stderr, "cotton-candy: %d of %d pictures were not written (the first: %s)\n",
                  failedShots_, shotCount_, firstFailedShot_.c_str());
   // Values written without an explicit save (the start counter) are kept at the end of a run.
-  if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty()) prefs->Save();
+  if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty())
+    prefs->Save();
 }
 
 bool App::SetUpReplay(std::string& error) {

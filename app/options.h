@@ -9,7 +9,7 @@
 namespace app {
 
 struct Options {
-  int width = 0;   // 0: the default for the mode (540 x 960 windowed, 1080 x 1920 headless)
+  int width = 0;  // 0: the default for the mode (540 x 960 windowed, 1080 x 1920 headless)
   int height = 0;
   bool fullscreen = false;
   bool headless = false;
@@ -19,12 +19,12 @@ struct Options {
   std::string screenshotDir;
   std::optional<uint64_t> seed;
   std::string prefsPath;
-  double fixedStep = -1;  // < 0: default (1/60 headless, measured otherwise)
-  int64_t frames = -1;    // < 0: run until quit
-  std::string firstScene; // empty: the game's first scene
-  std::string tracePath;  // empty: no trace
-  std::string recordPath; // empty: no recording of the input
-  std::string replayPath; // empty: live input
+  double fixedStep = -1;     // < 0: default (1/60 headless, measured otherwise)
+  int64_t frames = -1;       // < 0: run until quit
+  std::string firstScene;    // empty: the game's first scene
+  std::string tracePath;     // empty: no trace
+  std::string recordPath;    // empty: no recording of the input
+  std::string replayPath;    // empty: live input
   int64_t monkeyEvents = 0;  // > 0: the monkey sends this many random input events
   int64_t plays = 0;         // > 0 with --autoplay: end after this many whole plays (a soak)
   bool help = false;

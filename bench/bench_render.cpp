@@ -41,22 +41,33 @@ std::string TempFile(const std::string& name, const std::string& text) {
 
 std::string Candy(int hue) {
   char buf[512];
-  std::snprintf(buf, sizeof buf,
-                "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='256'>"
-                "<circle cx='128' cy='128' r='112' fill='#%06x' stroke='#884466' stroke-width='14'/>"
-                "<ellipse cx='90' cy='86' rx='30' ry='20' fill='white' opacity='0.6'/></svg>",
-                0xff80c0 ^ (hue * 0x010305 & 0x3f3f3f));
+  std::snprintf(
+      buf, sizeof buf,
+      "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='256'>"
+      "<circle cx='128' cy='128' r='112' fill='#%06x' stroke='#884466' stroke-width='14'/>"
+      "<ellipse cx='90' cy='86' rx='30' ry='20' fill='white' opacity='0.6'/></svg>",
+      0xff80c0 ^ (hue * 0x010305 & 0x3f3f3f));
   return buf;
 }
 
 // Particle-sized quads, drawn as a particle system would.
 constexpr int kSparks = 200, kSprites = 300;
-Vec2 SparkAt(int i) { return {float((i * 53) % 1000) - 500, float((i * 97) % 1800) - 900}; }
-float SparkAngle(int i) { return float(i * 7); }
+Vec2 SparkAt(int i) {
+  return {float((i * 53) % 1000) - 500, float((i * 97) % 1800) - 900};
+}
+float SparkAngle(int i) {
+  return float(i * 7);
+}
 const Color kSparkTint = Color::Hex(0xfff0a0, 0.8f);
-Vec2 SpriteAt(int i) { return {float((i * 37) % 900) - 450, float((i * 61) % 1700) - 850}; }
-float SpriteAngle(int i) { return float(i * 13 % 360); }
-Color SpriteTint(int i) { return Color::Hex(0xffffff - (i * 0x030507 & 0x3f3f3f), 0.9f); }
+Vec2 SpriteAt(int i) {
+  return {float((i * 37) % 900) - 450, float((i * 61) % 1700) - 850};
+}
+float SpriteAngle(int i) {
+  return float(i * 13 % 360);
+}
+Color SpriteTint(int i) {
+  return Color::Hex(0xffffff - (i * 0x030507 & 0x3f3f3f), 0.9f);
+}
 
 class Sparks : public engine::Graphic {
  public:
@@ -64,8 +75,8 @@ class Sparks : public engine::Graphic {
   void Draw(engine::DrawContext& ctx) override {
     engine::Affine base = gameObject().WorldMatrix();
     for (int i = 0; i < kSparks; ++i)
-      ctx.DrawQuad(dot, base * engine::Affine::Compose(SparkAt(i), SparkAngle(i), {1, 1}),
-                   {24, 24}, kSparkTint);
+      ctx.DrawQuad(dot, base * engine::Affine::Compose(SparkAt(i), SparkAngle(i), {1, 1}), {24, 24},
+                   kSparkTint);
   }
 };
 
@@ -120,8 +131,8 @@ class BareDraw {
     renderer_ = backend->renderer();
     sprite_ = backend->Bind(*w.sprite->picture()->TextureFor({256, 256}));
     spark_ = backend->Bind(*w.sparks->dot);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                kWidth, kHeight);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth,
+                                kHeight);
     pixels_.resize(size_t(kWidth) * kHeight * 4);
   }
   ~BareDraw() {
@@ -245,8 +256,12 @@ void BusyFrame(benchmark::State& state, bool software) {
   bench::Note("bare_sdl_draw_1080x1920", plain, "ms");
   bench::Record("busy_frame_over_bare_sdl_draw", ours / plain, "x", 1.10);
 }
-void BM_BusyFrame(benchmark::State& state) { BusyFrame(state, false); }
-void BM_BusyFrameSoftware(benchmark::State& state) { BusyFrame(state, true); }
+void BM_BusyFrame(benchmark::State& state) {
+  BusyFrame(state, false);
+}
+void BM_BusyFrameSoftware(benchmark::State& state) {
+  BusyFrame(state, true);
+}
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -288,7 +303,8 @@ BENCHMARK(BM_CanvasIntoTexture)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_SceneOfCachedPictures(benchmark::State& state) {
   World w(false);
   std::vector<std::string> paths;
-  for (int i = 0; i < 100; ++i) paths.push_back(TempFile("p" + std::to_string(i) + ".svg", Candy(i)));
+  for (int i = 0; i < 100; ++i)
+    paths.push_back(TempFile("p" + std::to_string(i) + ".svg", Candy(i)));
   for (auto& p : paths) engine::LoadPicture(p)->TextureFor({200, 200});
   double best = 1e9;
   for (auto _ : state) {

@@ -20,12 +20,12 @@ double ResidentMiB();
 }  // namespace bench
 
 // Use in place of BENCHMARK_MAIN(): runs the benchmarks, then prints the budget lines.
-#define CANDY_BENCH_MAIN()                                        \
-  int main(int argc, char** argv) {                               \
-    ::benchmark::Initialize(&argc, argv);                         \
+#define CANDY_BENCH_MAIN()                                              \
+  int main(int argc, char** argv) {                                     \
+    ::benchmark::Initialize(&argc, argv);                               \
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
-    ::benchmark::RunSpecifiedBenchmarks();                        \
-    ::benchmark::Shutdown();                                      \
-    ::bench::PrintBudgets();                                      \
-    return 0;                                                     \
+    ::benchmark::RunSpecifiedBenchmarks();                              \
+    ::benchmark::Shutdown();                                            \
+    ::bench::PrintBudgets();                                            \
+    return 0;                                                           \
   }

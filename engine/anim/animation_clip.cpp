@@ -9,11 +9,16 @@ namespace {
 
 float Shape(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::Smooth: return t * t * (3 - 2 * t);
-    case Ease::In: return t * t;
-    case Ease::Out: return t * (2 - t);
-    case Ease::Step: return t < 1 ? 0.0f : 1.0f;
+    case Ease::Linear:
+      return t;
+    case Ease::Smooth:
+      return t * t * (3 - 2 * t);
+    case Ease::In:
+      return t * t;
+    case Ease::Out:
+      return t * (2 - t);
+    case Ease::Step:
+      return t < 1 ? 0.0f : 1.0f;
   }
   return t;
 }
@@ -26,23 +31,37 @@ std::vector<Keyframe> Convert(const std::vector<Key<T>>& keys, F toValue) {
   return out;
 }
 
-std::array<float, 4> V2(Vec2 v) { return {v.x, v.y, 0, 0}; }
-std::array<float, 4> F1(float f) { return {f, 0, 0, 0}; }
+std::array<float, 4> V2(Vec2 v) {
+  return {v.x, v.y, 0, 0};
+}
+std::array<float, 4> F1(float f) {
+  return {f, 0, 0, 0};
+}
 
 }  // namespace
 
 const char* PropertyName(ClipProperty p) {
   switch (p) {
-    case ClipProperty::Position: return "position";
-    case ClipProperty::Scale: return "scale";
-    case ClipProperty::Rotation: return "rotation";
-    case ClipProperty::Opacity: return "opacity";
-    case ClipProperty::Color: return "colour";
-    case ClipProperty::Active: return "active flag";
-    case ClipProperty::AnchoredPosition: return "anchored position";
-    case ClipProperty::SizeDelta: return "size";
-    case ClipProperty::Enabled: return "enabled flag";
-    case ClipProperty::Picture: return "picture";
+    case ClipProperty::Position:
+      return "position";
+    case ClipProperty::Scale:
+      return "scale";
+    case ClipProperty::Rotation:
+      return "rotation";
+    case ClipProperty::Opacity:
+      return "opacity";
+    case ClipProperty::Color:
+      return "colour";
+    case ClipProperty::Active:
+      return "active flag";
+    case ClipProperty::AnchoredPosition:
+      return "anchored position";
+    case ClipProperty::SizeDelta:
+      return "size";
+    case ClipProperty::Enabled:
+      return "enabled flag";
+    case ClipProperty::Picture:
+      return "picture";
   }
   return "?";
 }

@@ -77,9 +77,12 @@ constexpr int ValueSize(ClipProperty p) {
     case ClipProperty::Position:
     case ClipProperty::Scale:
     case ClipProperty::AnchoredPosition:
-    case ClipProperty::SizeDelta: return 2;
-    case ClipProperty::Color: return 4;
-    default: return 1;
+    case ClipProperty::SizeDelta:
+      return 2;
+    case ClipProperty::Color:
+      return 4;
+    default:
+      return 1;
   }
 }
 const char* PropertyName(ClipProperty p);

@@ -83,8 +83,8 @@ void Animator::Warn(const std::string& key, const std::string& line) const {
 
 int Animator::ParamIndex(std::string_view name, bool wantTrigger, const char* action) const {
   const int p = controller_ ? controller_->FindParam(name) : -1;
-  const auto want = wantTrigger ? AnimatorController::ParamKind::Trigger
-                                : AnimatorController::ParamKind::Bool;
+  const auto want =
+      wantTrigger ? AnimatorController::ParamKind::Trigger : AnimatorController::ParamKind::Bool;
   if (p >= 0 && controller_->params()[p].kind == want) return p;
   const std::string what = wantTrigger ? "trigger" : "bool";
   Warn(std::string(action) + ":" + std::string(name),
@@ -338,13 +338,19 @@ AnimatedProperties* PropertiesFor(const SceneObject& o, ClipProperty p, Componen
 
 const char* Lacks(ClipProperty p) {
   switch (p) {
-    case ClipProperty::Opacity: return "which has no Group";
-    case ClipProperty::Color: return "which has no image or other graphic";
+    case ClipProperty::Opacity:
+      return "which has no Group";
+    case ClipProperty::Color:
+      return "which has no image or other graphic";
     case ClipProperty::AnchoredPosition:
-    case ClipProperty::SizeDelta: return "which has no rect layout";
-    case ClipProperty::Enabled: return "which has no component of the curve's type";
-    case ClipProperty::Picture: return "which has no image or sprite";
-    default: return "which cannot take it";
+    case ClipProperty::SizeDelta:
+      return "which has no rect layout";
+    case ClipProperty::Enabled:
+      return "which has no component of the curve's type";
+    case ClipProperty::Picture:
+      return "which has no image or sprite";
+    default:
+      return "which cannot take it";
   }
 }
 
@@ -369,7 +375,9 @@ SceneObject* Animator::Resolve(Binding& b, const Curve& curve, const AnimationCl
   Component* c = nullptr;
   AnimatedProperties* props = nullptr;
   switch (curve.property) {
-    case ClipProperty::Color: c = o->GetComponent<Graphic>(); break;
+    case ClipProperty::Color:
+      c = o->GetComponent<Graphic>();
+      break;
     case ClipProperty::Enabled:
       for (const auto& each : o->components())
         if (curve.isComponent && curve.isComponent(*each)) {
@@ -415,10 +423,18 @@ void Animator::ApplyPose(int layer) {
       return epoch_ != epoch || layers_[layer].serial != serial || !isActiveAndEnabled();
     };
     switch (curve.property) {
-      case ClipProperty::Position: o->SetLocalPosition({v[0], v[1]}); break;
-      case ClipProperty::Scale: o->SetLocalScale(Vec2{v[0], v[1]}); break;
-      case ClipProperty::Rotation: o->SetLocalRotation(v[0]); break;
-      case ClipProperty::Color: static_cast<Graphic*>(c)->SetColor({v[0], v[1], v[2], v[3]}); break;
+      case ClipProperty::Position:
+        o->SetLocalPosition({v[0], v[1]});
+        break;
+      case ClipProperty::Scale:
+        o->SetLocalScale(Vec2{v[0], v[1]});
+        break;
+      case ClipProperty::Rotation:
+        o->SetLocalRotation(v[0]);
+        break;
+      case ClipProperty::Color:
+        static_cast<Graphic*>(c)->SetColor({v[0], v[1], v[2], v[3]});
+        break;
       case ClipProperty::Active:
         if (o->activeSelf() != (v[0] > 0.5f)) {
           o->SetActive(v[0] > 0.5f);
@@ -442,16 +458,22 @@ void Animator::ApplyPose(int layer) {
       }
       case ClipProperty::Opacity:
       case ClipProperty::AnchoredPosition:
-      case ClipProperty::SizeDelta: props->SetAnimated(curve.property, v); break;
+      case ClipProperty::SizeDelta:
+        props->SetAnimated(curve.property, v);
+        break;
     }
   }
 }
 
 // ---- System -----------------------------------------------------------------------------
 
-void AnimationSystem::Add(Animator& a) { animators_.Add(a); }
+void AnimationSystem::Add(Animator& a) {
+  animators_.Add(a);
+}
 
-void AnimationSystem::Remove(Animator& a) { animators_.Remove(a); }
+void AnimationSystem::Remove(Animator& a) {
+  animators_.Remove(a);
+}
 
 void AnimationSystem::Animate(Engine&, float dt) {
   // Animators woken by an event in this pass start moving next frame.
@@ -459,6 +481,8 @@ void AnimationSystem::Animate(Engine&, float dt) {
   animators_.Compact();
 }
 
-size_t AnimationSystem::runningCount() const { return animators_.liveCount(); }
+size_t AnimationSystem::runningCount() const {
+  return animators_.liveCount();
+}
 
 }  // namespace engine

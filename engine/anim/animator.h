@@ -93,7 +93,7 @@ class Animator : public Component {
   struct LayerRun {
     int state = -1;
     float time = 0;
-    bool fresh = true;  // nothing of this state has played yet: events at 0 are still due
+    bool fresh = true;    // nothing of this state has played yet: events at 0 are still due
     uint32_t serial = 0;  // bumped on every entry, so a step sees a handler's Play
   };
 

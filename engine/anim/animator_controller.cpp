@@ -24,7 +24,8 @@ AnimatorController& AnimatorController::AddState(StateDef def) {
                       "; layers go from 0 to " + std::to_string(kMaxLayers - 1));
   if (def.speed < 0) Fatal("anim", "state '" + def.name + "' has a negative speed; use 0 or more");
   if (FindState(def.name, def.layer) >= 0)
-    Fatal("anim", "state '" + def.name + "' is defined twice on layer " + std::to_string(def.layer));
+    Fatal("anim",
+          "state '" + def.name + "' is defined twice on layer " + std::to_string(def.layer));
   const int index = static_cast<int>(states_.size());
   if (defaults_[def.layer] < 0) defaults_[def.layer] = index;
   layerCount_ = std::max(layerCount_, def.layer + 1);
@@ -57,8 +58,8 @@ AnimatorController& AnimatorController::AddTransition(TransitionDef def) {
   Transition t;
   t.to = FindState(def.to, layer);
   if (t.to < 0)
-    Fatal("anim", "transition to unknown state '" + def.to + "' on layer " +
-                      std::to_string(layer) + "; add the state first");
+    Fatal("anim", "transition to unknown state '" + def.to + "' on layer " + std::to_string(layer) +
+                      "; add the state first");
   for (const Condition& c : def.when) {
     const int p = FindParam(c.parameter);
     if (p < 0)

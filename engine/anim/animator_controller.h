@@ -29,10 +29,10 @@ inline constexpr const char* kAnyState = "*";
 
 struct StateDef {
   std::string name;
-  ClipRef clip;        // nullptr: a state that animates nothing (it lasts no time)
-  float speed = 1;     // multiplies the animator's speed; 0 or more
-  bool loop = false;   // plays the clip again from its start when it ends
-  int layer = 0;       // 0..kMaxLayers-1; later layers write over earlier ones
+  ClipRef clip;       // nullptr: a state that animates nothing (it lasts no time)
+  float speed = 1;    // multiplies the animator's speed; 0 or more
+  bool loop = false;  // plays the clip again from its start when it ends
+  int layer = 0;      // 0..kMaxLayers-1; later layers write over earlier ones
 };
 
 // A bool parameter equal to `value`, or a trigger that is set (`value` is ignored).
@@ -42,20 +42,22 @@ struct Condition {
 };
 
 struct TransitionDef {
-  std::string from;                // a state name, or kAnyState
+  std::string from;  // a state name, or kAnyState
   std::string to;
-  std::vector<Condition> when;     // all must hold; set triggers among them are consumed
+  std::vector<Condition> when;  // all must hold; set triggers among them are consumed
   // Normalized time of `from` (1 = the end of its clip) before which the transition waits.
   // In a looping state an exit time below 1 is met once in every loop.
   std::optional<float> exitTime;
-  int layer = 0;                   // only for kAnyState; otherwise the layer of `from`
-  bool toSelf = false;             // kAnyState only: may restart the state it is already in
+  int layer = 0;        // only for kAnyState; otherwise the layer of `from`
+  bool toSelf = false;  // kAnyState only: may restart the state it is already in
 };
 
 class AnimatorController {
  public:
   static constexpr int kMaxLayers = 8;
-  static std::shared_ptr<AnimatorController> Make() { return std::make_shared<AnimatorController>(); }
+  static std::shared_ptr<AnimatorController> Make() {
+    return std::make_shared<AnimatorController>();
+  }
 
   AnimatorController& AddBool(std::string name, bool initial = false);
   AnimatorController& AddTrigger(std::string name);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+  return owner_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyed_;

@@ -88,10 +88,10 @@ class Component : public EngineObject {
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;
-  bool live_ = false;         // OnEnable has run and OnDisable has not
-  bool pendingStart_ = false; // queued for Start
-  bool destroyed_ = false;    // marked for destruction
-  int updateSlot_ = -1;       // index in the engine's update list
+  bool live_ = false;          // OnEnable has run and OnDisable has not
+  bool pendingStart_ = false;  // queued for Start
+  bool destroyed_ = false;     // marked for destruction
+  int updateSlot_ = -1;        // index in the engine's update list
   int routineCount_ = 0;
 };
 

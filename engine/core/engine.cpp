@@ -33,7 +33,9 @@ Engine& Engine::Current() {
   return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 // ---- Frame ----------------------------------------------------------------------------
 
@@ -136,8 +138,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   return Instantiate(original, parent, false);
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent,
-                                 bool keepName) {
+SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent, bool keepName) {
   if (!parent) parent = original.parent_;
   CopyMap map;
   std::vector<Component*> copies;
@@ -201,7 +202,9 @@ void Engine::Destroy(Component& component) {
   destroyComponents_.push_back(Ref<Component>(&component));
 }
 
-void Engine::DontDestroyOnLoad(SceneObject& object) { object.root().persistent_ = true; }
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+  object.root().persistent_ = true;
+}
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
@@ -285,7 +288,8 @@ SceneObject* Engine::FindPath(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (auto& r : roots_)
     if (r->name_ == first)
       if (auto* o = r->Find(rest)) return o;

@@ -61,7 +61,9 @@ EngineObject* Resolve(Handle h) {
   const Slot& s = t.slots[h.index];
   return s.generation == h.generation ? s.object : nullptr;
 }
-uint32_t LiveCount() { return TheTable().live; }
+uint32_t LiveCount() {
+  return TheTable().live;
+}
 void ReadOfEmpty(Handle h) {
   if (h.IsNull())
     std::fprintf(stderr, "cotton-candy: a weak reference that was never set was read\n");
@@ -77,6 +79,8 @@ void ReadOfEmpty(Handle h) {
 
 EngineObject::EngineObject() : handle_(Acquire(this)) {}
 EngineObject::EngineObject(const EngineObject&) : handle_(Acquire(this)) {}
-EngineObject::~EngineObject() { ReleaseSlot(handle_); }
+EngineObject::~EngineObject() {
+  ReleaseSlot(handle_);
+}
 
 }  // namespace engine

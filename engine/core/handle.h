@@ -50,11 +50,11 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : handle_(target ? static_cast<const EngineObject*>(target)->GetHandle() : Handle{}) {}
+  Ref(T* target)
+      : handle_(target ? static_cast<const EngineObject*>(target)->GetHandle() : Handle{}) {}
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return static_cast<T*>(handles::Resolve(handle_)); }
   // Reading through an empty reference stops with a clear message rather than a wild crash.

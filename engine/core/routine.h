@@ -33,9 +33,9 @@ struct RoutineState {
   std::coroutine_handle<> root;  // owned: destroying it ends the whole routine
   std::coroutine_handle<> leaf;  // the innermost coroutine, resumed when the wait is over
   Wait wait = Wait::None;
-  double resumeAt = 0;   // game time, for Seconds
-  uint64_t mark = 0;     // frame or end-of-frame pass in which the wait began
-  Handle owner;          // the component
+  double resumeAt = 0;  // game time, for Seconds
+  uint64_t mark = 0;    // frame or end-of-frame pass in which the wait began
+  Handle owner;         // the component
   std::string name;
   bool running = false;
   bool stopped = false;
@@ -72,7 +72,7 @@ class [[nodiscard("a Routine does nothing until it is started with StartRoutine"
   };
 
   Routine() = default;
-  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine(Routine && o) noexcept : h_(std::exchange(o.h_, {})) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
       if (h_) h_.destroy();
@@ -87,11 +87,17 @@ class [[nodiscard("a Routine does nothing until it is started with StartRoutine"
   }
 
   // Hands the coroutine frame to the scheduler.
-  Handle Release() { return std::exchange(h_, {}); }
-  bool IsValid() const { return static_cast<bool>(h_); }
+  Handle Release() {
+    return std::exchange(h_, {});
+  }
+  bool IsValid() const {
+    return static_cast<bool>(h_);
+  }
 
   // Awaiting a Routine runs it as a child of the awaiting one.
-  bool await_ready() const noexcept { return !h_ || h_.done(); }
+  bool await_ready() const noexcept {
+    return !h_ || h_.done();
+  }
   std::coroutine_handle<> await_suspend(Handle parent) noexcept {
     promise_type& child = h_.promise();
     child.state = parent.promise().state;
@@ -120,11 +126,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes on the first frame at which t seconds of game time have passed.
-inline detail::WaitAwaiter Seconds(double t) { return {RoutineState::Wait::Seconds, t}; }
+inline detail::WaitAwaiter Seconds(double t) {
+  return {RoutineState::Wait::Seconds, t};
+}
 // Resumes in the next frame's routine pass.
-inline detail::WaitAwaiter NextFrame() { return {RoutineState::Wait::NextFrame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {RoutineState::Wait::NextFrame, 0};
+}
 // Resumes after this frame has been rendered.
-inline detail::WaitAwaiter EndOfFrame() { return {RoutineState::Wait::EndOfFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() {
+  return {RoutineState::Wait::EndOfFrame, 0};
+}
 
 // Runs a function when the scope ends, also when a routine is stopped while it waits.
 template <class F>

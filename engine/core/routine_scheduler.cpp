@@ -35,8 +35,8 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::Start(Component& owner, std::string name, Routine routine) {
   if (!routine.IsValid()) return;
   if (!owner.gameObject().activeInHierarchy() || owner.gameObject().isDestroyed()) {
-    Log("routine", "'" + name + "' not started: object '" + owner.gameObject().name() +
-                       "' is inactive");
+    Log("routine",
+        "'" + name + "' not started: object '" + owner.gameObject().name() + "' is inactive");
     return;  // the Routine's destructor frees the frame
   }
   auto handle = routine.Release();

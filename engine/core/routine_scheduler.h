@@ -30,8 +30,8 @@ class RoutineScheduler {
   bool IsInvoking(const Component& owner, std::string_view method) const;
 
   // Frame passes.
-  void ResumeDue();       // Seconds and NextFrame waits that are over
-  void RunInvokes();      // delayed calls that are due
+  void ResumeDue();   // Seconds and NextFrame waits that are over
+  void RunInvokes();  // delayed calls that are due
   void ResumeEndOfFrame();
 
   // Called by the awaiters.

@@ -127,7 +127,9 @@ void SceneObject::SetActive(bool active) {
   RefreshActive();
 }
 
-bool SceneObject::ParentActive() const { return parent_ ? parent_->activeInHierarchy_ : true; }
+bool SceneObject::ParentActive() const {
+  return parent_ ? parent_->activeInHierarchy_ : true;
+}
 
 void SceneObject::RefreshActive() {
   if (engine_->building_) return;  // the scene wakes up as a whole once it is built
@@ -196,6 +198,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c, Component::Cloner cloner)
   }
 }
 
-void SceneObject::RemoveComponent(Component& c) { engine_->Destroy(c); }
+void SceneObject::RemoveComponent(Component& c) {
+  engine_->Destroy(c);
+}
 
 }  // namespace engine

@@ -75,7 +75,9 @@ class SceneObject : public EngineObject {
   void SetRotation(float worldDegrees);
   Vec2 lossyScale() const { return WorldMatrix().Scale(); }
 
-  Affine LocalMatrix() const { return Affine::Compose(localPosition_, localRotation_, localScale_); }
+  Affine LocalMatrix() const {
+    return Affine::Compose(localPosition_, localRotation_, localScale_);
+  }
   Affine WorldMatrix() const;
   Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -91,8 +93,7 @@ class SceneObject : public EngineObject {
     return ref;
   }
   template <class T, class Init>
-    requires std::is_invocable_v<Init, T&>
-  T& AddComponentWith(Init&& init) {
+  requires std::is_invocable_v<Init, T&> T& AddComponentWith(Init&& init) {
     auto c = std::make_unique<T>();
     init(*c);
     T& ref = *c;

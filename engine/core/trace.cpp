@@ -24,11 +24,21 @@ void AppendEscaped(std::string& out, std::string_view s) {
   out.push_back('"');
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -73,7 +83,9 @@ void Trace::Close() {
   }
 }
 
-bool Trace::enabled() { return State().file || State().sink; }
+bool Trace::enabled() {
+  return State().file || State().sink;
+}
 
 Trace::Sink Trace::SetSink(Sink sink) {
   Sink old = std::move(State().sink);
@@ -126,7 +138,8 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
   if (s.file) {
     line.push_back('\n');
     // Flushed per line so a run that is killed still leaves every event before the kill.
-    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() ||
+        std::fflush(s.file) != 0) {
       std::fprintf(stderr, "trace: writing the trace failed (%s); tracing stops\n",
                    std::strerror(errno));
       Close();

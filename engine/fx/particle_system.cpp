@@ -100,14 +100,16 @@ float ParticleSystem::Random01() {
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   const float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
-  return p.color * Piecewise(def.colorOverLife, t, Color::White(),
-                             [](const ColorKey& k) { return k.color; }, Color::Lerp);
+  return p.color * Piecewise(
+                       def.colorOverLife, t, Color::White(),
+                       [](const ColorKey& k) { return k.color; }, Color::Lerp);
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
   const float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
-  return p.size * Piecewise(def.sizeOverLife, t, 1.0f, [](const SizeKey& k) { return k.size; },
-                            [](float a, float b, float u) { return a + (b - a) * u; });
+  return p.size * Piecewise(
+                      def.sizeOverLife, t, 1.0f, [](const SizeKey& k) { return k.size; },
+                      [](float a, float b, float u) { return a + (b - a) * u; });
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -247,9 +249,13 @@ void ParticleSystem::Draw(DrawContext& ctx) {
 
 // ---- System -------------------------------------------------------------------------------
 
-void FxSystem::Add(ParticleSystem& p) { systems_.Add(p); }
+void FxSystem::Add(ParticleSystem& p) {
+  systems_.Add(p);
+}
 
-void FxSystem::Remove(ParticleSystem& p) { systems_.Remove(p); }
+void FxSystem::Remove(ParticleSystem& p) {
+  systems_.Remove(p);
+}
 
 void FxSystem::Animate(Engine&, float dt) {
   systems_.ForEach([dt](ParticleSystem& p) { p.Simulate(dt); });

@@ -56,20 +56,20 @@ struct ShapeDef {
 };
 
 struct Burst {
-  float time = 0;         // seconds into the emission cycle (looping: below the duration)
+  float time = 0;  // seconds into the emission cycle (looping: below the duration)
   int count = 10;
-  int cycles = 1;         // how many times, `interval` apart
+  int cycles = 1;  // how many times, `interval` apart
   float interval = 0.1f;
 };
 
 struct SizeKey {
-  float t = 0;            // 0 = birth, 1 = death
-  float size = 1;         // multiplies the start size
+  float t = 0;     // 0 = birth, 1 = death
+  float size = 1;  // multiplies the start size
 };
 
 struct ColorKey {
   float t = 0;
-  Color color;            // multiplies the start colour
+  Color color;  // multiplies the start colour
 };
 
 enum class SimulationSpace : uint8_t {
@@ -78,38 +78,38 @@ enum class SimulationSpace : uint8_t {
 };
 
 struct ParticleDef {
-  float duration = 5;           // seconds of one emission cycle
-  bool loop = true;             // cycles again after `duration`; otherwise emission then ends
-  bool playOnAwake = true;      // plays when the object becomes active
-  float startDelay = 0;         // seconds from Play to the first emission
-  Range lifetime = 5;           // seconds
-  Range startSpeed = 5;         // units per second
-  Range startSize = 1;          // units
-  Range startRotation = 0;      // degrees
-  Range spin = 0;               // degrees per second
+  float duration = 5;       // seconds of one emission cycle
+  bool loop = true;         // cycles again after `duration`; otherwise emission then ends
+  bool playOnAwake = true;  // plays when the object becomes active
+  float startDelay = 0;     // seconds from Play to the first emission
+  Range lifetime = 5;       // seconds
+  Range startSpeed = 5;     // units per second
+  Range startSize = 1;      // units
+  Range startRotation = 0;  // degrees
+  Range spin = 0;           // degrees per second
   Color startColor = Color::White();
-  Vec2 gravity{0, 0};           // world units per second squared
-  float rateOverTime = 10;      // particles per second
+  Vec2 gravity{0, 0};       // world units per second squared
+  float rateOverTime = 10;  // particles per second
   std::vector<Burst> bursts;
-  bool emission = true;         // emission on; off keeps time running but emits nothing
-  int maxParticles = 1000;      // emission pauses while this many are alive
+  bool emission = true;     // emission on; off keeps time running but emits nothing
+  int maxParticles = 1000;  // emission pauses while this many are alive
   ShapeDef shape;
   SimulationSpace space = SimulationSpace::Local;
   std::vector<SizeKey> sizeOverLife;    // piecewise linear; empty = 1 throughout
   std::vector<ColorKey> colorOverLife;  // piecewise linear; empty = white throughout
-  PictureRef sprite;            // nullptr: plain squares in the particle's colour
-  uint64_t seed = 0;            // 0: drawn from the Device at the first Play
+  PictureRef sprite;                    // nullptr: plain squares in the particle's colour
+  uint64_t seed = 0;                    // 0: drawn from the Device at the first Play
 };
 
 struct Particle {
-  Vec2 position;   // in the simulation space
+  Vec2 position;  // in the simulation space
   Vec2 velocity;
   float age = 0;
   float lifetime = 1;
   float size = 1;  // start size
   float rotation = 0;
   float spin = 0;
-  Color color;     // start colour
+  Color color;  // start colour
 };
 
 enum class StopMode : uint8_t {
@@ -170,11 +170,11 @@ class ParticleSystem : public Graphic {
   float Pick(const Range& r) { return r.min + (r.max - r.min) * Random01(); }
 
   std::vector<Particle> particles_;
-  float time_ = 0;          // emission time; negative during the start delay
-  float rateCarry_ = 0;     // fraction of a particle owed by the rate
+  float time_ = 0;       // emission time; negative during the start delay
+  float rateCarry_ = 0;  // fraction of a particle owed by the rate
   bool playing_ = false;
   bool emitting_ = false;
-  bool fresh_ = false;      // nothing of this cycle has run: bursts at 0 are still due
+  bool fresh_ = false;  // nothing of this cycle has run: bursts at 0 are still due
   bool seeded_ = false;
   uint64_t rng_ = 0;
   FxSystem* system_ = nullptr;

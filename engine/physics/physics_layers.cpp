@@ -88,7 +88,9 @@ uint16_t PhysicsLayers::CollisionMask(int layer) {
   return CollisionMatrix().masks[layer];
 }
 
-uint32_t PhysicsLayers::matrixVersion() { return CollisionMatrix().version; }
+uint32_t PhysicsLayers::matrixVersion() {
+  return CollisionMatrix().version;
+}
 
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {
   LayerMask mask;

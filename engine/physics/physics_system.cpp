@@ -433,7 +433,9 @@ struct PhysicsSystem::Impl {
 
 PhysicsSystem::PhysicsSystem(PhysicsDef def) : impl_(std::make_unique<Impl>(*this, def)) {}
 
-RaycastSource& PhysicsSystem::raycastSource() { return impl_->raycaster; }
+RaycastSource& PhysicsSystem::raycastSource() {
+  return impl_->raycaster;
+}
 
 PhysicsSystem::~PhysicsSystem() {
   // Components that are still registered (an engine torn down without destroying its

@@ -16,7 +16,9 @@ void SetAssetRoot(std::string root) {
   Root() = std::move(root);
 }
 
-const std::string& AssetRoot() { return Root(); }
+const std::string& AssetRoot() {
+  return Root();
+}
 
 std::string AssetPath(std::string_view relative) {
   std::string p = Root();
@@ -89,7 +91,9 @@ std::string& FirstError() {
 void RecordAssetError(std::string message) {
   if (FirstError().empty()) FirstError() = std::move(message);
 }
-bool HasAssetError() { return !FirstError().empty(); }
+bool HasAssetError() {
+  return !FirstError().empty();
+}
 std::string TakeAssetError() {
   std::string e = std::move(FirstError());
   FirstError().clear();

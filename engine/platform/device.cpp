@@ -17,7 +17,9 @@ void Device::KeepScreenOn(bool on) {
     SDL_EnableScreenSaver();
 }
 
-void Device::Quit(Engine& engine) { engine.RequestQuit(); }
+void Device::Quit(Engine& engine) {
+  engine.RequestQuit();
+}
 
 bool Device::OpenURL(std::string_view url) {
   auto starts = [&](std::string_view p) {
@@ -44,7 +46,9 @@ bool Device::OpenURL(std::string_view url) {
   return true;
 }
 
-void Device::LogLine(std::string_view line) { LogPlain(line); }
+void Device::LogLine(std::string_view line) {
+  LogPlain(line);
+}
 
 Vec2 Device::RandomInsideUnitCircle() {
   std::uniform_real_distribution<float> d(-1.0f, 1.0f);

@@ -28,9 +28,15 @@ class Input : public EngineSystem {
   };
 
   // ---- Injection (applied at the start of the next frame) -----------------------------
-  void PressPointer(Vec2 screenPx, int finger = 0) { queue_.push_back({Kind::Down, screenPx, finger}); }
-  void MovePointer(Vec2 screenPx, int finger = 0) { queue_.push_back({Kind::Move, screenPx, finger}); }
-  void ReleasePointer(Vec2 screenPx, int finger = 0) { queue_.push_back({Kind::Up, screenPx, finger}); }
+  void PressPointer(Vec2 screenPx, int finger = 0) {
+    queue_.push_back({Kind::Down, screenPx, finger});
+  }
+  void MovePointer(Vec2 screenPx, int finger = 0) {
+    queue_.push_back({Kind::Move, screenPx, finger});
+  }
+  void ReleasePointer(Vec2 screenPx, int finger = 0) {
+    queue_.push_back({Kind::Up, screenPx, finger});
+  }
   void PressBack() { queue_.push_back({Kind::Back, {}, 0}); }
   bool HasQueuedInput() const { return !queue_.empty(); }
 

@@ -16,6 +16,8 @@ double NowSeconds() {
   return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-void ShutdownPlatform() { SDL_Quit(); }
+void ShutdownPlatform() {
+  SDL_Quit();
+}
 
 }  // namespace engine

@@ -114,7 +114,8 @@ void Window::ProcessInput(Engine& engine) {
         break;
       case SDL_WINDOWEVENT:
         if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-             e.window.event == SDL_WINDOWEVENT_RESIZED) && screen) {
+             e.window.event == SDL_WINDOWEVENT_RESIZED) &&
+            screen) {
           DrawableSize(pw, ph);
           SDL_GetWindowSize(window_, &ww, &wh);
           screen->SetSize(pw, ph);

@@ -15,7 +15,7 @@ class Screen;
 
 struct WindowDef {
   std::string title = "Cotton Candy";
-  int width = 540;   // logical size; 0 keeps the default for the mode
+  int width = 540;  // logical size; 0 keeps the default for the mode
   int height = 960;
   bool headless = false;
   bool fullscreen = false;

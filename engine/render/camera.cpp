@@ -55,10 +55,11 @@ void Straighten(const uint8_t* src, uint8_t* dst, int n) {
 }
 }  // namespace
 
-RenderTarget::~RenderTarget() { render_detail::Release(*this); }
+RenderTarget::~RenderTarget() {
+  render_detail::Release(*this);
+}
 
-bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX,
-                              int dstY) const {
+bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX, int dstY) const {
   if (dst.format() != TextureFormat::RGBA32) {
     Log("render", "ReadPixels: the destination texture must be RGBA32");
     return false;
@@ -102,7 +103,9 @@ std::vector<Ref<Camera>>& EnabledCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+  EnabledCameras().push_back(this);
+}
 
 void Camera::OnDisable() {
   auto& all = EnabledCameras();
@@ -146,7 +149,9 @@ Vec2 Camera::ScreenToWorld(Vec2 screenPx, float) const {
   return WorldToPixels().Inverse().Apply(screenPx);
 }
 
-Vec2 Camera::WorldToScreen(Vec2 world) const { return WorldToPixels().Apply(world); }
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+  return WorldToPixels().Apply(world);
+}
 
 bool Camera::Render() {
   RenderSystem* rs = engine().GetSystem<RenderSystem>();

@@ -34,7 +34,8 @@ struct GpuTarget;
 // An off-screen picture a camera draws into. Its GPU storage is made at its first use.
 class RenderTarget {
  public:
-  RenderTarget(int width, int height) : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
+  RenderTarget(int width, int height)
+      : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -64,13 +65,13 @@ using RenderTargetRef = std::shared_ptr<RenderTarget>;
 class Camera : public Component {
  public:
   // ---- Settings (defaults beside them) ------------------------------------------------
-  float orthographicSize = 5;          // half the height shown, in world units
-  Rect viewport = Rect::Unit();        // part of the screen or target, 0..1
-  Color clearColor = Color::Black();   // cleared to before drawing (targets: always clear)
-  int depth = 0;                       // cameras with larger depth draw later, on top
-  bool isMain = false;                 // the camera pointer positions are read through
-  bool onDemand = false;               // draws only when Render() is called
-  bool drawsWorld = true;              // also draws objects outside canvases (main camera)
+  float orthographicSize = 5;         // half the height shown, in world units
+  Rect viewport = Rect::Unit();       // part of the screen or target, 0..1
+  Color clearColor = Color::Black();  // cleared to before drawing (targets: always clear)
+  int depth = 0;                      // cameras with larger depth draw later, on top
+  bool isMain = false;                // the camera pointer positions are read through
+  bool onDemand = false;              // draws only when Render() is called
+  bool drawsWorld = true;             // also draws objects outside canvases (main camera)
 
   // The first enabled main camera of the running engine, or nullptr. It looks only through
   // the enabled cameras, not the scene, so it costs the same with ten objects or ten thousand

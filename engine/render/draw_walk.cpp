@@ -81,8 +81,7 @@ std::vector<Camera*> ScreenCameras(Engine& engine) {
 
 void WalkCamera(Engine& engine, const Camera& camera, int cameraOrder, const WalkVisitor& visit) {
   std::vector<std::pair<DrawLayer*, SceneObject*>> layers;
-  for (size_t i = 0; i < engine.roots().size(); ++i)
-    FindLayers(*engine.roots()[i], camera, layers);
+  for (size_t i = 0; i < engine.roots().size(); ++i) FindLayers(*engine.roots()[i], camera, layers);
   std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) {
     return a.first->layerOrder() < b.first->layerOrder();
   });

@@ -13,8 +13,8 @@
 namespace engine {
 
 struct WalkState {
-  float alpha = 1;         // product of the groups' opacity above (and on) the object
-  bool takesHits = true;   // no group above blocks raycasts off
+  float alpha = 1;        // product of the groups' opacity above (and on) the object
+  bool takesHits = true;  // no group above blocks raycasts off
   DrawOrder order;
   DrawLayer* layer = nullptr;  // the canvas the object is on, or nullptr (world)
   std::optional<Rect> clip;    // world rectangle the object is clipped to by clippers above

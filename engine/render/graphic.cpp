@@ -10,8 +10,7 @@ namespace engine {
 
 void DrawContext::DrawQuad(const TextureRef& texture, const Affine& worldMatrix, Vec2 size,
                            Color tint) {
-  DrawQuad(texture.get(), worldMatrix, Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y},
-           tint);
+  DrawQuad(texture.get(), worldMatrix, Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, tint);
 }
 
 void DrawContext::DrawQuad(const Texture* texture, const Affine& worldMatrix, const Rect& local,

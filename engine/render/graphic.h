@@ -39,7 +39,9 @@ struct Rect {
   constexpr Vec2 max() const { return {x + w, y + h}; }
   constexpr Vec2 size() const { return {w, h}; }
   constexpr Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + w && p.y <= y + h; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + w && p.y <= y + h;
+  }
   static constexpr Rect Unit() { return {0, 0, 1, 1}; }
   // The rectangle of `size` about the origin placed so that `pivot` (0..1) lies at the origin.
   static constexpr Rect AroundPivot(Vec2 size, Vec2 pivot) {
@@ -136,7 +138,10 @@ class Graphic : public Component {
   virtual void Prepare(DrawContext& ctx) { (void)ctx; }
 
   // Whether a world point is on this graphic, for pointer hits. The default: never.
-  virtual bool HitTest(Vec2 worldPoint) const { (void)worldPoint; return false; }
+  virtual bool HitTest(Vec2 worldPoint) const {
+    (void)worldPoint;
+    return false;
+  }
 
   Color color() const { return color_; }
   virtual void SetColor(Color c) { color_ = c; }

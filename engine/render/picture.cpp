@@ -350,8 +350,12 @@ std::shared_ptr<Picture::Raster> Picture::RasterFor(Vec2 pixelSize, int mode) co
   return r;
 }
 
-void Picture::Prepare(Vec2 pixelSize) const { RasterFor(pixelSize, kSoon); }
-void Picture::PrepareLater(Vec2 pixelSize) const { RasterFor(pixelSize, kLater); }
+void Picture::Prepare(Vec2 pixelSize) const {
+  RasterFor(pixelSize, kSoon);
+}
+void Picture::PrepareLater(Vec2 pixelSize) const {
+  RasterFor(pixelSize, kLater);
+}
 
 Texture* Picture::TextureFor(Vec2 pixelSize) const {
   if (!ok_) return nullptr;
@@ -360,8 +364,8 @@ Texture* Picture::TextureFor(Vec2 pixelSize) const {
   TheWorkers().Wait(r);
   if (!r->texture) {
     if (!r->reported)
-      Fail(path_, "the SVG does not parse at " + std::to_string(r->w) + "x" +
-                      std::to_string(r->h) + ": " + r->error);
+      Fail(path_, "the SVG does not parse at " + std::to_string(r->w) + "x" + std::to_string(r->h) +
+                      ": " + r->error);
     r->reported = true;
     r->texture = MakeTexture(1, 1);
   }
@@ -440,8 +444,12 @@ TextureRef LoadTexture(std::string_view path, int width, int height) {
   return t;
 }
 
-const std::vector<std::string>& PictureErrors() { return TheCache().errors; }
-void ClearPictureErrors() { TheCache().errors.clear(); }
+const std::vector<std::string>& PictureErrors() {
+  return TheCache().errors;
+}
+void ClearPictureErrors() {
+  TheCache().errors.clear();
+}
 
 void ClearPictureCache() {
   TheCache().pictures.clear();
@@ -452,16 +460,21 @@ int ReleaseUnusedRasters() {
   for (auto& [path, picture] : TheCache().pictures) {
     // Held only by the cache: nothing on screen shows it now. Rasters still being made stay.
     if (picture.use_count() > 1) continue;
-    released += int(std::erase_if(picture->rasters_, [](const auto& entry) {
-      return TheWorkers().Done(*entry.second);
-    }));
+    released += int(std::erase_if(
+        picture->rasters_, [](const auto& entry) { return TheWorkers().Done(*entry.second); }));
   }
   return released;
 }
 
-void StartLaterRasters() { TheWorkers().StartLater(); }
-void WaitForPictureWorkers() { TheWorkers().WaitIdle(); }
+void StartLaterRasters() {
+  TheWorkers().StartLater();
+}
+void WaitForPictureWorkers() {
+  TheWorkers().WaitIdle();
+}
 
-int SvgRasterCount() { return gSvgRasters; }
+int SvgRasterCount() {
+  return gSvgRasters;
+}
 
 }  // namespace engine

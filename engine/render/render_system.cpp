@@ -60,9 +60,13 @@ RenderSystem::~RenderSystem() {
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool RenderSystem::ok() const { return backend_ && backend_->renderer(); }
+bool RenderSystem::ok() const {
+  return backend_ && backend_->renderer();
+}
 
-std::string RenderSystem::rendererName() const { return ok() ? backend_->name() : "none"; }
+std::string RenderSystem::rendererName() const {
+  return ok() ? backend_->name() : "none";
+}
 
 void RenderSystem::SceneLoaded(Engine&) {
   if (ReleaseUnusedRasters() > 0 && ok()) backend_->LetGoOfDestroyed();
@@ -270,8 +274,8 @@ bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
     Log("render", "WritePng: only RGBA32 textures are written");
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     Log("render", "cannot write '" + path + "': " + SDL_GetError());
     return false;

@@ -15,7 +15,7 @@ class SpriteRenderer : public Graphic {
   void SetPicture(std::string_view path) { picture_ = LoadPicture(path); }
   const PictureRef& picture() const { return picture_; }
 
-  Vec2 size{1, 1};        // world units
+  Vec2 size{1, 1};  // world units
   Vec2 pivot{0.5f, 0.5f};
 
   void Draw(DrawContext& ctx) override;

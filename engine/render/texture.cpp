@@ -25,7 +25,9 @@ Texture::Texture(int width, int height, TextureFormat format,
       format_(format),
       remake_(std::move(remake)) {}
 
-Texture::~Texture() { render_detail::Release(*this); }
+Texture::~Texture() {
+  render_detail::Release(*this);
+}
 
 std::span<const uint8_t> Texture::uploadPixels() const {
   if (pixels_.empty() && remake_) {
@@ -74,7 +76,9 @@ void Texture::SetPixel32(int x, int y, Color32 c) {
   p[3] = c.a;
 }
 
-std::vector<Color32> Texture::GetPixels32() const { return GetPixels32(0, 0, width_, height_); }
+std::vector<Color32> Texture::GetPixels32() const {
+  return GetPixels32(0, 0, width_, height_);
+}
 
 void Texture::SetPixels32(std::span<const Color32> pixels) {
   SetPixels32(0, 0, width_, height_, pixels);
@@ -91,8 +95,8 @@ bool BlockFits(const Texture& t, int x, int y, int w, int h, size_t have, const 
     return false;
   }
   if (have != size_t(-1) && have < size_t(w) * h) {
-    Log("render", std::string(what) + ": " + std::to_string(have) + " pixels given for a block of " +
-                      std::to_string(size_t(w) * h));
+    Log("render", std::string(what) + ": " + std::to_string(have) +
+                      " pixels given for a block of " + std::to_string(size_t(w) * h));
     return false;
   }
   return true;

@@ -121,8 +121,7 @@ class Texture {
 
 using TextureRef = std::shared_ptr<Texture>;
 
-inline TextureRef MakeTexture(int width, int height,
-                              TextureFormat format = TextureFormat::RGBA32) {
+inline TextureRef MakeTexture(int width, int height, TextureFormat format = TextureFormat::RGBA32) {
   return std::make_shared<Texture>(width, height, format);
 }
 

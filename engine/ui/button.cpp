@@ -41,7 +41,9 @@ Graphic* Button::Target() const {
 
 void Button::ApplyLook() {
   if (Graphic* g = Target())
-    g->SetStateTint(!IsInteractable() ? disabledTint : pressedLook() ? pressedTint : Color::White());
+    g->SetStateTint(!IsInteractable() ? disabledTint
+                    : pressedLook()   ? pressedTint
+                                      : Color::White());
   bool squash = pressedLook() && IsInteractable() && pressedScale != 1.0f;
   if (squash && !scaled_) {
     restScale_ = gameObject().localScale();

@@ -43,10 +43,10 @@ class Button : public Component,
   // Runs the listeners as a click would (also when not interactable: callers decide).
   void Click();
 
-  Ref<Graphic> targetGraphic;          // null: the graphic on the same object
+  Ref<Graphic> targetGraphic;  // null: the graphic on the same object
   Color pressedTint = Color{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint = Color{0.78f, 0.78f, 0.78f, 0.5f};
-  float pressedScale = 1;              // e.g. 0.95 to squash a little while pressed
+  float pressedScale = 1;  // e.g. 0.95 to squash a little while pressed
 
   bool pressedLook() const { return down_ && inside_; }
 

@@ -24,7 +24,9 @@ float Canvas::pixelsPerUnit() const {
   return h / referenceSize.y;
 }
 
-float Canvas::canvasScale() const { return gameObject().lossyScale().y; }
+float Canvas::canvasScale() const {
+  return gameObject().lossyScale().y;
+}
 
 Vec2 Canvas::size() const {
   auto* rt = GetComponent<RectTransform>();
@@ -83,6 +85,8 @@ SceneObject& CreateCanvas(Engine& engine, std::string name, const CanvasDef& def
   return o;
 }
 
-Canvas* CanvasOf(const SceneObject& object) { return object.GetComponentInParent<Canvas>(); }
+Canvas* CanvasOf(const SceneObject& object) {
+  return object.GetComponentInParent<Canvas>();
+}
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class Canvas : public Component, public DrawLayer {
  public:
   Vec2 referenceSize{1080, 1920};  // only the height decides the scale
   int sortOrder = 0;
-  Ref<Camera> camera;              // null: the main camera
+  Ref<Camera> camera;  // null: the main camera
 
   // The camera that shows it now (its own, else the main camera), or nullptr.
   Camera* ViewCamera() const;

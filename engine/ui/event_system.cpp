@@ -149,7 +149,8 @@ void EventSystem::UpdateHover(Engine&, SceneObject* current, const PointerEvent&
   auto old = press_.hovered;
   for (auto& r : old)  // deepest first
     if (SceneObject* o = r.Get(); o && !contains(chain, o))
-      Deliver<PointerExitHandler>(o, Kind::Down, [&](PointerExitHandler& h) { h.OnPointerExit(e); });
+      Deliver<PointerExitHandler>(o, Kind::Down,
+                                  [&](PointerExitHandler& h) { h.OnPointerExit(e); });
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)  // outermost first
     if (SceneObject* o = it->Get(); o && !contains(old, o))
       Deliver<PointerEnterHandler>(o, Kind::Down,
@@ -215,13 +216,15 @@ void EventSystem::ProcessInput(Engine& engine) {
                                 [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
       // A drag taken by another object (a scroll view under a button) ends the press there.
       if (SceneObject* pressed = press_.pressed.Get(); pressed && pressed != drag) {
-        Deliver<PointerUpHandler>(pressed, Kind::Up, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+        Deliver<PointerUpHandler>(pressed, Kind::Up,
+                                  [&](PointerUpHandler& h) { h.OnPointerUp(e); });
         press_.eligibleForClick = false;
         press_.pressed = nullptr;
       }
     }
     if (press_.dragging)
-      Deliver<DragHandler>(press_.dragTarget.Get(), Kind::Drag, [&](DragHandler& h) { h.OnDrag(e); });
+      Deliver<DragHandler>(press_.dragTarget.Get(), Kind::Drag,
+                           [&](DragHandler& h) { h.OnDrag(e); });
     press_.lastPosition = pos;
     press_.lastWorld = e.worldPosition;
   }
@@ -229,6 +232,8 @@ void EventSystem::ProcessInput(Engine& engine) {
   if (input->pointerReleased() && press_.active) Release(engine, pos);
 }
 
-void EventSystem::SceneLoaded(Engine&) { press_ = Press{}; }
+void EventSystem::SceneLoaded(Engine&) {
+  press_ = Press{};
+}
 
 }  // namespace engine

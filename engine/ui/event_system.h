@@ -43,9 +43,9 @@ class EventSystem : public EngineSystem {
     bool active = false;
     bool dragging = false;
     bool eligibleForClick = false;
-    Ref<SceneObject> pressed;    // took the down (or the click handler found instead)
+    Ref<SceneObject> pressed;  // took the down (or the click handler found instead)
     Ref<SceneObject> clickTarget;
-    Ref<SceneObject> dragTarget; // will take the drag
+    Ref<SceneObject> dragTarget;  // will take the drag
     Vec2 pressPosition;
     Vec2 lastPosition;
     Vec2 lastWorld;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Image::SetPicture(std::string_view path) { picture_ = LoadPicture(path); }
+void Image::SetPicture(std::string_view path) {
+  picture_ = LoadPicture(path);
+}
 
 Vec2 Image::size() const {
   auto* rt = GetComponent<RectTransform>();

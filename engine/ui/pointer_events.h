@@ -27,11 +27,11 @@ namespace engine {
 class SceneObject;
 
 struct PointerEvent {
-  Vec2 position;        // screen pixels from the bottom-left corner
-  Vec2 worldPosition;   // through the main camera (depth 0)
-  Vec2 delta;           // screen pixels moved since the previous event of this press
-  Vec2 worldDelta;      // the same in world units
-  Vec2 pressPosition;   // where the press began, screen pixels
+  Vec2 position;       // screen pixels from the bottom-left corner
+  Vec2 worldPosition;  // through the main camera (depth 0)
+  Vec2 delta;          // screen pixels moved since the previous event of this press
+  Vec2 worldDelta;     // the same in world units
+  Vec2 pressPosition;  // where the press began, screen pixels
   int pointerId = 0;
   bool dragging = false;
   Ref<SceneObject> pressed;  // the object that took the press

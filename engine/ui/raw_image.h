@@ -29,7 +29,9 @@ class Material {
   // `maskProperty`: the texture property whose alpha masks what the material draws.
   explicit Material(std::string maskProperty) : maskProperty_(std::move(maskProperty)) {}
 
-  void SetTexture(const std::string& name, TextureRef texture) { textures_[name] = std::move(texture); }
+  void SetTexture(const std::string& name, TextureRef texture) {
+    textures_[name] = std::move(texture);
+  }
   TextureRef GetTexture(const std::string& name) const;
   bool HasProperty(const std::string& name) const { return textures_.count(name) != 0; }
   const std::string& maskProperty() const { return maskProperty_; }
@@ -48,7 +50,10 @@ class RawImage : public Graphic {
   RawImage() = default;
   // A copy shares the texture and material but makes its own masked picture.
   RawImage(const RawImage& o)
-      : Graphic(o), material(o.material), uvRect(o.uvRect), texture_(o.texture_),
+      : Graphic(o),
+        material(o.material),
+        uvRect(o.uvRect),
+        texture_(o.texture_),
         ownSize_(o.ownSize_) {}
 
   void SetTexture(TextureRef texture) { texture_ = std::move(texture); }

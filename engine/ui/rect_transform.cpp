@@ -70,8 +70,12 @@ void RectTransform::Rebase() {
   anchorRef_ = AnchorReference();
 }
 
-void RectTransform::SetAnchorMin(Vec2 a) { SetAnchors(a, def_.anchorMax); }
-void RectTransform::SetAnchorMax(Vec2 a) { SetAnchors(def_.anchorMin, a); }
+void RectTransform::SetAnchorMin(Vec2 a) {
+  SetAnchors(a, def_.anchorMax);
+}
+void RectTransform::SetAnchorMax(Vec2 a) {
+  SetAnchors(def_.anchorMin, a);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Vec2 ap = anchoredPosition();
@@ -102,13 +106,15 @@ Vec2 RectTransform::offsetMax() {
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 hi = offsetMax();
   def_.sizeDelta = hi - v;
-  SetAnchoredPosition({v.x + def_.sizeDelta.x * def_.pivot.x, v.y + def_.sizeDelta.y * def_.pivot.y});
+  SetAnchoredPosition(
+      {v.x + def_.sizeDelta.x * def_.pivot.x, v.y + def_.sizeDelta.y * def_.pivot.y});
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 lo = offsetMin();
   def_.sizeDelta = v - lo;
-  SetAnchoredPosition({lo.x + def_.sizeDelta.x * def_.pivot.x, lo.y + def_.sizeDelta.y * def_.pivot.y});
+  SetAnchoredPosition(
+      {lo.x + def_.sizeDelta.x * def_.pivot.x, lo.y + def_.sizeDelta.y * def_.pivot.y});
 }
 
 void RectTransform::SetAnimated(ClipProperty p, const AnimatedValue& v) {

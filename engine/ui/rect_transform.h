@@ -104,12 +104,18 @@ SceneObject& CreateUIObject(Engine& engine, std::string name, SceneObject* paren
 namespace layout {
 // Fills the parent, inset by `inset` canvas units on every side.
 inline RectDef Stretch(float inset = 0) {
-  return {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f},
-          .anchoredPosition = {0, 0}, .sizeDelta = {-2 * inset, -2 * inset}};
+  return {.anchorMin = {0, 0},
+          .anchorMax = {1, 1},
+          .pivot = {0.5f, 0.5f},
+          .anchoredPosition = {0, 0},
+          .sizeDelta = {-2 * inset, -2 * inset}};
 }
 // Pinned to a point of the parent (anchor 0..1), with its pivot at the same point.
 inline RectDef Pin(Vec2 anchor, Vec2 size, Vec2 offset = {0, 0}) {
-  return {.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .anchoredPosition = offset,
+  return {.anchorMin = anchor,
+          .anchorMax = anchor,
+          .pivot = anchor,
+          .anchoredPosition = offset,
           .sizeDelta = size};
 }
 }  // namespace layout

@@ -77,7 +77,9 @@ bool ScrollView::SubtreeClip(Rect& world) const {
   return true;
 }
 
-void ScrollView::OnBeginDrag(const PointerEvent&) { dragging_ = draggable && isActiveAndEnabled(); }
+void ScrollView::OnBeginDrag(const PointerEvent&) {
+  dragging_ = draggable && isActiveAndEnabled();
+}
 
 void ScrollView::OnDrag(const PointerEvent& e) {
   float s, end;
@@ -88,6 +90,8 @@ void ScrollView::OnDrag(const PointerEvent& e) {
   Place(c->localPosition().x + d.x);
 }
 
-void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEvent&) {
+  dragging_ = false;
+}
 
 }  // namespace engine

@@ -18,7 +18,17 @@
 
 namespace engine {
 
-enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class TextAlign {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
+};
 
 class Text : public Graphic {
  public:
@@ -26,9 +36,9 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   void SetText(std::string s) { text_ = std::move(s); }
-  float fontSize = 64;               // canvas units (letter height)
+  float fontSize = 64;  // canvas units (letter height)
   TextAlign alignment = TextAlign::Center;
-  bool wrap = true;                  // wrap at the rectangle's width
+  bool wrap = true;  // wrap at the rectangle's width
 
   Vec2 size() const;
   void SetSize(Vec2 size);

@@ -157,11 +157,11 @@ void BuildEating(Engine& e) {
 
   // The way home in the middle of the meal, where the workshop keeps it: without it a child who
   // wants to stop would have to eat the whole candy first.
-  engine::Button& home = ui::MakeButton(
-      e, "ButtonHome", &canvas, layout::Pin({0, 1}, {170, 170}, {40, -40}),
-      {.picture = art::kButtonBase, .onClick = [ref] {
-         if (auto* g = ref.Get()) g->ButtonHomeClicked();
-       }});
+  engine::Button& home =
+      ui::MakeButton(e, "ButtonHome", &canvas, layout::Pin({0, 1}, {170, 170}, {40, -40}),
+                     {.picture = art::kButtonBase, .onClick = [ref] {
+                        if (auto* g = ref.Get()) g->ButtonHomeClicked();
+                      }});
   ui::MakeImage(e, "Icon", &home.gameObject(), layout::Stretch(), art::kHomeIcon);
 
   MenuManager& menus = AddPopUps(e, canvas);

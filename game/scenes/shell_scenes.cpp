@@ -155,14 +155,14 @@ void BuildIntro(Engine& e) {
   ui::MakeMainCamera(e, kPink);
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   Background(e, canvas, art::kSplashBackground);
-  SceneObject& logoHolder = engine::CreateUIObject(e, "LogoHolder", &canvas,
-                                                   layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 150}));
+  SceneObject& logoHolder =
+      engine::CreateUIObject(e, "LogoHolder", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 150}));
   ui::MakeImage(e, "Logo", &logoHolder, layout::Pin({0.5f, 0.5f}, {560, 630}), art::kLogo);
   ui::AddPulse(logoHolder, 1.04f, 1.6f);
   ui::MakeText(e, "Studio", &canvas, layout::Pin({0.5f, 0.5f}, {900, 120}, {0, -300}),
                "Candy Works", 84, kPlum, kPlumShadow);
-  ui::MakeText(e, "Presents", &canvas, layout::Pin({0.5f, 0.5f}, {900, 80}, {0, -400}),
-               "presents", 52, kPlum.WithAlpha(0.8f));
+  ui::MakeText(e, "Presents", &canvas, layout::Pin({0.5f, 0.5f}, {900, 80}, {0, -400}), "presents",
+               52, kPlum.WithAlpha(0.8f));
   e.CreateObject("IntroLoading").AddComponent<IntroLoading>();
   BuildServices(e);
 }
@@ -171,22 +171,24 @@ void BuildSplash(Engine& e) {
   ui::MakeMainCamera(e, kLilac);
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   Background(e, canvas, art::kSplashBackground);
-  SceneObject& logoHolder = engine::CreateUIObject(e, "LogoHolder", &canvas,
-                                                   layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 150}));
+  SceneObject& logoHolder =
+      engine::CreateUIObject(e, "LogoHolder", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 150}));
   ui::MakeImage(e, "Logo", &logoHolder, layout::Pin({0.5f, 0.5f}, {800, 900}), art::kLogo);
   ui::AddBob(logoHolder, 24, 2.4f);
   ui::MakeSparkles(e, "Sparkles", &canvas, {0, 150}, {820, 820}, 4);
   ui::MakeText(e, "Title", &canvas, layout::Pin({0.5f, 0.5f}, {1000, 180}, {0, -380}),
                "Cotton Candy", 130, kPlum, kPlumShadow);
-  SceneObject& bar = ui::MakeImage(e, "ProgressBar", &canvas,
-                                   layout::Pin({0.5f, 0.5f}, {720, 96}, {0, -648}),
-                                   art::kProgressFrame)
-                         .gameObject();
-  engine::Image& fill = ui::MakeImage(
-      e, "Fill", &bar,
-      {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .pivot = {0, 0.5f},
-       .anchoredPosition = {18, 2}, .sizeDelta = {56, 56}},
-      art::kProgressFill);
+  SceneObject& bar =
+      ui::MakeImage(e, "ProgressBar", &canvas, layout::Pin({0.5f, 0.5f}, {720, 96}, {0, -648}),
+                    art::kProgressFrame)
+          .gameObject();
+  engine::Image& fill = ui::MakeImage(e, "Fill", &bar,
+                                      {.anchorMin = {0, 0.5f},
+                                       .anchorMax = {0, 0.5f},
+                                       .pivot = {0, 0.5f},
+                                       .anchoredPosition = {18, 2},
+                                       .sizeDelta = {56, 56}},
+                                      art::kProgressFill);
   SceneObject& controller = e.CreateObject("SplashScene");
   auto& splash = controller.AddComponent<SplashScene>();
   auto& follow = bar.AddComponent<SplashProgressBar>();
@@ -203,15 +205,16 @@ void BuildHome(Engine& e) {
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   Background(e, canvas, art::kHomeBackground);
 
-  SceneObject& titleHolder = engine::CreateUIObject(e, "TitleHolder", &canvas,
-                                                    layout::Pin({0.5f, 1}, {0, 0}, {0, -530}));
-  ui::MakeImage(e, "TitlePlate", &titleHolder, layout::Pin({0.5f, 0.5f}, {900, 260}), art::kTitlePlate);
+  SceneObject& titleHolder =
+      engine::CreateUIObject(e, "TitleHolder", &canvas, layout::Pin({0.5f, 1}, {0, 0}, {0, -530}));
+  ui::MakeImage(e, "TitlePlate", &titleHolder, layout::Pin({0.5f, 0.5f}, {900, 260}),
+                art::kTitlePlate);
   ui::MakeText(e, "Title", &titleHolder, layout::Pin({0.5f, 0.5f}, {700, 150}, {0, 8}),
                "Cotton Candy", 100, kRose, kRose.WithAlpha(0.25f));
   ui::AddBob(titleHolder, 12, 3.0f);
 
-  SceneObject& playHolder = engine::CreateUIObject(e, "PlayHolder", &canvas,
-                                                   layout::Pin({0.5f, 0.5f}, {0, 0}, {0, -30}));
+  SceneObject& playHolder =
+      engine::CreateUIObject(e, "PlayHolder", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}, {0, -30}));
   ui::MakeButton(e, "ButtonPlay", &playHolder, layout::Pin({0.5f, 0.5f}, {360, 360}),
                  {.picture = art::kPlayButton, .onClick = [homeRef] {
                     if (auto* h = homeRef.Get()) h->btnPlayClick();
@@ -219,12 +222,13 @@ void BuildHome(Engine& e) {
   ui::AddPulse(playHolder, 1.05f, 1.4f);
   ui::MakeSparkles(e, "Sparkles", &canvas, {0, -80}, {760, 700}, 3.5f);
 
-  engine::Button& sound = ui::MakeButton(
-      e, "ButtonSound", &canvas, layout::Pin({0, 0}, {170, 170}, {40, 40}),
-      {.picture = art::kSoundButton, .onClick = [homeRef] {
-         if (auto* h = homeRef.Get()) h->btnSoundClicked();
-       }});
-  home.SoundOff = &ui::MakeImage(e, "SoundOff", &sound.gameObject(), layout::Stretch(), art::kSoundOff);
+  engine::Button& sound =
+      ui::MakeButton(e, "ButtonSound", &canvas, layout::Pin({0, 0}, {170, 170}, {40, 40}),
+                     {.picture = art::kSoundButton, .onClick = [homeRef] {
+                        if (auto* h = homeRef.Get()) h->btnSoundClicked();
+                      }});
+  home.SoundOff =
+      &ui::MakeImage(e, "SoundOff", &sound.gameObject(), layout::Stretch(), art::kSoundOff);
   AddPrivacyButton(e, canvas, AddPopUps(e, canvas));
   ui::MakeBlockAll(e, canvas);
 }
@@ -240,17 +244,17 @@ void BuildPlaceholder(Engine& e, const std::string& title) {
   engine::Ref<WorkshopPlaceholder> ref(controller);
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   Background(e, canvas, art::kSplashBackground);
-  SceneObject& logoHolder = engine::CreateUIObject(e, "LogoHolder", &canvas,
-                                                   layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 80}));
+  SceneObject& logoHolder =
+      engine::CreateUIObject(e, "LogoHolder", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 80}));
   ui::MakeImage(e, "Logo", &logoHolder, layout::Pin({0.5f, 0.5f}, {640, 720}), art::kLogo);
   ui::AddBob(logoHolder, 20, 2.2f);
-  ui::MakeText(e, "Title", &canvas, layout::Pin({0.5f, 0.5f}, {1000, 160}, {0, -380}), title,
-               110, kWhite, kPlum);
-  engine::Button& homeButton = ui::MakeButton(
-      e, "ButtonHome", &canvas, layout::Pin({0, 1}, {170, 170}, {40, -40}),
-      {.picture = art::kButtonBase, .onClick = [ref] {
-         if (auto* c = ref.Get()) c->ButtonHomeClicked();
-       }});
+  ui::MakeText(e, "Title", &canvas, layout::Pin({0.5f, 0.5f}, {1000, 160}, {0, -380}), title, 110,
+               kWhite, kPlum);
+  engine::Button& homeButton =
+      ui::MakeButton(e, "ButtonHome", &canvas, layout::Pin({0, 1}, {170, 170}, {40, -40}),
+                     {.picture = art::kButtonBase, .onClick = [ref] {
+                        if (auto* c = ref.Get()) c->ButtonHomeClicked();
+                      }});
   ui::MakeImage(e, "Icon", &homeButton.gameObject(), layout::Stretch(), art::kHomeIcon);
   ui::MakeBlockAll(e, canvas);
 }

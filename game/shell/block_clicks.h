@@ -33,7 +33,6 @@ class BlockClicks : public engine::Component, public Service<BlockClicks> {
  private:
   engine::Routine _SetBlockAll(float time, bool blockRays);
   void ResolveIfStale();
-
 };
 
 }  // namespace game

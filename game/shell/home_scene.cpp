@@ -14,7 +14,9 @@ void HomeScene::MultiTouchOff() {
   if (auto* input = engine().GetSystem<engine::Input>()) input->SetMultiTouch(false);
 }
 
-void HomeScene::Awake() { MultiTouchOff(); }
+void HomeScene::Awake() {
+  MultiTouchOff();
+}
 
 void HomeScene::Start() {
   MultiTouchOff();

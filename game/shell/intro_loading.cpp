@@ -4,9 +4,13 @@
 
 namespace game {
 
-void IntroLoading::Start() { Invoke("LoadSpashScreen", 3.0); }
+void IntroLoading::Start() {
+  Invoke("LoadSpashScreen", 3.0);
+}
 
-void IntroLoading::LoadSpashScreen() { engine().LoadScene("Splash"); }
+void IntroLoading::LoadSpashScreen() {
+  engine().LoadScene("Splash");
+}
 
 const engine::MessageTable* IntroLoading::Messages() const {
   static const auto table =

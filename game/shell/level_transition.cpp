@@ -47,7 +47,9 @@ void LevelTransition::Open() {
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
-void LevelTransition::ShowScene() { Open(); }
+void LevelTransition::ShowScene() {
+  Open();
+}
 
 void LevelTransition::HideAndShowSceneWithoutLoading() {
   StopAllRoutines();

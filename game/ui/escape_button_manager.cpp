@@ -44,8 +44,7 @@ void EscapeButtonManager::Update() {
     const std::string param = entry.substr(star + 1);
     if (name == "ClosePopUpMenuEsc") {
       // The menu manager removes the entry once the pop-up has really closed.
-      if (auto* canvas = engine().Find("Canvas"))
-        engine::SendMessage(*canvas, name, param, false);
+      if (auto* canvas = engine().Find("Canvas")) engine::SendMessage(*canvas, name, param, false);
     } else {
       SendToMainCamera(engine(), name, param);
       EscapeButonFunctionStack.pop_back();

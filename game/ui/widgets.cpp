@@ -59,9 +59,8 @@ engine::ControllerRef ButtonPressController() {
     auto press = engine::AnimationClip::Make("ButtonPressed");
     press->Scale("", {{0, {1, 1}}, {0.08f, {0.88f, 0.88f}, Ease::Out}});
     auto release = engine::AnimationClip::Make("ButtonReleased");
-    release->Scale("", {{0, {0.88f, 0.88f}},
-                        {0.1f, {1.08f, 1.08f}, Ease::Out},
-                        {0.2f, {1, 1}, Ease::Smooth}});
+    release->Scale(
+        "", {{0, {0.88f, 0.88f}}, {0.1f, {1.08f, 1.08f}, Ease::Out}, {0.2f, {1, 1}, Ease::Smooth}});
     auto cancel = engine::AnimationClip::Make("ButtonCancelled");
     cancel->Scale("", {{0, {0.88f, 0.88f}}, {0.18f, {1, 1}, Ease::Smooth}});
     auto c = engine::AnimatorController::Make();
@@ -72,8 +71,9 @@ engine::ControllerRef ButtonPressController() {
         .AddState({.name = "Released", .clip = release})
         .AddState({.name = "Cancelled", .clip = cancel})
         .AddTransition({.from = "Normal", .to = "Pressed", .when = {{"bPointerIn"}}})
-        .AddTransition(
-            {.from = "Pressed", .to = "Cancelled", .when = {{"bPointerIn", false}, {"Highlighted"}}})
+        .AddTransition({.from = "Pressed",
+                        .to = "Cancelled",
+                        .when = {{"bPointerIn", false}, {"Highlighted"}}})
         .AddTransition({.from = "Pressed", .to = "Released", .when = {{"bPointerIn", false}}})
         .AddTransition({.from = "Released", .to = "Pressed", .when = {{"bPointerIn"}}})
         .AddTransition({.from = "Cancelled", .to = "Pressed", .when = {{"bPointerIn"}}})
@@ -103,8 +103,8 @@ engine::Button& MakeButton(engine::Engine& e, std::string name, engine::SceneObj
 }
 
 engine::SceneObject& MakeBlockAll(engine::Engine& e, engine::SceneObject& canvas) {
-  engine::Image& img = MakeImage(e, "BlockAll", &canvas, engine::layout::Stretch(), "",
-                                 Color::Clear());
+  engine::Image& img =
+      MakeImage(e, "BlockAll", &canvas, engine::layout::Stretch(), "", Color::Clear());
   img.raycastTarget = true;
   auto& group = img.gameObject().AddComponent<engine::Group>();
   group.SetBlocksRaycasts(false);
@@ -133,22 +133,22 @@ void CoverCanvasWidth::Update() {
 
 engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
                                   Vec2 offset, Vec2 size, float perSecond) {
-  engine::SceneObject& o = engine::CreateUIObject(e, std::move(name), parent,
-                                                  engine::layout::Pin({0.5f, 0.5f}, {0, 0}, offset));
-  o.AddComponent<engine::ParticleSystem>(engine::ParticleDef{
-      .lifetime = {1.4f, 2.4f},
-      .startSpeed = {20, 60},
-      .startSize = {50, 90},
-      .startRotation = {0, 45},
-      .spin = {-40, 40},
-      .startColor = Color::White(),
-      .rateOverTime = perSecond,
-      .shape = {.type = engine::EmitterShape::Box, .box = size},
-      .sizeOverLife = {{0, 0}, {0.3f, 1}, {0.7f, 0.8f}, {1, 0}},
-      .colorOverLife = {{0, Color::White().WithAlpha(0)},
-                        {0.25f, Color::White()},
-                        {1, Color::White().WithAlpha(0)}},
-      .sprite = engine::LoadPicture("art/fx/sparkle.svg")});
+  engine::SceneObject& o = engine::CreateUIObject(
+      e, std::move(name), parent, engine::layout::Pin({0.5f, 0.5f}, {0, 0}, offset));
+  o.AddComponent<engine::ParticleSystem>(
+      engine::ParticleDef{.lifetime = {1.4f, 2.4f},
+                          .startSpeed = {20, 60},
+                          .startSize = {50, 90},
+                          .startRotation = {0, 45},
+                          .spin = {-40, 40},
+                          .startColor = Color::White(),
+                          .rateOverTime = perSecond,
+                          .shape = {.type = engine::EmitterShape::Box, .box = size},
+                          .sizeOverLife = {{0, 0}, {0.3f, 1}, {0.7f, 0.8f}, {1, 0}},
+                          .colorOverLife = {{0, Color::White().WithAlpha(0)},
+                                            {0.25f, Color::White()},
+                                            {1, Color::White().WithAlpha(0)}},
+                          .sprite = engine::LoadPicture("art/fx/sparkle.svg")});
   return o;
 }
 

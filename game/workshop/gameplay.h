@@ -99,8 +99,8 @@ class Gameplay : public engine::Component {
   // nothing, screen `nextScreen` comes in, and a second later the item goes back home and the
   // screen it came from switches off. Taps come back on the reveal or only at the very end.
   engine::Routine HoldFadeAndRevealNext(engine::Ref<engine::SceneObject> item,
-                                        engine::Ref<engine::SceneObject> parentOld,
-                                        int nextScreen, bool releaseOnReveal);
+                                        engine::Ref<engine::SceneObject> parentOld, int nextScreen,
+                                        bool releaseOnReveal);
   engine::Routine DelayTutorial();
   engine::Routine ShowBottomMenuDly();
   engine::Routine CaptureAndLoadNext();

@@ -18,7 +18,9 @@
 namespace testing_support {
 
 // Every process-wide value the game keeps registers its reset (engine/core/statics.h).
-inline void ResetGameStatics() { engine::ResetStatics(); }
+inline void ResetGameStatics() {
+  engine::ResetStatics();
+}
 
 class GameTest : public ::testing::Test {
  protected:

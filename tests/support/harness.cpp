@@ -38,7 +38,9 @@ LogCapture::LogCapture() {
   previous_ = engine::SetLogSink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { engine::SetLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  engine::SetLogSink(std::move(previous_));
+}
 
 int LogCapture::Count(std::string_view fragment) const {
   int n = 0;
@@ -66,10 +68,15 @@ std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
   std::unique_ptr<Harness> h(new Harness());
   h->temp_ = std::make_unique<TempDir>();
   h->prefsPath_ = def.prefsPath.empty() ? h->temp_->File("prefs.json") : def.prefsPath;
-  std::vector<std::string> args = {"--headless", "--prefs", h->prefsPath_, "--fixed-step",
-                                   std::to_string(def.frameTime), "--window",
+  std::vector<std::string> args = {"--headless",
+                                   "--prefs",
+                                   h->prefsPath_,
+                                   "--fixed-step",
+                                   std::to_string(def.frameTime),
+                                   "--window",
                                    std::to_string(def.width) + "x" + std::to_string(def.height),
-                                   "--seed", "1234"};
+                                   "--seed",
+                                   "1234"};
   if (!def.firstScene.empty()) {
     args.push_back("--scene");
     args.push_back(def.firstScene);
@@ -89,7 +96,9 @@ Harness::~Harness() {
   ownEngine_.reset();
 }
 
-engine::Input& Harness::input() { return *engine_->GetSystem<engine::Input>(); }
+engine::Input& Harness::input() {
+  return *engine_->GetSystem<engine::Input>();
+}
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
@@ -119,7 +128,9 @@ void Harness::Tap(engine::Vec2 screen) {
   Step();
 }
 
-void Harness::Back() { input().PressBack(); }
+void Harness::Back() {
+  input().PressBack();
+}
 
 void Harness::Drag(engine::Vec2 from, engine::Vec2 to, int frames, bool release) {
   Press(from);

@@ -48,8 +48,8 @@ struct HarnessDef {
   double frameTime = 1.0 / 60.0;
   int width = 1080;
   int height = 1920;
-  std::string prefsPath;  // empty: a fresh file in a temporary folder
-  std::string firstScene; // Game(): empty means the game's first scene
+  std::string prefsPath;   // empty: a fresh file in a temporary folder
+  std::string firstScene;  // Game(): empty means the game's first scene
   std::vector<std::string> extraArgs;
 };
 

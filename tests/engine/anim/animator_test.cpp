@@ -22,9 +22,8 @@ class Recorder : public Component {
  public:
   std::vector<std::string> heard;
   const MessageTable* Messages() const override {
-    static const MessageTable table = MessageTable()
-                                          .Add("Note", &Recorder::Note)
-                                          .Add("Ping", &Recorder::Ping);
+    static const MessageTable table =
+        MessageTable().Add("Note", &Recorder::Note).Add("Ping", &Recorder::Ping);
     return &table;
   }
   void Note(const std::string& what) { heard.push_back(what); }
@@ -220,7 +219,10 @@ TEST_F(AnimatorTest, EventsFireOnceAsTheirTimeIsCrossed) {
       {"one big step past both", false, 5.0, 1, {"a", "end"}},
       // At a wrap the end of one pass and the start of the next are both crossed.
       {"loop wraps, in order", true, 0.125, 15, {"a", "end", "zero", "a"}},
-      {"big step over three loops", true, 3.0, 1,
+      {"big step over three loops",
+       true,
+       3.0,
+       1,
        {"a", "end", "zero", "a", "end", "zero", "a", "end", "zero"}},
   };
   for (const Case& c : cases) {

@@ -96,8 +96,8 @@ TEST_F(Lifecycle, FrameRunsPhasesInOrder) {
   (void)r;
   gCalls.clear();
   h->Step();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "physics", "a.Start", "a.Update",
-                                               "animate", "render"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "physics", "a.Start", "a.Update", "animate",
+                                              "render"}));
 }
 
 TEST_F(Lifecycle, FrameRunsAllNineStepsInOrder) {
@@ -112,8 +112,8 @@ TEST_F(Lifecycle, FrameRunsAllNineStepsInOrder) {
   gCalls.clear();
   h->Step();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"input", "events", "physics", "Start", "Update",
-                                               "routine", "delayed call", "animate", "render",
-                                               "end-of-frame routine", "destroy", "scene load"}));
+                                              "routine", "delayed call", "animate", "render",
+                                              "end-of-frame routine", "destroy", "scene load"}));
 }
 
 TEST_F(Lifecycle, AwakeAndEnableRunInsideTheCallThatActivates) {
@@ -126,8 +126,8 @@ TEST_F(Lifecycle, AwakeAndEnableRunInsideTheCallThatActivates) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
   parent.SetActive(false);
   parent.SetActive(true);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable",
-                                               "c.OnEnable"}));
+  EXPECT_EQ(gCalls,
+            (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
   EXPECT_TRUE(child.activeSelf());
 }
 
@@ -142,7 +142,7 @@ TEST_F(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
   });
   h->Step();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                               "n.Awake", "n.OnEnable"}));
+                                              "n.Awake", "n.OnEnable"}));
   gCalls.clear();
   h->Step();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"n.Start", "a.Update", "n.Update"}));

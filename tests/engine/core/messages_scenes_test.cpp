@@ -98,8 +98,8 @@ TEST_F(Scenes, LoadReplacesTheSceneAndPersistentObjectsSurvive) {
   Engine& e = h->engine();
   e.LoadSceneNow("One");
   Ref<SceneObject> a(e.Find("a")), keeper(e.Find("keeper"));
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"awake in One a", "awake in One keeper",
-                                                "loaded One"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"awake in One a", "awake in One keeper", "loaded One"}));
   EXPECT_TRUE(e.LoadScene("Two"));
   EXPECT_TRUE(a) << "the load waits for the end of the frame";
   h->Step();

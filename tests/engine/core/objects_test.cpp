@@ -180,7 +180,10 @@ namespace {
 // than a crash somewhere later.
 TEST(ObjectsDeathTest, ReadingThroughADeadReferenceStopsNamingIt) {
   engine::Ref<engine::EngineObject> dead;
-  { engine::EngineObject gone; dead = &gone; }
+  {
+    engine::EngineObject gone;
+    dead = &gone;
+  }
   EXPECT_DEATH((void)dead->GetHandle(), "weak reference was read after its object was destroyed");
   engine::Ref<engine::EngineObject> unset;
   EXPECT_DEATH((void)unset->GetHandle(), "weak reference that was never set");

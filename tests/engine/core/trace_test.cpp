@@ -16,8 +16,9 @@ using engine::Trace;
 TEST(Trace, LinesAreJsonWithTimeFrameAndEventFirst) {
   std::string line = Trace::Format(12.3456, 741, "choice",
                                    {{"what", "stick"}, {"value", 7}, {"on", true}, {"fill", 0.5}});
-  EXPECT_EQ(line,
-            R"({"t":12.346,"frame":741,"event":"choice","what":"stick","value":7,"on":true,"fill":0.5})");
+  EXPECT_EQ(
+      line,
+      R"({"t":12.346,"frame":741,"event":"choice","what":"stick","value":7,"on":true,"fill":0.5})");
   // Strings a child's run might carry (a scene name, a log-like text) stay valid JSON.
   auto j = nlohmann::json::parse(Trace::Format(0, 0, "message", {{"name", "a\"b\\c\n\x01"}}));
   EXPECT_EQ(j["name"], "a\"b\\c\n\x01");

@@ -28,7 +28,9 @@ class ParticleTest : public ::testing::Test {
 };
 
 // A steady stream: 8 a second, each living one second.
-ParticleDef Stream() { return {.lifetime = 1, .startSpeed = 1, .rateOverTime = 8, .seed = 7}; }
+ParticleDef Stream() {
+  return {.lifetime = 1, .startSpeed = 1, .rateOverTime = 8, .seed = 7};
+}
 
 TEST_F(ParticleTest, EmissionOffLetsLiveParticlesFinish) {
   ParticleSystem& ps = Make(Stream());
@@ -121,9 +123,9 @@ TEST(ParticleSeedTest, SameSeedRepeatsExactlyAndAnotherSeedDoesNot) {
     bool same;
   };
   const Case cases[] = {
-      {42, 1, 42, 2, true},   // its own seed: the Device does not matter
+      {42, 1, 42, 2, true},  // its own seed: the Device does not matter
       {42, 1, 43, 1, false},
-      {0, 5, 0, 5, true},     // from the Device: a fixed --seed repeats
+      {0, 5, 0, 5, true},  // from the Device: a fixed --seed repeats
       {0, 5, 0, 6, false},
   };
   for (const Case& c : cases) {
@@ -157,8 +159,11 @@ TEST_F(ParticleTest, StartColourTintsNewParticlesAndFadesOverLife) {
 TEST_F(ParticleTest, LocalParticlesFollowTheEmitterAndWorldOnesStay) {
   for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
     SCOPED_TRACE(int(space));
-    ParticleSystem& ps = Make({.lifetime = 10, .startSpeed = 0, .rateOverTime = 0,
-                               .bursts = {{.count = 1}}, .space = space});
+    ParticleSystem& ps = Make({.lifetime = 10,
+                               .startSpeed = 0,
+                               .rateOverTime = 0,
+                               .bursts = {{.count = 1}},
+                               .space = space});
     obj_->SetPosition({2, 0});
     Frames(1);
     ASSERT_EQ(ps.particleCount(), 1);

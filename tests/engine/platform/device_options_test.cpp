@@ -33,9 +33,9 @@ TEST(Device, GameLinesShareTheEngineLogAsTheyStand) {
   engine::Log("scene", "loading Gameplay");
   d.LogLine("Heart now controll decorationMen");
   engine::LogPlain("Can't load scene: Level name to set");
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"scene: loading Gameplay",
-                                                   "Heart now controll decorationMen",
-                                                   "Can't load scene: Level name to set"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"scene: loading Gameplay", "Heart now controll decorationMen",
+                                      "Can't load scene: Level name to set"}));
 }
 
 TEST(Device, RandomPointsLieInTheUnitCircleAndFollowTheSeed) {

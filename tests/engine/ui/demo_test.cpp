@@ -53,8 +53,11 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
   bg.AddComponent<engine::Image>().SetPicture(sky);
 
   auto& bar = engine::CreateUIObject(e, "TopBar", canvas,
-                                     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                      .anchoredPosition = {0, -30}, .sizeDelta = {-60, 180}});
+                                     {.anchorMin = {0, 1},
+                                      .anchorMax = {1, 1},
+                                      .pivot = {0.5f, 1},
+                                      .anchoredPosition = {0, -30},
+                                      .sizeDelta = {-60, 180}});
   bar.AddComponent<engine::Image>().SetColor(Color::Hex(0xffffff, 0.7f));
   auto& title = engine::CreateUIObject(e, "Title", &bar, layout::Stretch(20));
   auto& t = title.AddComponent<engine::Text>();
@@ -62,17 +65,20 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
   t.fontSize = 110;
   t.SetColor(Color::Hex(0xc4588f));
 
-  auto& playObj = engine::CreateUIObject(e, "Play", canvas, layout::Pin({0.5f, 0.5f}, {420, 420}, {0, 150}));
+  auto& playObj =
+      engine::CreateUIObject(e, "Play", canvas, layout::Pin({0.5f, 0.5f}, {420, 420}, {0, 150}));
   playObj.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
   playObj.AddComponent<engine::Image>().SetPicture(play);
   playObj.AddComponent<engine::Button>().AddListener([] {});
 
   // A faded group holding a tilted, tinted picture.
-  auto& faded = engine::CreateUIObject(e, "Faded", canvas, layout::Pin({0, 0.5f}, {260, 260}, {90, -260}));
+  auto& faded =
+      engine::CreateUIObject(e, "Faded", canvas, layout::Pin({0, 0.5f}, {260, 260}, {90, -260}));
   faded.AddComponent<engine::Group>().SetAlpha(0.5f);
   faded.SetLocalRotation(20);
   faded.AddComponent<engine::Image>().SetPicture(candy);
-  auto& tinted = engine::CreateUIObject(e, "Tinted", canvas, layout::Pin({1, 0.5f}, {260, 260}, {-90, -260}));
+  auto& tinted =
+      engine::CreateUIObject(e, "Tinted", canvas, layout::Pin({1, 0.5f}, {260, 260}, {-90, -260}));
   tinted.SetLocalRotation(-15);
   auto& ti = tinted.AddComponent<engine::Image>();
   ti.SetPicture(candy);
@@ -82,8 +88,9 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
   auto stripes = engine::MakeTexture(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      stripes->SetPixel32(x, y, ((x + y) / 8) % 2 ? engine::Color32{255, 190, 90, 255}
-                                                  : engine::Color32{255, 120, 160, 255});
+      stripes->SetPixel32(x, y,
+                          ((x + y) / 8) % 2 ? engine::Color32{255, 190, 90, 255}
+                                            : engine::Color32{255, 120, 160, 255});
   stripes->Upload();
   auto mask = engine::MakeTexture(16, 16, engine::TextureFormat::Alpha8);
   for (int y = 0; y < 16; ++y)
@@ -93,7 +100,8 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
     }
   mask->SetPixel32(10, 10, {0, 0, 0, 0});  // a bite
   mask->Upload();
-  auto& rawObj = engine::CreateUIObject(e, "Masked", canvas, layout::Pin({0.5f, 0.5f}, {300, 300}, {0, -300}));
+  auto& rawObj =
+      engine::CreateUIObject(e, "Masked", canvas, layout::Pin({0.5f, 0.5f}, {300, 300}, {0, -300}));
   rawObj.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
   auto& raw = rawObj.AddComponent<engine::RawImage>();
   raw.SetTexture(stripes);
@@ -102,8 +110,11 @@ TEST(UiDemo, WritesAPictureOfEveryElement) {
 
   // A scroll view with a row of pictures, scrolled a little.
   auto& view = engine::CreateUIObject(e, "Scroll", canvas,
-                                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
-                                       .anchoredPosition = {0, 40}, .sizeDelta = {0, 220}});
+                                      {.anchorMin = {0, 0},
+                                       .anchorMax = {1, 0},
+                                       .pivot = {0.5f, 0},
+                                       .anchoredPosition = {0, 40},
+                                       .sizeDelta = {0, 220}});
   view.AddComponent<engine::Image>().SetColor(Color::Hex(0xffffff, 0.5f));
   auto& sv = view.AddComponent<engine::ScrollView>();
   auto& row = engine::CreateUIObject(e, "Row", &view, layout::Pin({0, 0.5f}, {8 * 200, 200}));

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/raycast.h"
 #include "engine/ui/button.h"
 #include "engine/ui/group.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/render/raycast.h"
 #include "tests/engine/ui/ui_world.h"
 
 namespace {
@@ -71,7 +71,9 @@ TEST_P(RaycastOrder, TopMostTargetUnderThePointer) {
   EXPECT_EQ(top ? top->name() : "(nothing)", GetParam().expectTop);
 }
 
-engine::SceneObject& Obj(UiWorld& w, const char* path) { return *w.canvas->Find(path); }
+engine::SceneObject& Obj(UiWorld& w, const char* path) {
+  return *w.canvas->Find(path);
+}
 
 engine::Group& BlockAll(UiWorld& w, bool blocking) {
   auto& block = engine::CreateUIObject(*w.engine, "BlockAll", w.canvas, engine::layout::Stretch());
@@ -88,18 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
         RaycastCase{"SiblingOrderDecides", [](UiWorld& w) { Obj(w, "Back").SetAsLastSibling(); },
                     "Back"},
         RaycastCase{"NoPointerHitsFlag",
-                    [](UiWorld& w) { Obj(w, "Front").GetComponent<engine::Image>()->raycastTarget = false; },
+                    [](UiWorld& w) {
+                      Obj(w, "Front").GetComponent<engine::Image>()->raycastTarget = false;
+                    },
                     "Back"},
-        RaycastCase{"DisabledImage",
-                    [](UiWorld& w) { Obj(w, "Front").GetComponent<engine::Image>()->SetEnabled(false); },
-                    "Back"},
+        RaycastCase{
+            "DisabledImage",
+            [](UiWorld& w) { Obj(w, "Front").GetComponent<engine::Image>()->SetEnabled(false); },
+            "Back"},
         RaycastCase{"InactiveObject", [](UiWorld& w) { Obj(w, "Front").SetActive(false); }, "Back"},
         RaycastCase{"GroupWithoutHitBlocking",
-                    [](UiWorld& w) { Obj(w, "Front").AddComponent<engine::Group>().SetBlocksRaycasts(false); },
+                    [](UiWorld& w) {
+                      Obj(w, "Front").AddComponent<engine::Group>().SetBlocksRaycasts(false);
+                    },
                     "Back"},
         RaycastCase{"HitFilterRefuses",
                     [](UiWorld& w) { Obj(w, "Front").AddComponent<NoCorners>(); }, "Back"},
-        RaycastCase{"TransparentBlockerSwallows", [](UiWorld& w) { BlockAll(w, true); }, "BlockAll"},
+        RaycastCase{"TransparentBlockerSwallows", [](UiWorld& w) { BlockAll(w, true); },
+                    "BlockAll"},
         RaycastCase{"BlockerSwitchedOff", [](UiWorld& w) { BlockAll(w, false); }, "Front"},
         RaycastCase{"HigherCanvasOrderWins",
                     [](UiWorld& w) {
@@ -108,12 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                       over.SetAsFirstSibling();
                     },
                     "Overlay"},
-        RaycastCase{"OutsideEverything",
-                    [](UiWorld& w) {
-                      Obj(w, "Front").SetActive(false);
-                      Obj(w, "Back").GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, 0});
-                    },
-                    "(nothing)"}),
+        RaycastCase{
+            "OutsideEverything",
+            [](UiWorld& w) {
+              Obj(w, "Front").SetActive(false);
+              Obj(w, "Back").GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, 0});
+            },
+            "(nothing)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, CollidersJoinAtTheirObjectsDrawingOrder) {
@@ -160,9 +169,9 @@ TEST_F(PointerSequence, SlidingOffAndReleasingOutsideExitsWithoutClick) {
   w.Step();
   w.input->ReleasePointer(w.Px({0, 400}));
   w.Step();
-  EXPECT_EQ(log, (std::vector<std::string>{"Target:enter", "Target:down", "Target:exit",
-                                           "Target:begin", "Target:drag", "Target:up",
-                                           "Target:end"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Target:enter", "Target:down", "Target:exit", "Target:begin",
+                                      "Target:drag", "Target:up", "Target:end"}));
 }
 
 TEST_F(PointerSequence, DragEventsGoToThePressedObjectWhereverTheFingerIs) {
@@ -179,9 +188,9 @@ TEST_F(PointerSequence, DragEventsGoToThePressedObjectWhereverTheFingerIs) {
   w.Step();
   std::vector<std::string> mine, others;
   for (auto& s : log) (s.rfind("Target:", 0) == 0 ? mine : others).push_back(s);
-  EXPECT_EQ(mine, (std::vector<std::string>{"Target:begin", "Target:drag", "Target:exit",
-                                            "Target:drag", "Target:drag", "Target:up",
-                                            "Target:end"}));
+  EXPECT_EQ(mine,
+            (std::vector<std::string>{"Target:begin", "Target:drag", "Target:exit", "Target:drag",
+                                      "Target:drag", "Target:up", "Target:end"}));
   EXPECT_EQ(others, (std::vector<std::string>{"Other:enter", "Other:exit"}))
       << "the object under the finger sees it pass, nothing more";
 }
@@ -225,8 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonClicks,
     ::testing::Values(
         ClickCase{"Plain", [](engine::Button&, engine::SceneObject&) {}, 1},
-        ClickCase{"NotInteractable", [](engine::Button& b, engine::SceneObject&) { b.SetInteractable(false); }, 0},
-        ClickCase{"ComponentDisabled", [](engine::Button& b, engine::SceneObject&) { b.SetEnabled(false); }, 0},
+        ClickCase{"NotInteractable",
+                  [](engine::Button& b, engine::SceneObject&) { b.SetInteractable(false); }, 0},
+        ClickCase{"ComponentDisabled",
+                  [](engine::Button& b, engine::SceneObject&) { b.SetEnabled(false); }, 0},
         ClickCase{"GroupNotInteractable",
                   [](engine::Button&, engine::SceneObject& h) {
                     h.GetComponent<engine::Group>()->SetInteractable(false);

@@ -23,9 +23,9 @@ Vec2 ScreenOf(UiWorld& w, const engine::SceneObject& o, Vec2 local) {
 TEST_P(LayoutAtAspect, BarsHugTheirEdgesAndContentStaysCentred) {
   const Aspect a = GetParam();
   UiWorld w(a.width, a.height);
-  auto& top = engine::CreateUIObject(*w.engine, "TopBar", w.canvas,
-                                     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                      .sizeDelta = {0, 200}});
+  auto& top = engine::CreateUIObject(
+      *w.engine, "TopBar", w.canvas,
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 200}});
   auto& corner = engine::CreateUIObject(*w.engine, "Home", w.canvas,
                                         engine::layout::Pin({1, 0}, {150, 150}, {-20, 20}));
   auto& middle = engine::CreateUIObject(*w.engine, "Play", w.canvas,
@@ -104,8 +104,8 @@ TEST(Layout, CanvasUnitsBecomeWorldUnitsThroughTheCanvasScale) {
 
 TEST(Layout, CodeMovedPieceKeepsItsAnchoredPlaceWhenTheScreenChanges) {
   UiWorld w(1080, 1920);
-  auto& piece = engine::CreateUIObject(*w.engine, "Piece", w.canvas,
-                                       engine::layout::Pin({1, 1}, {100, 100}));
+  auto& piece =
+      engine::CreateUIObject(*w.engine, "Piece", w.canvas, engine::layout::Pin({1, 1}, {100, 100}));
   w.Step();
   piece.SetLocalPosition(piece.localPosition() + Vec2{-50, -30});
   auto* rt = piece.GetComponent<engine::RectTransform>();

@@ -128,7 +128,8 @@ TEST_F(Replay, ADamagedFileOrOneOfAnotherBuildIsRefused) {
       Launch({.extraArgs = {"--replay", dir.File(c.name)}});
       ADD_FAILURE() << c.name << " was replayed";
     } catch (const std::runtime_error& ex) {
-      EXPECT_NE(std::string(ex.what()).find(c.says), std::string::npos) << c.name << ": " << ex.what();
+      EXPECT_NE(std::string(ex.what()).find(c.says), std::string::npos)
+          << c.name << ": " << ex.what();
     }
   }
 }

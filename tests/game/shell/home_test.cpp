@@ -128,7 +128,8 @@ TEST_F(Home, ASceneLoadClearsTheBackKeyLock) {
   h->Step();
   ASSERT_TRUE(esc->bDisableEsc);
   EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
-            (std::vector<std::string>{"ExitGame"})) << "the unanswered entry is removed";
+            (std::vector<std::string>{"ExitGame"}))
+      << "the unanswered entry is removed";
   EXPECT_FALSE(e().quitRequested());
   e().LoadScene("HomeScene");
   h->Step();
@@ -143,7 +144,8 @@ TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
   auto& stack = game::EscapeButtonManager::EscapeButonFunctionStack;
   game::EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", "PopUpSettings");
   game::EscapeButtonManager::AddEscapeButonFunction("Bare", "");
-  EXPECT_EQ(stack, (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpSettings", "Bare"}));
+  EXPECT_EQ(stack,
+            (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpSettings", "Bare"}));
 }
 
 TEST_F(Home, PressSlideOffAndReleaseOutsideDoesNotClick) {

@@ -43,7 +43,8 @@ TEST_F(ShellPictures, HomeCurtainAndWorkshop) {
 }
 
 TEST_F(ShellPictures, HomeOnATabletAndATallPhone) {
-  for (auto [w, h2, name] : {std::tuple{1536, 2048, "home_tablet"}, std::tuple{900, 2100, "home_tall"}}) {
+  for (auto [w, h2, name] :
+       {std::tuple{1536, 2048, "home_tablet"}, std::tuple{900, 2100, "home_tall"}}) {
     Launch({.width = w, .height = h2});
     ToHome();
     EXPECT_GT(Shoot(name), 20);

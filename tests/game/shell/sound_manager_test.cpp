@@ -99,7 +99,9 @@ TEST_F(Sounds, SettingsPanelSwitchesEachOnItsOwn) {
   for (const char* name : {"SoundOnOff", "MusicOnOff"})
     e().CreateObject(name, &panel).AddComponent<engine::Image>();
   auto& settings = panel.AddComponent<game::SoundSettings>();
-  auto marker = [&](const char* n) { return e().Find(n)->GetComponent<engine::Image>()->enabled(); };
+  auto marker = [&](const char* n) {
+    return e().Find(n)->GetComponent<engine::Image>()->enabled();
+  };
   EXPECT_FALSE(marker("SoundOnOff"));
   settings.MusicOnOff();
   EXPECT_EQ(SoundManager::musicOn, 0);

@@ -11,10 +11,9 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
-using testing_support::Slurp;
 using testing_support::GameTest;
 using testing_support::HarnessDef;
-
+using testing_support::Slurp;
 
 class Startup : public GameTest {};
 

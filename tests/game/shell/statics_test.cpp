@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/statics.h"
+#include "game/decorating/decoration.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/escape_button_manager.h"
-#include "game/decorating/decoration.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/cotton_stick.h"

@@ -18,7 +18,10 @@ class Transitions : public GameTest {
     Launch();
     ToHome();
     loads = 0;
-    e().SubscribeSceneLoaded([this](const std::string& n) { loaded.push_back(n); ++loads; });
+    e().SubscribeSceneLoaded([this](const std::string& n) {
+      loaded.push_back(n);
+      ++loads;
+    });
   }
   // What the child meets: the current scene's blocking layer.
   bool Blocked() {
