@@ -7,7 +7,7 @@
 
 #include "engine/platform/asset_manifest.h"
 #include "engine/platform/assets.h"
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 
 namespace app {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/render/camera.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 #include "game/scenes/decorating_parts.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "game/eating/bite_mask.h"
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 #include "game/scenes/capture_parts.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/decorating/decoration.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 

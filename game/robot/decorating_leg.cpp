@@ -13,7 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/group.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 
 namespace game::robot {
 namespace {

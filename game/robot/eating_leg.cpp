@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "game/eating/bite_mask.h"
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/eating/eat_cotton.h"
 #include "game/robot/legs.h"
 
 namespace game::robot {

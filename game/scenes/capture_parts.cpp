@@ -6,7 +6,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 
 namespace game::scenes {
 using engine::SceneObject;

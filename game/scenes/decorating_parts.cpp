@@ -19,7 +19,7 @@
 #include "game/decorating/candy_outline.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 #include "game/scenes/decorating_art.h"
 #include "game/scenes/workshop_art.h"
 #include "game/ui/widgets.h"

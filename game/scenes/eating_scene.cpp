@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "engine/ui/raw_image.h"
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/eating/eat_cotton.h"
 #include "game/scenes/art.h"
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/eating_art.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/group.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 #include "game/scenes/art.h"
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/decorating_parts.h"

@@ -1,7 +1,7 @@
 // Asset paths of the workshop's pictures and the flavours' colours, in one table so that the
 // scene and the art agree. Sizes are canvas units of the 1080 x 1920 canvas; "frame" means the
 // picture is drawn to lie exactly over another one of the same size and centre. Placement and
-// mock-ups: assets/art/README.md; the pictures are drawn by tools/svgpreview/draw_workshop_art.py.
+// mock-ups: assets/art/README.md; the pictures are drawn by tools/art/draw_workshop_art.py.
 #pragma once
 
 #include "engine/core/math.h"

@@ -6,7 +6,7 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/ui/group.h"
-#include "game/ui/button_controll.h"
+#include "game/ui/button_control.h"
 
 namespace game::ui {
 using engine::Color;

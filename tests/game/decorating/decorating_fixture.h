@@ -14,7 +14,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 #include "game/scenes/art.h"
 #include "game/scenes/decorating_parts.h"
 #include "game/ui/widgets.h"

@@ -6,8 +6,8 @@
 #include "engine/physics/collider.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/decorating/decorations_menu_script.h"
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/decorating/decorations_menu.h"
+#include "game/eating/eat_cotton.h"
 #include "game/scenes/workshop_art.h"
 #include "tests/game/workshop/workshop_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/trace.h"
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

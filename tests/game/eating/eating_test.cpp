@@ -7,8 +7,8 @@
 #include "engine/render/picture.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/group.h"
-#include "game/eating/capture_cotton_stick_img.h"
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/eating/capture_cotton_stick.h"
+#include "game/eating/eat_cotton.h"
 #include "game/ui/menu_manager.h"
 #include "tests/support/game_fixture.h"
 

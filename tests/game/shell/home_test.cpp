@@ -4,7 +4,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
-#include "game/ui/button_controll.h"
+#include "game/ui/button_control.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/button_controll.h"
+#include "game/ui/button_control.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 
 #include <string_view>
 
@@ -8,8 +8,8 @@
 #include "engine/render/graphic.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
-#include "game/decorating/decorations_menu_script.h"
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/decorating/decorations_menu.h"
+#include "game/eating/eat_cotton.h"
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
 

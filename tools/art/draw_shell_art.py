@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Draws the application shell's SVG art into assets/art/shell and the screen mock-ups into
-tools/svgpreview/mockups.
+tools/art/mockups.
 
 The SVG files it writes are the art itself and are committed; this script is the artist's
 drawing board, kept so the pictures can be changed by editing numbers and redrawing:
 
-    python3 tools/svgpreview/draw_shell_art.py
-    tools/svgpreview/render_all.sh build-art     # rasterize everything as the game does
+    python3 tools/art/draw_shell_art.py
+    tools/art/render_all.sh build-art     # rasterize everything as the game does
 
 Sizes are canvas units of the 1080 x 1920 portrait canvas (see assets/art/README.md).
 """
@@ -21,7 +21,7 @@ from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BL
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "shell")
-MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
+MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 
 

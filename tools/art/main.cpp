@@ -1,4 +1,4 @@
-// candy-svgpreview in.svg out.png width height [--text "words" x y size rrggbb]...
+// candy-art in.svg out.png width height [--text "words" x y size rrggbb]...
 //
 // Rasterizes an SVG through the same loader the game uses (SDL_image and its built-in nanosvg)
 // at the given pixel size and saves it as a PNG, so what an artist sees is what a player sees:
@@ -17,7 +17,7 @@
 namespace {
 
 int Fail(const char* what, const char* path) {
-  std::fprintf(stderr, "svgpreview: %s %s: %s\n", what, path, SDL_GetError());
+  std::fprintf(stderr, "candy-art: %s %s: %s\n", what, path, SDL_GetError());
   return 1;
 }
 
@@ -70,7 +70,7 @@ bool ParseColor(const char* hex, SDL_Color& out) {
 int main(int argc, char** argv) {
   if (argc < 5 || (argc - 5) % 6 != 0) {
     std::fprintf(stderr,
-                 "usage: candy-svgpreview in.svg out.png width height "
+                 "usage: candy-art in.svg out.png width height "
                  "[--text \"words\" x y size rrggbb]...\n"
                  "  rasterizes in.svg at width x height pixels as the game does and saves a PNG;\n"
                  "  --text lays the game's lettering on top, centred on x, y\n");
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Lettering l{
         argv[i + 1], std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4]), {}};
     if (std::strcmp(argv[i], "--text") != 0 || l.size <= 0 || !ParseColor(argv[i + 5], l.color)) {
-      std::fprintf(stderr, "svgpreview: expected --text \"words\" x y size rrggbb at '%s'\n",
+      std::fprintf(stderr, "candy-art: expected --text \"words\" x y size rrggbb at '%s'\n",
                    argv[i]);
       return 2;
     }
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   const int width = std::atoi(argv[3]);
   const int height = std::atoi(argv[4]);
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "svgpreview: width and height must be positive, got %s x %s\n", argv[3],
+    std::fprintf(stderr, "candy-art: width and height must be positive, got %s x %s\n", argv[3],
                  argv[4]);
     return 2;
   }
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     } else {
       for (const Lettering& l : letterings)
         if (!DrawLettering(surface, l))
-          std::fprintf(stderr, "svgpreview: no lettering: %s\n", SDL_GetError());
+          std::fprintf(stderr, "candy-art: no lettering: %s\n", SDL_GetError());
       const double covered = CoveredShare(surface);
       if (IMG_SavePNG(surface, outPath) != 0) {
         status = Fail("cannot write", outPath);
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         std::printf("%s -> %s (%d x %d, %.1f%% covered)\n", inPath, outPath, surface->w, surface->h,
                     covered * 100.0);
         if (covered == 0.0) {
-          std::fprintf(stderr, "svgpreview: %s rasterized to nothing\n", inPath);
+          std::fprintf(stderr, "candy-art: %s rasterized to nothing\n", inPath);
           status = 1;
         }
       }

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Draws the decorating art into assets/art/decorating and its mock-ups into
-tools/svgpreview/mockups.
+tools/art/mockups.
 
 The SVG files it writes are the art itself and are committed; this script is the drawing board:
 
-    python3 tools/svgpreview/draw_decorating_art.py
-    tools/svgpreview/render_all.sh build-art
+    python3 tools/art/draw_decorating_art.py
+    tools/art/render_all.sh build-art
 
 Pieces (pearls, fruits and cakes, hearts and flowers, toys) are 200 x 200 and drawn about their
 middle with a round silhouette, so they look the same at any angle and fill the transform
@@ -22,7 +22,7 @@ from draw_shell_art import arrow_d, cotton_candy, round_button
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "decorating")
-MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
+MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 WHITE = "#ffffff"
 OW = 8  # outline of a 200-unit piece: 5 to 8 pixels at the sizes the game shows

@@ -1,4 +1,4 @@
-#include "game/eating/gamepaly_eat_cotton.h"
+#include "game/eating/eat_cotton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/eating/capture_cotton_stick_img.h"
+#include "game/eating/capture_cotton_stick.h"
 #include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/menu_manager.h"

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Draws the workshop's SVG art into assets/art/workshop and its screen mock-ups into
-tools/svgpreview/mockups.
+tools/art/mockups.
 
 Like draw_shell_art.py this is the artist's drawing board: the SVG it writes is the art and is
 committed; change the numbers here and redraw.
 
-    /usr/bin/python3 tools/svgpreview/draw_workshop_art.py
-    tools/svgpreview/render_all.sh build-art
+    /usr/bin/python3 tools/art/draw_workshop_art.py
+    tools/art/render_all.sh build-art
 
 The jar lettering is traced from Quicksand Bold with fontTools (python3-fonttools, from
 scripts/setup), hence the system Python. Sizes are canvas units of the 1080 x 1920 canvas.
@@ -27,7 +27,7 @@ from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BL
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art", "workshop")
-MOCK = os.path.join(ROOT, "tools", "svgpreview", "mockups")
+MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 
 RAINBOW = ["#ff8fb8", "#ffb36b", "#ffe27a", "#9fe8a8", "#8fd0ff", "#b9a2f5"]

@@ -1,4 +1,4 @@
-#include "game/decorating/decorations_menu_script.h"
+#include "game/decorating/decorations_menu.h"
 
 #include <algorithm>
 
