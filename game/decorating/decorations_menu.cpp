@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
@@ -146,10 +146,7 @@ void DecorationsMenuScript::CreateDecorations() {
 }
 
 void DecorationsMenuScript::ButtonSelectDecoration(int decorationInex) {
-  if (auto* b = BlockClicks::Instance()) {
-    b->SetBlockAll(true);
-    b->SetBlockAllDelay(0.5f, false);
-  }
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(0.5f);
   // A picture the group does not have changes nothing.
   auto pick = [&](const Pictures& list) -> const engine::PictureRef* {
     return decorationInex >= 0 && decorationInex < static_cast<int>(list.size())

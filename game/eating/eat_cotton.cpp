@@ -10,20 +10,13 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/eating/capture_cotton_stick.h"
-#include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
 namespace {
-void BlockFor(float seconds) {
-  if (auto* b = BlockClicks::Instance()) {
-    b->SetBlockAll(true);
-    b->SetBlockAllDelay(seconds, false);
-  }
-}
-
 void PutAt(engine::Image* image, const GamepalyEatCotton::Place& place) {
   if (!image || !place.set) return;
   if (auto* rt = image->GetComponent<engine::RectTransform>()) {
@@ -52,7 +45,7 @@ void GamepalyEatCotton::Start() {
 }
 
 engine::Routine GamepalyEatCotton::SceneStart() {
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
   engine::RawImage* cotton = cottonImage.Get();
   if (cotton) {
     cotton->SetTexture(CaptureCottonStickImg::cottonStickFinished);
@@ -100,7 +93,7 @@ void GamepalyEatCotton::AlphaScale(const engine::Texture& tex, int w2, int h2) {
 
 void GamepalyEatCotton::ButtonTapToEatClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-  BlockFor(2);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(2);
   StartRoutine("Unwrap", Unwrap());
 }
 
@@ -189,13 +182,13 @@ engine::Routine GamepalyEatCotton::TestEnd(int x, int y) {
 void GamepalyEatCotton::ButtonReplayClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay2");
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 void GamepalyEatCotton::ButtonHomeClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("HomeScene");
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 const engine::MessageTable* GamepalyEatCotton::Messages() const {

@@ -4,8 +4,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
-#include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {

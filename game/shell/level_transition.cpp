@@ -1,15 +1,9 @@
 #include "game/shell/level_transition.h"
 
 #include "engine/core/engine.h"
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 
 namespace game {
-namespace {
-void Block(bool on) {
-  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(on);
-}
-}  // namespace
-
 void LevelTransition::Awake() {
   if (!nextLevelName.empty() && engine().activeSceneName() == "TransitionScene") {
     // The in-between scene: forward at once. This copy goes with that scene.
@@ -30,7 +24,7 @@ void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
   bLoadScene = true;
   nextLevelName = levelName;
   StopAllRoutines();
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   StartRoutine("LoadScene", LoadScene(levelName));
   if (auto* a = anim.Get()) a->SetBool("bClose", true);
 }
@@ -53,7 +47,7 @@ void LevelTransition::ShowScene() {
 
 void LevelTransition::HideAndShowSceneWithoutLoading() {
   StopAllRoutines();
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   if (auto* a = anim.Get()) a->SetBool("bClose", true);
   StartRoutine("WaitHideAndShowScene", WaitHideAndShowScene());
 }

@@ -5,7 +5,7 @@
 #include "engine/core/trace.h"
 #include "engine/platform/device.h"
 #include "engine/ui/text.h"
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
 #include "game/ui/menu.h"
 #include "game/ui/sound_manager.h"
@@ -48,13 +48,16 @@ engine::Routine MenuManager::DelayStartMainScene() {
   if (!BlockAll.Get())
     if (auto* o = engine().Find("BlockAll")) BlockAll = o->GetComponent<engine::Group>();
   if (auto* b = BlockAll.Get()) b->SetBlocksRaycasts(true);
-  const uint64_t writes = BlockClicks::writeCount;
+  const engine::Ref<BlockClicks> blocker = BlockClicks::Instance();
+  const uint64_t writes = blocker ? blocker->writeCount() : 0;
   co_await engine::Seconds(0.5);
   bFirstLoadMainScene = false;
   co_await engine::Seconds(1.1);
-  // Once the click blocker has been asked for anything since, the flag is its: clearing it
-  // here would let taps through a block that a button has just set (the curtain closing).
-  if (BlockClicks::writeCount != writes) co_return;
+  // Once the click blocker has been asked for anything since (or another one has taken over),
+  // the flag is its: clearing it here would let taps through a block that a button has just
+  // set (the curtain closing).
+  BlockClicks* now = BlockClicks::Instance();
+  if (now != blocker.Get() || (now && now->writeCount() != writes)) co_return;
   if (auto* b = BlockAll.Get()) b->SetBlocksRaycasts(false);
 }
 

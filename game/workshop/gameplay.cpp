@@ -6,9 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/rect_transform.h"
-#include "game/shell/block_clicks.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/cotton_stick.h"
 
@@ -21,15 +21,6 @@ using engine::Vec2;
 // ---- Helpers --------------------------------------------------------------------------------
 
 namespace {
-void Block(bool on) {
-  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(on);
-}
-void BlockFor(float seconds) {
-  if (auto* b = BlockClicks::Instance()) {
-    b->SetBlockAll(true);
-    b->SetBlockAllDelay(seconds, false);
-  }
-}
 // Plays one of the manager's sources, when there is a manager.
 void Play(SoundRef SoundManager::*source) {
   if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->*source);
@@ -101,7 +92,7 @@ Routine Gameplay::StartScene() {
     anim->Play("ChooseShapeScreenArrival");
     anim->SetSpeed(0);  // held on its first frame while the curtain opens
   }
-  BlockFor(1.1f);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1.1f);
   co_await engine::Seconds(0.8);
 
   if (auto* anim = shapes.Get()) anim->SetSpeed(1);
@@ -124,7 +115,7 @@ void Gameplay::ButtonNextClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
   if (GamePhase == 11) {
     SetPhase(12);
-    BlockFor(3);
+    if (auto* b = BlockClicks::Instance()) b->BlockFor(3);
     StartRoutine("CaptureAndLoadNext", CaptureAndLoadNext());
   } else if (GamePhase == 10) {
     SetPhase(11);
@@ -132,7 +123,7 @@ void Gameplay::ButtonNextClicked() {
     SetOutlines(false, true);
     if (auto* menu = decorationsMenu.Get())
       engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 2, false);
-    BlockFor(1);
+    if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
   }
 }
 
@@ -144,13 +135,13 @@ void Gameplay::ButtonBackClicked() {
   if (auto* menu = decorationsMenu.Get())
     engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 1, false);
   SetOutlines(true, false);
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 void Gameplay::ButtonReplayClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay");
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 void Gameplay::btnHomeClicked() {
@@ -160,14 +151,14 @@ void Gameplay::btnHomeClicked() {
   }
   StopAllRoutines();
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("HomeScene");
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 // ---- Selections -----------------------------------------------------------------------------
 
 void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
   if (GamePhase != 1 || GameData::SelectedShape != 0) return;
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   GameData::SelectedShape = shapeIndex;
   TraceChoice("shape", shapeIndex);
   engine::ParticleSystem* sparkles = ParticlesSelectShape.Get();
@@ -179,7 +170,7 @@ void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
     sparkles->gameObject().SetActive(true);
   }
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-  BlockFor(3);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(3);
   SetPhase(2);
   if (icon) StartRoutine("AnimateSelectShape", AnimateSelectShape(icon));
 }
@@ -214,7 +205,7 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
 
 void Gameplay::ButtonChooseStickClicked(int stickIndex) {
   if (GamePhase != 2 || GameData::SelectedStick != 0) return;
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   engine::Animator* shelf = AnimMiniGames[1].Get();
   SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(stickIndex)) : nullptr;
   SceneObject* part = item ? item->child(0) : nullptr;
@@ -283,7 +274,7 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
   }
 
   holder->SetAlpha(0);
-  if (releaseOnReveal) Block(false);
+  if (auto* b = BlockClicks::Instance(); b && releaseOnReveal) b->SetBlockAll(false);
   vignette->gameObject().SetActive(false);
   const size_t next = static_cast<size_t>(nextScreen);
   if (SceneObject* root = ScreenRoot(nextScreen)) root->SetActive(true);
@@ -297,14 +288,14 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
 
   if (SceneObject* flown = item.Get()) PutBack(*flown, parentOld.Get());
   if (SceneObject* root = ScreenRoot(nextScreen - 1)) root->SetActive(false);
-  if (!releaseOnReveal) Block(false);
+  if (auto* b = BlockClicks::Instance(); b && !releaseOnReveal) b->SetBlockAll(false);
   co_await engine::EndOfFrame();
   if (SceneObject* dummy = tmpGo.Get()) engine().Destroy(*dummy);
 }
 
 void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
   if (GamePhase != 3 || GameData::SelectedFlavor != 0) return;
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   engine::Animator* shelf = AnimMiniGames[2].Get();
   SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(flavorIndex)) : nullptr;
   SceneObject* jar = item ? item->child(0) : nullptr;
@@ -413,7 +404,7 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
 
   SetPhase(5);
   StartRoutine("ShowMakeCottonGame", ShowMakeCottonGame());
-  Block(true);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
 }
 
 // ---- Machine --------------------------------------------------------------------------------
@@ -458,7 +449,7 @@ Routine Gameplay::ShowMakeCottonGame() {
   co_await engine::Seconds(3.8);
   Play(&SoundManager::ShowShelf);
   co_await engine::Seconds(1);
-  Block(false);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
   SetUIBittons("H");
 }
 
@@ -471,7 +462,7 @@ void Gameplay::StartTutorial() {
     if (auto* anim = AnimMiniGames[3].Get()) anim->Play("MachineTutorial");
     if (prefs) prefs->SetInt("TUTORIAL", 1);
   }
-  Block(false);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
   if (auto* button = ButtonMachineOn.Get()) {
     button->SetEnabled(true);
     if (auto* circle = button->GetComponent<engine::CircleCollider>()) circle->SetEnabled(true);
@@ -497,7 +488,7 @@ void Gameplay::ButtonMachineOnClicked() {
 void Gameplay::MachineStarted() {
   CottonStick* stick = cottonStick.Get();
   if (stick) stick->gameObject().SetActive(true);
-  Block(false);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
   auto* prefs = engine().GetSystem<engine::Preferences>();
   const int seen = prefs ? prefs->GetInt("TUTORIAL", 0) : 0;
   if (seen > 1) {
@@ -526,7 +517,7 @@ Routine Gameplay::ShowBottomMenuDly() {
   if (auto* tool = decorationTransform.Get())
     engine::SendMessage(tool->gameObject(), "EnableMoveDecorations", {}, false);
   SetUIBittons("HNR");
-  Block(false);
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
   SetPhase(10);
   SetOutlines(true, false);
 }
@@ -542,7 +533,7 @@ Routine Gameplay::CaptureAndLoadNext() {
   engine::SendMessage(gameObject(), "HandOverPictures", {}, false);
   co_await engine::Seconds(0.2);
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay2");
-  BlockFor(1);
+  if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 const engine::MessageTable* Gameplay::Messages() const {

@@ -1,6 +1,6 @@
 #include "game/workshop/workshop_placeholder.h"
 
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/sound_manager.h"

@@ -6,7 +6,7 @@
 #include "app/monkey.h"
 #include "app/recording.h"
 #include "engine/core/trace.h"
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/gameplay.h"
 #include "tests/support/game_fixture.h"

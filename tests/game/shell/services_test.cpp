@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics_layers.h"
 #include "game/scenes/shell_scenes.h"
-#include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/widgets.h"

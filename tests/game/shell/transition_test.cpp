@@ -2,8 +2,8 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/group.h"
 #include "game/scenes/shell_scenes.h"
-#include "game/shell/block_clicks.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/widgets.h"
 #include "tests/support/game_fixture.h"
 

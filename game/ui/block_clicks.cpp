@@ -1,4 +1,4 @@
-#include "game/shell/block_clicks.h"
+#include "game/ui/block_clicks.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
@@ -27,13 +27,13 @@ void BlockClicks::ResolveIfStale() {
 }
 
 void BlockClicks::SetBlockAll(bool blockRays) {
-  ++writeCount;
+  ++writeCount_;
   ResolveIfStale();
   if (auto* g = BlockAll.Get()) SetFlag(*g, blockRays);
 }
 
 void BlockClicks::SetBlockAllDelay(float time, bool blockRays) {
-  ++writeCount;
+  ++writeCount_;
   StopAllRoutines();
   StartRoutine("_SetBlockAll", _SetBlockAll(time, blockRays));
 }

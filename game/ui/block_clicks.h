@@ -3,6 +3,8 @@
 // change does not cancel it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/ui/group.h"
 #include "game/ui/service.h"
@@ -16,9 +18,6 @@ class BlockClicks : public engine::Component, public Service<BlockClicks> {
   static constexpr const char* kServiceName = "BlockClicks (the click blocker)";
 
   engine::Ref<engine::Group> BlockAll;
-  // Bumped by every change asked of the blocker, so another writer of the same flag can tell
-  // whether the flag is still its own to clear.
-  static inline uint64_t writeCount = 0;
 
   void SetBlockAll(bool blockRays);
   void SetBlockAllDelay(float time, bool blockRays);
@@ -26,6 +25,9 @@ class BlockClicks : public engine::Component, public Service<BlockClicks> {
   // handler or an animation, SetBlockAll(true) then SetBlockAllDelay(time, false).
   //   BlockClicks::Require().BlockFor(1);
   void BlockFor(float time);
+  // How many changes have been asked of this blocker, so another writer of the same flag can
+  // tell, after a wait, whether the flag is still its own to clear.
+  uint64_t writeCount() const { return writeCount_; }
 
  protected:
   void Awake() override;
@@ -33,6 +35,8 @@ class BlockClicks : public engine::Component, public Service<BlockClicks> {
  private:
   engine::Routine _SetBlockAll(float time, bool blockRays);
   void ResolveIfStale();
+
+  uint64_t writeCount_ = 0;
 };
 
 }  // namespace game
