@@ -209,19 +209,4 @@ void DecorationTransform::ButtonDeleteClicked() {
   ActiveDecoration = nullptr;
 }
 
-void DecorationTransform::EnableMoveDecorations() {
-  bMoveDecoratins = true;
-}
-
-const engine::MessageTable* DecorationTransform::Messages() const {
-  static const auto table =
-      engine::MessageTable()
-          .Add("ShowDecorationTransformTool", &DecorationTransform::ShowDecorationTransformTool)
-          .Add("HideDecorationTransformTool", &DecorationTransform::HideDecorationTransformTool)
-          .Add("ResetDecorationTransform", &DecorationTransform::ResetDecorationTransform)
-          .Add("ButtonDeleteClicked", &DecorationTransform::ButtonDeleteClicked)
-          .Add("EnableMoveDecorations", &DecorationTransform::EnableMoveDecorations);
-  return &table;
-}
-
 }  // namespace game

@@ -55,10 +55,6 @@ class DecorationTransform : public engine::Component {
   void ButtonDeleteClicked();
   void ButtonScale_PointerDown(const engine::PointerEvent& data);
   void ButtonScale_PointerDrag(const engine::PointerEvent& data);
-  // Sets bMoveDecoratins, for the workshop, which reaches the tool by message.
-  void EnableMoveDecorations();
-
-  const engine::MessageTable* Messages() const override;
 
  protected:
   void Awake() override;

@@ -283,15 +283,7 @@ void DecorationsMenuScript::RemoveFromDecorationsList(engine::Collider* col) {
 
 const engine::MessageTable* DecorationsMenuScript::Messages() const {
   static const auto table =
-      engine::MessageTable()
-          .Add("ShowBotttomMenu", &DecorationsMenuScript::ShowBotttomMenu)
-          .Add("ChangeBottomMenu", &DecorationsMenuScript::ChangeBottomMenu)
-          .Add("ButtonDecorationsGroupClicked",
-               &DecorationsMenuScript::ButtonDecorationsGroupClicked)
-          .Add("CreateDecorations", &DecorationsMenuScript::CreateDecorations)
-          .Add("ButtonSelectDecoration", &DecorationsMenuScript::ButtonSelectDecoration)
-          .Add("ButtonPointerDown", &DecorationsMenuScript::ButtonPointerDown)
-          .Add("ButtonPointerUp", &DecorationsMenuScript::ButtonPointerUp);
+      engine::MessageTable().Add("CreateDecorations", &DecorationsMenuScript::CreateDecorations);
   return &table;
 }
 

@@ -11,7 +11,6 @@
 #include "game/decorating/decorations_menu.h"
 #include "game/eating/eat_cotton.h"
 #include "game/workshop/cotton_stick.h"
-#include "game/workshop/gameplay.h"
 
 namespace game {
 namespace {
@@ -145,10 +144,8 @@ const engine::PictureRef& PictureOf(const engine::Image* image) {
 }
 }  // namespace
 
-void CaptureCottonStickImg::HandOverPictures() {
-  auto* gameplay = GetComponent<Gameplay>();
-  auto* menu =
-      gameplay ? dynamic_cast<DecorationsMenuScript*>(gameplay->decorationsMenu.Get()) : nullptr;
+void CaptureCottonStickImg::HandOverPictures(const DecorationsMenuScript* menu,
+                                             const CottonStick* stick) {
   const engine::Canvas& canvas = *canvas1.Get();
   const engine::Canvas* capture = canvas2.Get();
   const float closeUp = capture && capture->referenceSize.y > 0
@@ -161,21 +158,13 @@ void CaptureCottonStickImg::HandOverPictures() {
     GamepalyEatCotton::BowPlace = PlaceOf(menu->Bow.Get(), canvas, closeUp);
     GamepalyEatCotton::CottonBagPlace = PlaceOf(menu->CottonBag.Get(), canvas, closeUp);
   }
-  if (CottonStick* stick = gameplay ? gameplay->cottonStick.Get() : nullptr) {
+  if (stick) {
     if (engine::SceneObject* first = stick->gameObject().child(0)) {
       auto* image = first->GetComponent<engine::Image>();
       GamepalyEatCotton::StickSprite = PictureOf(image);
       GamepalyEatCotton::StickPlace = PlaceOf(image, canvas, closeUp);
     }
   }
-}
-
-const engine::MessageTable* CaptureCottonStickImg::Messages() const {
-  static const auto table = engine::MessageTable()
-                                .Add("Screenshot1", &CaptureCottonStickImg::Screenshot1)
-                                .Add("Screenshot2", &CaptureCottonStickImg::Screenshot2)
-                                .Add("HandOverPictures", &CaptureCottonStickImg::HandOverPictures);
-  return &table;
 }
 
 }  // namespace game

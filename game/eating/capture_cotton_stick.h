@@ -15,6 +15,9 @@
 
 namespace game {
 
+class CottonStick;
+class DecorationsMenuScript;
+
 class CaptureCottonStickImg : public engine::Component {
  public:
   // The cotton and the pieces on the candy; the toy pieces alone. Replaced by every capture.
@@ -29,9 +32,9 @@ class CaptureCottonStickImg : public engine::Component {
   void Screenshot1();
   void Screenshot2();
   // The workshop's hand-over, after the captures: the pictures of the background, bow and bag
-  // on show and of the chosen stick, and where the stick, bag and bow stand.
-  void HandOverPictures();
-  const engine::MessageTable* Messages() const override;
+  // on show in `menu` and of the chosen stick on `stick`, and where the stick, bag and bow
+  // stand. Either may be absent; its pictures are then left as they were.
+  void HandOverPictures(const DecorationsMenuScript* menu, const CottonStick* stick);
 
  private:
   // Draws the capture canvas once into a texture of the capture camera's pixel size.

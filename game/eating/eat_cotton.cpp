@@ -191,13 +191,4 @@ void GamepalyEatCotton::ButtonHomeClicked() {
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
-const engine::MessageTable* GamepalyEatCotton::Messages() const {
-  static const auto table =
-      engine::MessageTable()
-          .Add("ButtonTapToEatClicked", &GamepalyEatCotton::ButtonTapToEatClicked)
-          .Add("ButtonReplayClicked", &GamepalyEatCotton::ButtonReplayClicked)
-          .Add("ButtonHomeClicked", &GamepalyEatCotton::ButtonHomeClicked);
-  return &table;
-}
-
 }  // namespace game

@@ -66,7 +66,6 @@ class GamepalyEatCotton : public engine::Component {
   void ButtonReplayClicked();
   void ButtonHomeClicked();
   void AlphaScale(const engine::Texture& tex, int w2, int h2);
-  const engine::MessageTable* Messages() const override;
 
   // The mask's height in pixels (0 before the mask is made).
   int maskHeight() const { return texCopy ? texCopy->height() : 0; }

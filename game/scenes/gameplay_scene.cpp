@@ -11,6 +11,7 @@
 #include "engine/ui/group.h"
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu.h"
+#include "game/eating/capture_cotton_stick.h"
 #include "game/scenes/art.h"
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/decorating_parts.h"
@@ -624,8 +625,9 @@ GameplayParts BuildGameplayParts(Engine& e) {
   CottonStick& stick = BuildStick(e, stickArea, parts);
   g.cottonStick = &stick;
   parts.stick = &stick;
-  AddCaptureParts(e, *parts.mainCamera, *canvas.GetComponent<engine::Canvas>(),
-                  *parts.decorationsHolder->GetComponent<engine::RectTransform>(), parts.cotton);
+  g.capture = &AddCaptureParts(e, *parts.mainCamera, *canvas.GetComponent<engine::Canvas>(),
+                               *parts.decorationsHolder->GetComponent<engine::RectTransform>(),
+                               parts.cotton);
   SceneObject& outlines = Holder(e, "Outlines", &candy, {}, {1080, 1920});
   const char* outlineNames[5] = {"ShapeOutline1", "ShapeOutline2", "ShapeOutline3", "ShapeOutline4",
                                  "ToysOutline"};

@@ -67,10 +67,7 @@ void HomeScene::ExitGame() {
 }
 
 const engine::MessageTable* HomeScene::Messages() const {
-  static const auto table = engine::MessageTable()
-                                .Add("btnPlayClick", &HomeScene::btnPlayClick)
-                                .Add("btnSoundClicked", &HomeScene::btnSoundClicked)
-                                .Add("ExitGame", &HomeScene::ExitGame);
+  static const auto table = engine::MessageTable().Add("ExitGame", &HomeScene::ExitGame);
   return &table;
 }
 

@@ -57,13 +57,4 @@ engine::Routine LevelTransition::WaitHideAndShowScene() {
   Open();
 }
 
-const engine::MessageTable* LevelTransition::Messages() const {
-  static const auto table =
-      engine::MessageTable()
-          .Add("ShowScene", &LevelTransition::ShowScene)
-          .Add("HideSceneAndLoadNext", &LevelTransition::HideSceneAndLoadNext)
-          .Add("HideAndShowSceneWithoutLoading", &LevelTransition::HideAndShowSceneWithoutLoading);
-  return &table;
-}
-
 }  // namespace game

@@ -26,7 +26,6 @@ class LevelTransition : public engine::Component, public Service<LevelTransition
   void HideSceneAndLoadNext(std::string levelName);
   void ShowScene();
   void HideAndShowSceneWithoutLoading();
-  const engine::MessageTable* Messages() const override;
 
  protected:
   void Awake() override;

@@ -61,12 +61,8 @@ void Menu::DisableObject(const std::string& gameObjectName) {
 
 const engine::MessageTable* Menu::Messages() const {
   static const auto table = engine::MessageTable()
-                                .Add("OpenMenu", &Menu::OpenMenu)
-                                .Add("CloseMenu", &Menu::CloseMenu)
                                 .Add("MenuOpened", &Menu::MenuOpened)
-                                .Add("MenuClosed", &Menu::MenuClosed)
-                                .Add("ResetObject", &Menu::ResetObject)
-                                .Add("DisableObject", &Menu::DisableObject);
+                                .Add("MenuClosed", &Menu::MenuClosed);
   return &table;
 }
 

@@ -177,22 +177,7 @@ void MenuManager::GateOpened() {
 
 const engine::MessageTable* MenuManager::Messages() const {
   static const auto table =
-      engine::MessageTable()
-          .Add("ShowPopUpMenu", &MenuManager::ShowPopUpMenu)
-          .Add("ClosePopUpMenu", &MenuManager::ClosePopUpMenu)
-          .Add("ClosePopUpMenuEsc", &MenuManager::ClosePopUpMenuEsc)
-          .Add("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
-          .Add("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
-          .Add("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
-          .Add("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
-          .Add("EnableObject", &MenuManager::EnableObject)
-          .Add("DisableObject", &MenuManager::DisableObject)
-          .Add("LoadScene", &MenuManager::LoadScene)
-          .Add("LoadSceneAsync", &MenuManager::LoadSceneAsync)
-          .Add("ShowMessage", &MenuManager::ShowMessage)
-          .Add("btnClicked_PlaySound", &MenuManager::btnClicked_PlaySound)
-          .Add("OpenPrivacyPolicyLink", &MenuManager::OpenPrivacyPolicyLink)
-          .Add("GateOpened", &MenuManager::GateOpened);
+      engine::MessageTable().Add("ClosePopUpMenuEsc", &MenuManager::ClosePopUpMenuEsc);
   return &table;
 }
 

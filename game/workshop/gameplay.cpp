@@ -6,6 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/rect_transform.h"
+#include "game/decorating/decoration_transform.h"
+#include "game/decorating/decorations_menu.h"
+#include "game/eating/capture_cotton_stick.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/block_clicks.h"
@@ -121,8 +124,7 @@ void Gameplay::ButtonNextClicked() {
     SetPhase(11);
     SetUIBittons("HNRB");
     SetOutlines(false, true);
-    if (auto* menu = decorationsMenu.Get())
-      engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 2, false);
+    if (auto* menu = decorationsMenu.Get()) menu->ChangeBottomMenu(2);
     if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
   }
 }
@@ -132,8 +134,7 @@ void Gameplay::ButtonBackClicked() {
   if (GamePhase != 11) return;
   SetPhase(10);
   SetUIBittons("HNR");
-  if (auto* menu = decorationsMenu.Get())
-    engine::SendMessage(menu->gameObject(), "ChangeBottomMenu", 1, false);
+  if (auto* menu = decorationsMenu.Get()) menu->ChangeBottomMenu(1);
   SetOutlines(true, false);
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
@@ -510,12 +511,10 @@ void Gameplay::AddCottonFinished() {
 
 Routine Gameplay::ShowBottomMenuDly() {
   co_await engine::Seconds(4);
-  if (auto* menu = decorationsMenu.Get())
-    engine::SendMessage(menu->gameObject(), "ShowBotttomMenu", {}, false);
+  if (auto* menu = decorationsMenu.Get()) menu->ShowBotttomMenu();
   co_await engine::Seconds(1);
   if (auto* anim = AnimMiniGames[3].Get()) anim->gameObject().SetActive(false);
-  if (auto* tool = decorationTransform.Get())
-    engine::SendMessage(tool->gameObject(), "EnableMoveDecorations", {}, false);
+  if (auto* tool = decorationTransform.Get()) tool->bMoveDecoratins = true;
   SetUIBittons("HNR");
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
   SetPhase(10);
@@ -526,30 +525,21 @@ Routine Gameplay::ShowBottomMenuDly() {
 
 Routine Gameplay::CaptureAndLoadNext() {
   if (auto* tool = decorationTransform.Get()) tool->gameObject().SetActive(false);
-  engine::SendMessage(gameObject(), "Screenshot1", {}, false);
+  if (auto* c = capture.Get()) c->Screenshot1();
   co_await engine::Seconds(0.5);
-  engine::SendMessage(gameObject(), "Screenshot2", {}, false);
+  if (auto* c = capture.Get()) c->Screenshot2();
   co_await engine::Seconds(0.5);
-  engine::SendMessage(gameObject(), "HandOverPictures", {}, false);
+  if (auto* c = capture.Get()) c->HandOverPictures(decorationsMenu.Get(), cottonStick.Get());
   co_await engine::Seconds(0.2);
   if (auto* curtain = LevelTransition::Instance()) curtain->HideSceneAndLoadNext("Gameplay2");
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
 const engine::MessageTable* Gameplay::Messages() const {
-  static const auto table =
-      engine::MessageTable()
-          .Add("ButtonChooseShapeClicked", &Gameplay::ButtonChooseShapeClicked)
-          .Add("ButtonChooseStickClicked", &Gameplay::ButtonChooseStickClicked)
-          .Add("ButtonChooseFlavorClicked", &Gameplay::ButtonChooseFlavorClicked)
-          .Add("ButtonMachineOnClicked", &Gameplay::ButtonMachineOnClicked)
-          .Add("ButtonNextClicked", &Gameplay::ButtonNextClicked)
-          .Add("ButtonBackClicked", &Gameplay::ButtonBackClicked)
-          .Add("ButtonReplayClicked", &Gameplay::ButtonReplayClicked)
-          .Add("btnHomeClicked", &Gameplay::btnHomeClicked)
-          .Add("StartTutorial", &Gameplay::StartTutorial)
-          .Add("MachineStarted", &Gameplay::MachineStarted)
-          .Add("AddCottonFinished", &Gameplay::AddCottonFinished);
+  static const auto table = engine::MessageTable()
+                                .Add("StartTutorial", &Gameplay::StartTutorial)
+                                .Add("MachineStarted", &Gameplay::MachineStarted)
+                                .Add("AddCottonFinished", &Gameplay::AddCottonFinished);
   return &table;
 }
 

@@ -24,7 +24,10 @@
 
 namespace game {
 
+class CaptureCottonStickImg;
 class CottonStick;
+class DecorationTransform;
+class DecorationsMenuScript;
 
 class Gameplay : public engine::Component {
  public:
@@ -49,10 +52,13 @@ class Gameplay : public engine::Component {
   engine::Ref<engine::ParticleSystem> psAddCottonFinished;
   std::array<engine::PictureRef, 4> ShapeSprites;  // by shape - 1
   std::array<engine::PictureRef, 4> ShapeSpritesMagic;
-  // The decorations menu and the transform tool; absent until decorating is built, when
-  // phase 10 simply shows the button bar over the finished candy.
-  engine::Ref<engine::Component> decorationsMenu;
-  engine::Ref<engine::Component> decorationTransform;
+  // The decorations menu and the transform tool; absent in a workshop built without
+  // decorating, where phase 10 simply shows the button bar over the finished candy.
+  engine::Ref<DecorationsMenuScript> decorationsMenu;
+  engine::Ref<DecorationTransform> decorationTransform;
+  // The capture beside this controller on the main camera's object; without one the workshop
+  // leaves for the eating scene with nothing captured.
+  engine::Ref<CaptureCottonStickImg> capture;
   engine::Ref<engine::SceneObject> ButtonHome;
   engine::Ref<engine::SceneObject> ButtonReplay;
   engine::Ref<engine::SceneObject> ButtonNext;

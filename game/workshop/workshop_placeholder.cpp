@@ -1,8 +1,8 @@
 #include "game/workshop/workshop_placeholder.h"
 
-#include "game/ui/block_clicks.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 
 namespace game {
