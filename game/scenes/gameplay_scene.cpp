@@ -224,7 +224,8 @@ void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
     Picture(e, "Glow", &part, {0, kStickTip}, {150, 150}, art::kSparkle).SetEnabled(false);
     Holder(e, "Top", &part, {0, kStickTip});
     Holder(e, "Bottom", &part, {0, -kStickPicture.y / 2});
-    Picture(e, "Stick", &part, {}, kStickPicture, look::Stick(n));
+    g.stickItems[n - 1] = {
+        .part = &part, .picture = &Picture(e, "Stick", &part, {}, kStickPicture, look::Stick(n))};
   }
   auto arrival = engine::AnimationClip::Make("StickScreenArrival");
   ShelfArrival(*arrival);
@@ -269,11 +270,17 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
     SceneObject& jar = Holder(e, "Jar", &area.gameObject(), {}, kJar);
     b.targetGraphic = nullptr;
     jar.AddComponent<engine::Animator>(ChosenController("tFlavorSelected", false));
-    JarPictures(e, jar, f, "FlavorCream", "Label", "Text", nullptr, nullptr, nullptr);
+    Gameplay::FlavorItem& item = g.flavorItems[n - 1];
+    item.jar = &jar;
+    engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
+    JarPictures(e, jar, f, "FlavorCream", "Label", "Text", &cream, &label, &text);
+    item.cream = cream;
+    item.label = label;
+    item.text = text;
     SceneObject& sugar = Holder(e, "Particle System", &jar, {0, 100});
-    sugar.AddComponent<engine::ParticleSystem>(SugarGlints(f.particles, 2.5f));
+    item.sugar = &sugar.AddComponent<engine::ParticleSystem>(SugarGlints(f.particles, 2.5f));
     SceneObject& glitter = Holder(e, "Glitter", &sugar);
-    glitter.AddComponent<engine::ParticleSystem>(SugarGlints(Color::White(), 1.2f));
+    item.glitter = &glitter.AddComponent<engine::ParticleSystem>(SugarGlints(Color::White(), 1.2f));
   }
   auto arrival = engine::AnimationClip::Make("FlavorScreenArrival");
   ShelfArrival(*arrival);
@@ -516,7 +523,8 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   o.SetLocalRotation(180);  // tip first into the bowl
   parts.stickBack = &Picture(e, "StickBack", &o, {}, kStickPicture, look::Stick(1));
   SceneObject& grab = Holder(e, "Stick", &o, {}, kStickGrab);
-  grab.AddComponent<engine::BoxCollider>().SetSize(kStickGrab);
+  auto& grabArea = grab.AddComponent<engine::BoxCollider>();
+  grabArea.SetSize(kStickGrab);
   SceneObject& tip = Holder(e, "AddCottonTarget", &o, {0, kStickTip});
   parts.stickFront = &Picture(e, "StickFront", &o, {}, kStickPicture, look::Stick(1));
   parts.stickFront->SetEnabled(false);  // shows the same stick; kept for the hand-over
@@ -540,6 +548,10 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
     s.CottonShape = &cotton;
     s.AddCottonTarget = &tip;
     s.AddCottonImage = &strand;
+    s.stickBack = parts.stickBack;
+    s.stickFront = parts.stickFront;
+    s.grabArea = &grabArea;
+    s.decorationsHolder = parts.decorationsHolder;
   });
   stick.animCottonStick = &o.AddComponent<engine::Animator>(StickController());
   o.SetActive(false);

@@ -16,8 +16,7 @@ namespace game {
 using engine::Vec2;
 
 void CottonStick::SetGrabbable(bool on) {
-  if (engine::SceneObject* stick = gameObject().Find("Stick"))
-    if (auto* box = stick->GetComponent<engine::BoxCollider>()) box->SetEnabled(on);
+  if (auto* box = grabArea.Get()) box->SetEnabled(on);
 }
 
 void CottonStick::SetAddCotton(bool on) {
@@ -146,8 +145,7 @@ engine::Routine CottonStick::AddCottonFinished() {
   co_await engine::Seconds(0.5);
 
   engine::SceneObject& self = gameObject();
-  engine::SceneObject* grand = self.parent() ? self.parent()->parent() : nullptr;
-  if (engine::SceneObject* holder = grand ? grand->Find("DecorationsHolder") : nullptr) {
+  if (engine::SceneObject* holder = decorationsHolder.Get()) {
     self.SetParent(holder, true);
     self.SetAsFirstSibling();  // beneath the pieces that will be put on the candy
   }

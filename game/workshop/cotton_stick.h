@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/statics.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 
@@ -40,6 +41,12 @@ class CottonStick : public engine::Component,
   float timeStop = 0;  // seconds since the last drag movement, during drags
   engine::Ref<engine::SceneObject> AddCottonTarget;  // the gathering point at the tip
   engine::Ref<engine::Image> AddCottonImage;         // the strand being wound on
+  // Set by the builder from the stick's tree, which never changes: the two pictures of the
+  // chosen stick (children 0 and 3), the box collider of the child "Stick" by which the finger
+  // grabs it, and the "DecorationsHolder" beside its parent, where the full stick goes.
+  engine::Ref<engine::Image> stickBack, stickFront;
+  engine::Ref<engine::BoxCollider> grabArea;
+  engine::Ref<engine::SceneObject> decorationsHolder;
 
   // The bowl the tip is held in, the line below which it gathers, and the resting place.
   static constexpr float kBowlMinX = -1.7f, kBowlMaxX = 0.9f;

@@ -53,6 +53,11 @@ SceneObject* Gameplay::ScreenRoot(int index) const {
   return index == 3 && root ? root->parent() : root;
 }
 
+const Gameplay::FlavorItem* Gameplay::FlavorItemOf(int flavor) const {
+  if (flavor < 1 || flavor > 12) return nullptr;
+  return &flavorItems[static_cast<size_t>(flavor - 1)];
+}
+
 SceneObject& Gameplay::MakeDummy(SceneObject& parent) {
   SceneObject& dummy = engine::CreateUIObject(parent.engine(), "dummy", &parent);
   auto& img = dummy.AddComponent<engine::Image>();
@@ -207,16 +212,15 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
 void Gameplay::ButtonChooseStickClicked(int stickIndex) {
   if (GamePhase != 2 || GameData::SelectedStick != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
-  engine::Animator* shelf = AnimMiniGames[1].Get();
-  SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(stickIndex)) : nullptr;
-  SceneObject* part = item ? item->child(0) : nullptr;
+  const bool known = stickIndex >= 1 && stickIndex <= 12;
+  const StickItem* item = known ? &stickItems[static_cast<size_t>(stickIndex - 1)] : nullptr;
+  SceneObject* part = item ? item->part.Get() : nullptr;
   if (!part) return;
   if (CottonStick* stick = cottonStick.Get()) {
-    SceneObject& s = stick->gameObject();
-    auto* back = s.child(0) ? s.child(0)->GetComponent<engine::Image>() : nullptr;
-    auto* front = s.child(3) ? s.child(3)->GetComponent<engine::Image>() : nullptr;
-    auto* chosen = part->child(4) ? part->child(4)->GetComponent<engine::Image>() : nullptr;
-    if (back && chosen) back->SetPicture(chosen->picture());
+    engine::Image* back = stick->stickBack.Get();
+    engine::Image* front = stick->stickFront.Get();
+    if (engine::Image* chosen = item->picture.Get(); back && chosen)
+      back->SetPicture(chosen->picture());
     if (front && back) front->SetPicture(back->picture());
     if (back) back->SetColor(Color::White());
     if (front) front->SetColor(Color::White());
@@ -297,9 +301,8 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
 void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
   if (GamePhase != 3 || GameData::SelectedFlavor != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
-  engine::Animator* shelf = AnimMiniGames[2].Get();
-  SceneObject* item = shelf ? shelf->gameObject().child(static_cast<size_t>(flavorIndex)) : nullptr;
-  SceneObject* jar = item ? item->child(0) : nullptr;
+  const FlavorItem* item = FlavorItemOf(flavorIndex);
+  SceneObject* jar = item ? item->jar.Get() : nullptr;
   if (!jar) return;
   if (auto* anim = jar->GetComponent<engine::Animator>()) anim->SetTrigger("tFlavorSelected");
   GameData::SelectedFlavor = flavorIndex;
@@ -336,13 +339,11 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
   timeMove = 1;
   co_await engine::Seconds(2);
 
-  SceneObject* jarSugar = jar->Find("Particle System");
-  auto* jarParticles = jarSugar ? jarSugar->GetComponent<engine::ParticleSystem>() : nullptr;
-  if (jarParticles) {
-    jarParticles->SetEmissionEnabled(false);
-    if (SceneObject* inner = jarSugar->child(0))
-      if (auto* ps = inner->GetComponent<engine::ParticleSystem>()) ps->SetEmissionEnabled(false);
-  }
+  if (const FlavorItem* item = FlavorItemOf(GameData::SelectedFlavor))
+    if (engine::ParticleSystem* sugar = item->sugar.Get()) {
+      sugar->SetEmissionEnabled(false);
+      if (auto* glitter = item->glitter.Get()) glitter->SetEmissionEnabled(false);
+    }
   co_await engine::Seconds(1);
 
   while (timeMove > 0) {
@@ -353,19 +354,18 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
 
   // Dress the machine for the flavor.
   vignette->gameObject().SetActive(false);
-  auto imageOf = [&](const char* name) -> engine::Image* {
-    SceneObject* o = jar->Find(name);
-    return o ? o->GetComponent<engine::Image>() : nullptr;
-  };
-  if (auto* cream = FlavorCream.Get(), *from = imageOf("FlavorCream"); cream && from)
+  const FlavorItem* chosen = FlavorItemOf(GameData::SelectedFlavor);
+  if (auto* cream = FlavorCream.Get(), *from = chosen ? chosen->cream.Get() : nullptr;
+      cream && from)
     cream->SetPicture(from->picture());
-  if (auto* label = JarLabel.Get(), *from = imageOf("Label"); label && from)
+  if (auto* label = JarLabel.Get(), *from = chosen ? chosen->label.Get() : nullptr; label && from)
     label->SetPicture(from->picture());
-  if (auto* text = JarText.Get(), *from = imageOf("Text"); text && from) {
+  if (auto* text = JarText.Get(), *from = chosen ? chosen->text.Get() : nullptr; text && from) {
     text->SetPicture(from->picture());
     text->SetSize(from->size());
   }
   engine::ParticleSystem* sugar = PSFlavor.Get();
+  engine::ParticleSystem* jarParticles = chosen ? chosen->sugar.Get() : nullptr;
   if (sugar && jarParticles) sugar->SetStartColor(jarParticles->startColor());
   engine::Image* body = nullptr;
   if (CottonStick* stick = cottonStick.Get()) body = stick->CottonShape.Get();

@@ -69,6 +69,21 @@ class Gameplay : public engine::Component {
   engine::Ref<engine::SceneObject> tmp_selectedFlavor;  // code
   engine::Ref<engine::SceneObject> tmp_parentOld;       // code
 
+  // The items of the stick and flavor screens, by number - 1; the scene keeps each item as
+  // child 1..12 of its screen's shelf, and the builder names what the handlers use of it.
+  struct StickItem {
+    engine::Ref<engine::SceneObject> part;  // the item's first child, which flies
+    engine::Ref<engine::Image> picture;     // the part's child 4, the stick itself
+  };
+  struct FlavorItem {
+    engine::Ref<engine::SceneObject> jar;           // the item's first child, which flies
+    engine::Ref<engine::Image> cream, label, text;  // "FlavorCream", "Label", "Text"
+    engine::Ref<engine::ParticleSystem> sugar;      // "Particle System"
+    engine::Ref<engine::ParticleSystem> glitter;    // the first child of "Particle System"
+  };
+  std::array<StickItem, 12> stickItems;
+  std::array<FlavorItem, 12> flavorItems;
+
   // ---- Handlers -----------------------------------------------------------------------
   void ButtonChooseShapeClicked(int shapeIndex);
   void ButtonChooseStickClicked(int stickIndex);
@@ -95,6 +110,8 @@ class Gameplay : public engine::Component {
 
  private:
   void SetPhase(int32_t phase);
+  // The flavor item of number `flavor` (1..12), or nullptr for any other number.
+  const FlavorItem* FlavorItemOf(int flavor) const;
   void SetOutlines(bool shape, bool toys);
   engine::Routine StartScene();
   engine::Routine AnimateSelectShape(engine::Ref<engine::SceneObject> selectedShape);
