@@ -39,10 +39,10 @@ void PutBack(SceneObject& item, SceneObject* parent) {
 }
 }  // namespace
 
-void Gameplay::SetPhase(int32_t phase) {
-  if (GamePhase == phase) return;
-  GamePhase = phase;
-  engine::Trace::Emit("phase", {{"value", phase}});
+void Gameplay::SetPhase(Phase phase) {
+  if (this->phase() == phase) return;
+  GamePhase = static_cast<int32_t>(phase);
+  engine::Trace::Emit("phase", {{"value", GamePhase}});
 }
 
 SceneObject* Gameplay::ScreenRoot(int index) const {
@@ -121,12 +121,12 @@ void Gameplay::SetUIBittons(const std::string& s) {
 
 void Gameplay::ButtonNextClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-  if (GamePhase == 11) {
-    SetPhase(12);
+  if (phase() == Phase::Dressing) {
+    SetPhase(Phase::Leaving);
     if (auto* b = BlockClicks::Instance()) b->BlockFor(3);
     StartRoutine("CaptureAndLoadNext", CaptureAndLoadNext());
-  } else if (GamePhase == 10) {
-    SetPhase(11);
+  } else if (phase() == Phase::Decorating) {
+    SetPhase(Phase::Dressing);
     SetUIBittons("HNRB");
     SetOutlines(false, true);
     if (auto* menu = decorationsMenu.Get()) menu->ChangeBottomMenu(2);
@@ -136,8 +136,8 @@ void Gameplay::ButtonNextClicked() {
 
 void Gameplay::ButtonBackClicked() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-  if (GamePhase != 11) return;
-  SetPhase(10);
+  if (phase() != Phase::Dressing) return;
+  SetPhase(Phase::Decorating);
   SetUIBittons("HNR");
   if (auto* menu = decorationsMenu.Get()) menu->ChangeBottomMenu(1);
   SetOutlines(true, false);
@@ -163,7 +163,7 @@ void Gameplay::btnHomeClicked() {
 // ---- Selections -----------------------------------------------------------------------------
 
 void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
-  if (GamePhase != 1 || GameData::SelectedShape != 0) return;
+  if (phase() != Phase::ShapeChoice || GameData::SelectedShape != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   GameData::SelectedShape = shapeIndex;
   TraceChoice("shape", shapeIndex);
@@ -177,8 +177,26 @@ void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
   }
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
   if (auto* b = BlockClicks::Instance()) b->BlockFor(3);
-  SetPhase(2);
+  SetPhase(Phase::StickChoice);
   if (icon) StartRoutine("AnimateSelectShape", AnimateSelectShape(icon));
+}
+
+Routine Gameplay::Fly(engine::Ref<SceneObject> item, Flight flight) {
+  float timeMove = 0;
+  const float MovePeriod = 2;
+  while (timeMove < 1) {
+    co_await engine::EndOfFrame();
+    SceneObject* o = item.Get();
+    engine::Group* vignette = Vignete.Get();
+    if (!o || !vignette) co_return;
+    timeMove += engine().deltaTime() / MovePeriod;
+    o->SetPosition(Vec2::Lerp(o->position(), flight.to, timeMove));
+    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(o->position());
+    if (flight.growTo) o->SetLocalScale(Vec2::Lerp(o->localScale(), *flight.growTo, timeMove));
+    if (flight.sound && timeMove > flight.sound->first && timeMove < flight.sound->second)
+      Play(&SoundManager::SelectFlavor);
+    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
+  }
 }
 
 Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
@@ -187,8 +205,6 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
   engine::Group* holder = SelectedItemHolder.Get();
   engine::Group* vignette = Vignete.Get();
   if (!icon || !holder || !vignette) co_return;
-  float timeMove = 0;
-  const float MovePeriod = 2;
   engine::Ref<SceneObject> parentOld = icon->parent();
   holder->SetAlpha(1);
   icon->SetParent(&holder->gameObject(), true);
@@ -197,20 +213,12 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
   vignette->gameObject().SetActive(true);
   vignette->SetAlpha(0);
 
-  while (timeMove < 1) {
-    co_await engine::EndOfFrame();
-    timeMove += engine().deltaTime() / MovePeriod;
-    icon->SetPosition(Vec2::Lerp(icon->position(), {0, 0}, timeMove));
-    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(icon->position());
-    icon->SetLocalScale(Vec2::Lerp(icon->localScale(), {3, 3}, timeMove));
-    if (timeMove > 0.1f && timeMove < 0.15f) Play(&SoundManager::SelectFlavor);
-    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
-  }
+  co_await Fly(icon, {.to = {0, 0}, .growTo = Vec2{3, 3}, .sound = {{0.1f, 0.15f}}});
   co_await HoldFadeAndRevealNext(icon, parentOld, 1, /*releaseOnReveal=*/true);
 }
 
 void Gameplay::ButtonChooseStickClicked(int stickIndex) {
-  if (GamePhase != 2 || GameData::SelectedStick != 0) return;
+  if (phase() != Phase::StickChoice || GameData::SelectedStick != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   const bool known = stickIndex >= 1 && stickIndex <= 12;
   const StickItem* item = known ? &stickItems[static_cast<size_t>(stickIndex - 1)] : nullptr;
@@ -228,7 +236,7 @@ void Gameplay::ButtonChooseStickClicked(int stickIndex) {
   if (auto* machine = part->GetComponent<engine::Animator>()) machine->SetTrigger("tStickSelected");
   GameData::SelectedStick = stickIndex;
   TraceChoice("stick", stickIndex);
-  SetPhase(3);
+  SetPhase(Phase::FlavorChoice);
   StartRoutine("AnimateSelectStick", AnimateSelectStick(part));
 }
 
@@ -237,8 +245,6 @@ Routine Gameplay::AnimateSelectStick(engine::Ref<SceneObject> selectedStick) {
   engine::Group* holder = SelectedItemHolder.Get();
   engine::Group* vignette = Vignete.Get();
   if (!part || !holder || !vignette) co_return;
-  float timeMove = 0;
-  const float MovePeriod = 2;
   Play(&SoundManager::SelectStick);
   engine::Ref<SceneObject> parentOld = part->parent();
   holder->SetAlpha(1);
@@ -252,13 +258,7 @@ Routine Gameplay::AnimateSelectStick(engine::Ref<SceneObject> selectedStick) {
   vignette->gameObject().SetActive(true);
   vignette->SetAlpha(0);
 
-  while (timeMove < 1) {
-    co_await engine::EndOfFrame();
-    timeMove += engine().deltaTime() / MovePeriod;
-    part->SetPosition(Vec2::Lerp(part->position(), endPos, timeMove));
-    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(part->position());
-    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
-  }
+  co_await Fly(part, {.to = endPos});
   co_await HoldFadeAndRevealNext(part, parentOld, 2, /*releaseOnReveal=*/false);
 }
 
@@ -299,7 +299,7 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
 }
 
 void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
-  if (GamePhase != 3 || GameData::SelectedFlavor != 0) return;
+  if (phase() != Phase::FlavorChoice || GameData::SelectedFlavor != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   const FlavorItem* item = FlavorItemOf(flavorIndex);
   SceneObject* jar = item ? item->jar.Get() : nullptr;
@@ -307,7 +307,7 @@ void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
   if (auto* anim = jar->GetComponent<engine::Animator>()) anim->SetTrigger("tFlavorSelected");
   GameData::SelectedFlavor = flavorIndex;
   TraceChoice("flavor", flavorIndex);
-  SetPhase(4);
+  SetPhase(Phase::FlavorChosen);
   StartRoutine("AnimateSelectFlavor", AnimateSelectFlavor(jar));
 }
 
@@ -317,8 +317,6 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
   engine::Group* vignette = Vignete.Get();
   if (!jar || !holder || !vignette) co_return;
   tmp_selectedFlavor = jar;
-  float timeMove = 0;
-  const float MovePeriod = 2;
   Play(&SoundManager::SelectStick);
   tmp_parentOld = jar->parent();
   holder->SetAlpha(1);
@@ -328,15 +326,8 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
 
   vignette->gameObject().SetActive(true);
   vignette->SetAlpha(0);
-  while (timeMove < 1) {
-    co_await engine::EndOfFrame();
-    timeMove += engine().deltaTime() / MovePeriod;
-    jar->SetPosition(Vec2::Lerp(jar->position(), {0, 0}, timeMove));
-    if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(jar->position());
-    if (timeMove > 0.6f && timeMove < 0.65f) Play(&SoundManager::SelectFlavor);
-    if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);
-  }
-  timeMove = 1;
+  co_await Fly(jar, {.to = {0, 0}, .sound = {{0.6f, 0.65f}}});
+  float timeMove = 1;
   co_await engine::Seconds(2);
 
   if (const FlavorItem* item = FlavorItemOf(GameData::SelectedFlavor))
@@ -352,9 +343,17 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
     vignette->SetAlpha(timeMove);
   }
 
-  // Dress the machine for the flavor.
   vignette->gameObject().SetActive(false);
-  const FlavorItem* chosen = FlavorItemOf(GameData::SelectedFlavor);
+  DressMachine(GameData::SelectedFlavor);
+  co_await engine::Seconds(1);
+
+  SetPhase(Phase::HandingToMachine);
+  StartRoutine("ShowMakeCottonGame", ShowMakeCottonGame());
+  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
+}
+
+void Gameplay::DressMachine(int flavor) {
+  const FlavorItem* chosen = FlavorItemOf(flavor);
   if (auto* cream = FlavorCream.Get(), *from = chosen ? chosen->cream.Get() : nullptr;
       cream && from)
     cream->SetPicture(from->picture());
@@ -371,7 +370,7 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
   if (CottonStick* stick = cottonStick.Get()) body = stick->CottonShape.Get();
   const int shape = GameData::SelectedShape - 1;
   const bool shapeOk = shape >= 0 && shape < 4;
-  if (GameData::SelectedFlavor == 4) {
+  if (flavor == 4) {
     if (sugar) sugar->gameObject().SetParent(psHolder.Get(), true);
     if (auto* magic = PSFlavorMagic.Get(); magic && FlavorCream)
       magic->gameObject().SetParent(FlavorCream->gameObject().parent(), true);
@@ -401,17 +400,12 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
       body->SetColor(c);
     }
   }
-  co_await engine::Seconds(1);
-
-  SetPhase(5);
-  StartRoutine("ShowMakeCottonGame", ShowMakeCottonGame());
-  if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
 }
 
 // ---- Machine --------------------------------------------------------------------------------
 
 Routine Gameplay::ShowMakeCottonGame() {
-  SetPhase(6);
+  SetPhase(Phase::Machine);
   SetUIBittons("H");
   for (int i : {0, 1})
     if (SceneObject* root = ScreenRoot(i)) engine().Destroy(*root);
@@ -517,7 +511,7 @@ Routine Gameplay::ShowBottomMenuDly() {
   if (auto* tool = decorationTransform.Get()) tool->bMoveDecoratins = true;
   SetUIBittons("HNR");
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(false);
-  SetPhase(10);
+  SetPhase(Phase::Decorating);
   SetOutlines(true, false);
 }
 

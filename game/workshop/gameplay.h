@@ -3,15 +3,14 @@
 // the cotton, decorating in two steps, and the capture on the way to the eating scene. It owns
 // the phase number, the button bar, the four screens and the vignette behind flying items.
 //
-// Phases: 1 shape, 2 stick, 3 flavor, 4 flavor chosen, 5 handing to the machine, 6 machine,
-// 10 decorating the candy, 11 dressing, 12 leaving.
-//
 // Sections: fields · handlers · messages · routines.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -31,8 +30,21 @@ class DecorationsMenuScript;
 
 class Gameplay : public engine::Component {
  public:
+  // The phases, by the numbers the trace and the robot read in GamePhase; 7 to 9 are unused.
+  enum class Phase : int32_t {
+    ShapeChoice = 1,
+    StickChoice = 2,
+    FlavorChoice = 3,
+    FlavorChosen = 4,
+    HandingToMachine = 5,
+    Machine = 6,
+    Decorating = 10,
+    Dressing = 11,
+    Leaving = 12,
+  };
+
   // ---- Fields (set by the scene builder, except where noted) --------------------------
-  int32_t GamePhase = 1;  // code
+  int32_t GamePhase = static_cast<int32_t>(Phase::ShapeChoice);  // code
   engine::Ref<engine::Group> SelectedItemHolder;
   // The screens: 0 shapes, 1 sticks, 2 flavors, 3 the machine (see ScreenRoot).
   std::array<engine::Ref<engine::Animator>, 4> AnimMiniGames;
@@ -109,7 +121,8 @@ class Gameplay : public engine::Component {
   void Start() override;
 
  private:
-  void SetPhase(int32_t phase);
+  Phase phase() const { return static_cast<Phase>(GamePhase); }
+  void SetPhase(Phase phase);
   // The flavor item of number `flavor` (1..12), or nullptr for any other number.
   const FlavorItem* FlavorItemOf(int flavor) const;
   void SetOutlines(bool shape, bool toys);
@@ -117,6 +130,18 @@ class Gameplay : public engine::Component {
   engine::Routine AnimateSelectShape(engine::Ref<engine::SceneObject> selectedShape);
   engine::Routine AnimateSelectStick(engine::Ref<engine::SceneObject> selectedStick);
   engine::Routine AnimateSelectFlavor(engine::Ref<engine::SceneObject> selectedFlavor);
+  // An item's flight to `to` (world), progress 0 to 1 over two seconds, the sparkles on it and
+  // the vignette darkening over the first quarter; it grows toward `growTo` when given, and
+  // SelectFlavor sounds while the progress is strictly inside `sound` when given.
+  struct Flight {
+    engine::Vec2 to;
+    std::optional<engine::Vec2> growTo;
+    std::optional<std::pair<float, float>> sound;
+  };
+  engine::Routine Fly(engine::Ref<engine::SceneObject> item, Flight flight);
+  // Dresses the machine for `flavor` (1..12, 4 the magic one): the cream, the jar's label and
+  // lettering, the sugar's colour, the cotton pictures and the stick's cotton body.
+  void DressMachine(int flavor);
   engine::Routine ShowMakeCottonGame();
   // The end of the shape and stick flights: a 0.5 s hold, holder and vignette fade from half to
   // nothing, screen `nextScreen` comes in, and a second later the item goes back home and the
