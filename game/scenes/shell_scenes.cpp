@@ -17,7 +17,6 @@
 #include "game/ui/escape_button_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/widgets.h"
-#include "game/workshop/workshop_placeholder.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -236,27 +235,6 @@ void BuildHome(Engine& e) {
 void BuildTransition(Engine& e) {
   ui::MakeMainCamera(e, kPink);
   BuildCurtain(e);
-}
-
-void BuildPlaceholder(Engine& e, const std::string& title) {
-  engine::Camera& cam = ui::MakeMainCamera(e, kLilac);
-  auto& controller = cam.gameObject().AddComponent<WorkshopPlaceholder>();
-  engine::Ref<WorkshopPlaceholder> ref(controller);
-  SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
-  Background(e, canvas, art::kSplashBackground);
-  SceneObject& logoHolder =
-      engine::CreateUIObject(e, "LogoHolder", &canvas, layout::Pin({0.5f, 0.5f}, {0, 0}, {0, 80}));
-  ui::MakeImage(e, "Logo", &logoHolder, layout::Pin({0.5f, 0.5f}, {640, 720}), art::kLogo);
-  ui::AddBob(logoHolder, 20, 2.2f);
-  ui::MakeText(e, "Title", &canvas, layout::Pin({0.5f, 0.5f}, {1000, 160}, {0, -380}), title, 110,
-               kWhite, kPlum);
-  engine::Button& homeButton =
-      ui::MakeButton(e, "ButtonHome", &canvas, layout::Pin({0, 1}, {170, 170}, {40, -40}),
-                     {.picture = art::kButtonBase, .onClick = [ref] {
-                        if (auto* c = ref.Get()) c->ButtonHomeClicked();
-                      }});
-  ui::MakeImage(e, "Icon", &homeButton.gameObject(), layout::Stretch(), art::kHomeIcon);
-  ui::MakeBlockAll(e, canvas);
 }
 
 }  // namespace game::scenes

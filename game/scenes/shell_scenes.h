@@ -1,8 +1,6 @@
 // The scenes of the application shell and the long-lived services they create.
 #pragma once
 
-#include <string>
-
 namespace engine {
 class Engine;
 class SceneObject;
@@ -14,8 +12,6 @@ void BuildIntro(engine::Engine& e);
 void BuildSplash(engine::Engine& e);
 void BuildHome(engine::Engine& e);
 void BuildTransition(engine::Engine& e);
-// A stand-in scene with the way home, for scenes not built yet.
-void BuildPlaceholder(engine::Engine& e, const std::string& title);
 
 // The services that live for the whole run: curtain, click blocker, sound manager and
 // back-key manager. Made once, in the first scene.
