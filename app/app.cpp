@@ -146,9 +146,6 @@ bool App::Init(std::string& error) {
     error = why;
     return false;
   }
-  // A launch in a window reads back the rasters of the last one; headless runs (tests, CI,
-  // screenshots) rasterize afresh and leave the player's cache alone.
-  if (!options_.headless) engine::SetRasterCache(engine::UserRasterCacheFolder());
   if (!options_.replayPath.empty() && !SetUpReplay(error)) return false;
   if (!options_.tracePath.empty() &&
       (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
@@ -162,6 +159,9 @@ bool App::Init(std::string& error) {
     def.fixedFrameTime = 1.0 / 60.0;  // a recording replays only with the frame time it had
   engine_ = std::make_unique<engine::Engine>(def);
   engine::Engine& e = *engine_;
+  // A launch in a window reads back the rasters of the last one; headless runs (tests, CI,
+  // screenshots) rasterize afresh and leave the player's cache alone.
+  if (!options_.headless) engine::SetRasterCache(engine::UserRasterCacheFolder());
 
   engine::WindowDef wd;
   wd.headless = options_.headless;

@@ -7,16 +7,27 @@
 
 namespace engine {
 namespace {
+// The engine that runs (the last one made, or the one in Frame) and every engine alive, so
+// that when the running one goes the newest of the others runs again. They point at their
+// owners and leave with them; nothing else here outlives an engine.
 Engine* gCurrent = nullptr;
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
 // After a long stall the physics catches up at most this many steps in one frame.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine(EngineDef def) : def_(def), scheduler_(std::make_unique<RoutineScheduler>(*this)) {
+  LiveEngines().push_back(this);
   gCurrent = this;
 }
 
 Engine::~Engine() {
+  // Runs as the current engine while its objects and state go; then the one that ran before.
+  Engine* const was = gCurrent;
+  gCurrent = this;
   // Objects go first, while the systems and the scheduler they call into still exist.
   for (auto& r : roots_) MarkDestroyed(*r);
   std::vector<SceneObject*> all;
@@ -25,7 +36,10 @@ Engine::~Engine() {
   FlushDestroys();
   scheduler_.reset();
   while (!systems_.empty()) systems_.pop_back();
-  if (gCurrent == this) gCurrent = nullptr;
+  localIndex_.clear();
+  while (!localOrder_.empty()) localOrder_.pop_back();
+  std::erase(LiveEngines(), this);
+  gCurrent = was != this ? was : LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine& Engine::Current() {

@@ -142,6 +142,24 @@ class Engine {
 
   RoutineScheduler& scheduler() { return *scheduler_; }
 
+  // ---- State that lasts across scene loads ----------------------------------------------
+  // This engine's one T (value-initialized on first use), for state that outlives scenes but
+  // not the engine: caches, tables the game sets up once, what one scene hands the next. It
+  // goes when the engine does, after the objects and systems, newest first, so a new Engine
+  // starts with none of it. Main thread only.
+  //
+  //   struct Switches { int32_t soundOn = 1; };
+  //   engine.Local<Switches>().soundOn = 0;
+  template <class T>
+  T& Local() {
+    std::shared_ptr<void>& slot = localIndex_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_shared<T>();
+      localOrder_.push_back(slot);
+    }
+    return *static_cast<T*>(slot.get());
+  }
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -181,13 +199,15 @@ class Engine {
   std::string pendingScene_;
   int pendingSceneDelay_ = 0;
   bool building_ = false;
-  std::vector<Ref<SceneObject>> builtRoots_;
   struct Subscriber {
     int id;
     std::function<void(const std::string&)> fn;
   };
   std::vector<Subscriber> sceneLoaded_;
   int nextSubscriberId_ = 1;
+
+  std::unordered_map<std::type_index, std::shared_ptr<void>> localIndex_;
+  std::vector<std::shared_ptr<void>> localOrder_;  // in the order made
 };
 
 }  // namespace engine

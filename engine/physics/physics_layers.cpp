@@ -3,29 +3,25 @@
 #include <array>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-std::array<std::string, PhysicsLayers::kMaxLayers>& Names() {
-  static std::array<std::string, PhysicsLayers::kMaxLayers> names = [] {
-    std::array<std::string, PhysicsLayers::kMaxLayers> n;
-    n[PhysicsLayers::kDefault] = "Default";
-    return n;
-  }();
-  return names;
-}
-
-struct Matrix {
+// The running engine's layers: a new Engine knows only "Default" and lets every pair collide.
+struct LayerTable {
+  std::array<std::string, PhysicsLayers::kMaxLayers> names;
   std::array<uint16_t, PhysicsLayers::kMaxLayers> masks;
   uint32_t version = 0;
-  Matrix() { masks.fill(0xffff); }
+  LayerTable() {
+    names[PhysicsLayers::kDefault] = "Default";
+    masks.fill(0xffff);
+  }
 };
 
-Matrix& CollisionMatrix() {
-  static Matrix m;
-  return m;
+LayerTable& Table() {
+  return Engine::Current().Local<LayerTable>();
 }
 
 void CheckLayer(int layer) {
@@ -37,7 +33,7 @@ void CheckLayer(int layer) {
 
 int PhysicsLayers::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
-  const auto& names = Names();
+  const auto& names = Table().names;
   for (int i = 0; i < kMaxLayers; ++i)
     if (names[i] == name) return i;
   return -1;
@@ -46,13 +42,13 @@ int PhysicsLayers::NameToLayer(std::string_view name) {
 const std::string& PhysicsLayers::LayerToName(int layer) {
   static const std::string none;
   if (layer < 0 || layer >= kMaxLayers) return none;
-  return Names()[layer];
+  return Table().names[layer];
 }
 
 int PhysicsLayers::Define(std::string_view name) {
   if (name.empty()) Fatal("physics", "a physics layer needs a name");
   if (int existing = NameToLayer(name); existing >= 0) return existing;
-  auto& names = Names();
+  auto& names = Table().names;
   for (int i = 0; i < kMaxLayers; ++i)
     if (names[i].empty()) {
       names[i] = std::string(name);
@@ -65,7 +61,7 @@ int PhysicsLayers::Define(std::string_view name) {
 void PhysicsLayers::SetCollision(int a, int b, bool collide) {
   CheckLayer(a);
   CheckLayer(b);
-  Matrix& m = CollisionMatrix();
+  LayerTable& m = Table();
   const auto bitA = static_cast<uint16_t>(1u << a), bitB = static_cast<uint16_t>(1u << b);
   if (collide) {
     m.masks[a] |= bitB;
@@ -80,16 +76,16 @@ void PhysicsLayers::SetCollision(int a, int b, bool collide) {
 bool PhysicsLayers::Collide(int a, int b) {
   CheckLayer(a);
   CheckLayer(b);
-  return (CollisionMatrix().masks[a] & (1u << b)) != 0;
+  return (Table().masks[a] & (1u << b)) != 0;
 }
 
 uint16_t PhysicsLayers::CollisionMask(int layer) {
   CheckLayer(layer);
-  return CollisionMatrix().masks[layer];
+  return Table().masks[layer];
 }
 
 uint32_t PhysicsLayers::matrixVersion() {
-  return CollisionMatrix().version;
+  return Table().version;
 }
 
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {

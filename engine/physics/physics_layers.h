@@ -1,7 +1,8 @@
-// Physics layers: a small process-wide table of names and bits. Every collider sits on one
-// layer; queries take a mask of layers. Box2D filters with 16-bit categories, so there are at
-// most 16 layers. The engine knows only "Default"; the game names its own layers and says
-// which pairs do not collide (neither touch nor raise trigger events), before it builds scenes:
+// Physics layers: a small table of names and bits, one per engine (the running one's). Every
+// collider sits on one layer; queries take a mask of layers. Box2D filters with 16-bit categories,
+// so there are at most 16 layers. The engine knows only "Default"; the game names its own layers
+// and says which pairs do not collide (neither touch nor raise trigger events), before it builds
+// scenes (a new Engine starts from "Default" alone, every pair colliding):
 //
 //   const int piece = engine::PhysicsLayers::Define("Decoration");
 //   const int handle = engine::PhysicsLayers::Define("DecorationTransform");

@@ -95,29 +95,25 @@ bool RenderTarget::ReadPixels(int x, int y, int w, int h, Texture& dst, int dstX
 }
 
 namespace {
-// Every enabled camera of every engine, in the order they were enabled. Weak, so an engine
-// torn down without disabling its cameras leaves nothing dangling.
-std::vector<Ref<Camera>>& EnabledCameras() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
+// An engine's enabled cameras, in the order they were enabled.
+struct EnabledCameras {
+  std::vector<Ref<Camera>> cameras;
+};
 }  // namespace
 
 void Camera::OnEnable() {
-  EnabledCameras().push_back(this);
+  engine().Local<EnabledCameras>().cameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-  auto& all = EnabledCameras();
+  auto& all = engine().Local<EnabledCameras>().cameras;
   std::erase_if(all, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
 }
 
 Camera* Camera::Main() {
   if (!Engine::HasCurrent()) return nullptr;
-  Engine& e = Engine::Current();
-  for (const Ref<Camera>& ref : EnabledCameras())
-    if (Camera* c = ref.Get(); c && c->isMain && &c->engine() == &e && c->isActiveAndEnabled())
-      return c;
+  for (const Ref<Camera>& ref : Engine::Current().Local<EnabledCameras>().cameras)
+    if (Camera* c = ref.Get(); c && c->isMain && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 

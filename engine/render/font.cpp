@@ -6,16 +6,31 @@
 #include <map>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "engine/render/backend.h"
 
 namespace engine {
 namespace {
-// Fonts stay open for the process: a handful of sizes, reused by every text.
+// An engine's open fonts: a handful of sizes, reused by every text, closed with the engine.
+// SDL_ttf itself stays up for the process once started.
+struct Fonts {
+  std::map<int, TTF_Font*> open;
+  bool warned = false;
+  Fonts() = default;
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  ~Fonts() {
+    if (TTF_WasInit())
+      for (auto& [px, font] : open) TTF_CloseFont(font);
+  }
+};
+
 TTF_Font* FontAt(int px) {
-  static std::map<int, TTF_Font*> fonts;
-  static bool warned = false;
+  Fonts& cache = Engine::Current().Local<Fonts>();
+  auto& fonts = cache.open;
+  bool& warned = cache.warned;
   auto it = fonts.find(px);
   if (it != fonts.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {

@@ -56,8 +56,8 @@ bool GlCopy::Open(SDL_Renderer* renderer, std::string& why) {
     why = "the renderer does not draw through OpenGL";
     return false;
   }
-  // The entry points are the same for every context of one library.
-  static Gl g;
+  auto loading = std::make_shared<Gl>();
+  Gl& g = *loading;
   const bool loaded =
       Load(g.GetIntegerv, "glGetIntegerv") && Load(g.IsEnabled, "glIsEnabled") &&
       Load(g.Enable, "glEnable") && Load(g.Disable, "glDisable") && Load(g.Scissor, "glScissor") &&
@@ -75,7 +75,7 @@ bool GlCopy::Open(SDL_Renderer* renderer, std::string& why) {
     why = "OpenGL 2 entry points are missing";
     return false;
   }
-  gl_ = &g;
+  gl_ = std::move(loading);
   ok_ = true;
   return true;
 }

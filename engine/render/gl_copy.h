@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class GlCopy {
   bool ok_ = false;
   unsigned program_ = 0;
   struct Gl;  // the entry points, loaded at Open
-  const Gl* gl_ = nullptr;
+  std::shared_ptr<const Gl> gl_;
 };
 
 // Picture rows (bottom first, RGBA) of the block at (x, y) as rows top first in BGRA.

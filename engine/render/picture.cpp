@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "engine/render/backend.h"
@@ -24,15 +25,9 @@
 namespace engine {
 namespace {
 
-struct Cache {
-  std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
-  std::vector<std::string> errors;
-};
-std::atomic<int> gSvgRasters{0};
-Cache& TheCache() {
-  static Cache c;
-  return c;
-}
+// How many SVG rasterizations one engine's pictures have run; shared with the textures that
+// can make their pixels again, which may outlive the workers.
+using RasterCount = std::shared_ptr<std::atomic<int>>;
 
 bool ReadFile(std::string_view path, std::string& out) {
   if (!path.empty() && path.front() == '/') {
@@ -97,12 +92,12 @@ bool SvgSize(const std::string& text, Vec2& size) {
   return true;
 }
 
-TextureRef RasterizeSvg(const std::string& text, int w, int h) {
+TextureRef RasterizeSvg(const std::string& text, int w, int h, std::atomic<int>& count) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   if (!s) return nullptr;
-  ++gSvgRasters;
+  ++count;
   TextureRef t = render_detail::TextureFromSurface(s);
   SDL_FreeSurface(s);
   return t;
@@ -126,6 +121,7 @@ struct Picture::Raster {
   int w = 0, h = 0;
   std::shared_ptr<const std::string> text;
   uint64_t hash = 0;
+  render_detail::RasterCacheFolder cache;  // as it was when the raster was asked for
   // Guarded by the workers' lock until done; after that only the main thread touches them.
   bool taken = false;  // someone is making it
   bool done = false;
@@ -140,11 +136,12 @@ using Raster = Picture::Raster;
 // A fresh raster on its way to the disk cache: a copy of its pixels, as the texture's own may
 // go once uploaded.
 struct CacheWrite {
+  render_detail::RasterCacheFolder cache;
   uint64_t hash = 0;
   int w = 0, h = 0, rasterW = 0, rasterH = 0;
   std::vector<uint8_t> pixels;
   void operator()() const {
-    render_detail::WriteCachedRaster(hash, w, h, rasterW, rasterH, pixels);
+    render_detail::WriteCachedRaster(cache, hash, w, h, rasterW, rasterH, pixels);
   }
 };
 
@@ -152,12 +149,12 @@ struct CacheWrite {
 // comes with its write to the cache, done once the raster is handed over (nothing waits on it).
 // A raster made ahead (`ahead`: nothing shows it yet) waits in the cache rather than in memory
 // when the cache is on; its first draw reads it.
-std::optional<CacheWrite> Make(Raster& r, bool ahead) {
+std::optional<CacheWrite> Make(Raster& r, bool ahead, const RasterCount& count) {
   std::optional<CacheWrite> write;
   // The cache or the SVG gives the same pixels again.
-  auto remake = [text = r.text, hash = r.hash, w = r.w, h = r.h] {
-    TextureRef again = render_detail::ReadCachedRaster(hash, w, h);
-    if (!again) again = RasterizeSvg(*text, w, h);
+  auto remake = [text = r.text, hash = r.hash, w = r.w, h = r.h, cache = r.cache, count] {
+    TextureRef again = render_detail::ReadCachedRaster(cache, hash, w, h);
+    if (!again) again = RasterizeSvg(*text, w, h, *count);
     std::vector<uint8_t> pixels;
     if (again) {
       auto raw = again->raw();
@@ -166,19 +163,20 @@ std::optional<CacheWrite> Make(Raster& r, bool ahead) {
     return pixels;
   };
   int cachedW = 0, cachedH = 0;
-  if (ahead && render_detail::CachedRasterSize(r.hash, r.w, r.h, cachedW, cachedH)) {
+  if (ahead && render_detail::CachedRasterSize(r.cache, r.hash, r.w, r.h, cachedW, cachedH)) {
     r.texture = std::make_shared<Texture>(cachedW, cachedH, TextureFormat::RGBA32, remake);
     return write;
   }
-  TextureRef t = render_detail::ReadCachedRaster(r.hash, r.w, r.h);
+  TextureRef t = render_detail::ReadCachedRaster(r.cache, r.hash, r.w, r.h);
   const bool fromDisk = t != nullptr;
   if (!t) {
-    t = RasterizeSvg(*r.text, r.w, r.h);
+    t = RasterizeSvg(*r.text, r.w, r.h, *count);
     if (!t) {
       r.error = IMG_GetError();
-    } else if (RasterCacheOn()) {
+    } else if (!r.cache.path.empty()) {
       auto raw = t->raw();
-      write = CacheWrite{r.hash, r.w, r.h, t->width(), t->height(), {raw.begin(), raw.end()}};
+      write =
+          CacheWrite{r.cache, r.hash, r.w, r.h, t->width(), t->height(), {raw.begin(), raw.end()}};
     }
   }
   if (t) {
@@ -191,10 +189,13 @@ std::optional<CacheWrite> Make(Raster& r, bool ahead) {
   return write;
 }
 
-// The picture workers: one raster per thread at a time, in the order asked. The thread that
-// needs a raster no worker has started makes it itself rather than wait for a free worker.
-// Writes to the disk cache come after the raster is handed over, on a worker.
-class Workers {
+}  // namespace
+
+// The picture workers of one engine: one raster per thread at a time, in the order asked. The
+// thread that needs a raster no worker has started makes it itself rather than wait for a free
+// worker. Writes to the disk cache come after the raster is handed over, on a worker. Its
+// pictures share it with their engine, so one that outlives the engine can still be drawn.
+class Picture::Workers {
  public:
   ~Workers() {
     {
@@ -218,7 +219,7 @@ class Workers {
     if (!r->taken) {
       r->taken = true;
       lock.unlock();
-      std::optional<CacheWrite> write = Make(*r, false);
+      std::optional<CacheWrite> write = Make(*r, false, count_);
       lock.lock();
       r->done = true;
       if (write) {
@@ -251,6 +252,8 @@ class Workers {
       return busy_ == 0 && now_.empty() && writes_.empty() && (!laterOpen_ || later_.empty());
     });
   }
+
+  std::atomic<int>& rasterCount() { return *count_; }
 
  private:
   void StartThreads() {
@@ -287,7 +290,7 @@ class Workers {
         r->taken = true;
         ++busy_;
         lock.unlock();
-        std::optional<CacheWrite> write = Make(*r, ahead);
+        std::optional<CacheWrite> write = Make(*r, ahead, count_);
         lock.lock();
         r->done = true;
         if (write) writes_.push_back(std::move(*write));
@@ -305,10 +308,18 @@ class Workers {
   bool stop_ = false;
   int busy_ = 0;
   std::vector<std::thread> threads_;
+  const RasterCount count_ = std::make_shared<std::atomic<int>>(0);
 };
-Workers& TheWorkers() {
-  static Workers w;
-  return w;
+
+namespace {
+// The running engine's pictures by path, the paths that failed, and its workers.
+struct Cache {
+  std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
+  std::vector<std::string> errors;
+  std::shared_ptr<Picture::Workers> workers = std::make_shared<Picture::Workers>();
+};
+Cache& TheCache() {
+  return Engine::Current().Local<Cache>();
 }
 
 void Fail(const std::string& path, const std::string& why) {
@@ -345,8 +356,9 @@ std::shared_ptr<Picture::Raster> Picture::RasterFor(Vec2 pixelSize, int mode) co
   r->h = h;
   r->text = svgText_;
   r->hash = svgHash_;
+  r->cache = render_detail::CurrentRasterCache();
   rasters_.emplace(key, r);
-  if (mode != kNow) TheWorkers().Submit(r, mode == kLater);
+  if (mode != kNow) workers_->Submit(r, mode == kLater);
   return r;
 }
 
@@ -361,7 +373,7 @@ Texture* Picture::TextureFor(Vec2 pixelSize) const {
   if (!ok_) return nullptr;
   if (kind_ != Kind::Svg) return texture_.get();
   std::shared_ptr<Raster> r = RasterFor(pixelSize, kNow);
-  TheWorkers().Wait(r);
+  workers_->Wait(r);
   if (!r->texture) {
     if (!r->reported)
       Fail(path_, "the SVG does not parse at " + std::to_string(r->w) + "x" + std::to_string(r->h) +
@@ -388,6 +400,7 @@ PictureRef LoadPicture(std::string_view path) {
 
   bool svg = EndsWith(path, ".svg");
   auto pic = std::make_shared<Picture>(svg ? Picture::Kind::Svg : Picture::Kind::File, key);
+  pic->workers_ = cache.workers;
   std::string bytes;
   if (!ReadFile(path, bytes)) {
     Fail(key, "the file is missing or cannot be read (asset root '" + AssetRoot() + "')");
@@ -425,7 +438,7 @@ TextureRef LoadTexture(std::string_view path, int width, int height) {
   }
   TextureRef t;
   if (EndsWith(path, ".svg")) {
-    t = RasterizeSvg(bytes, width, height);
+    t = RasterizeSvg(bytes, width, height, TheCache().workers->rasterCount());
   } else {
     t = DecodeImage(bytes);
   }
@@ -457,24 +470,25 @@ void ClearPictureCache() {
 
 int ReleaseUnusedRasters() {
   int released = 0;
-  for (auto& [path, picture] : TheCache().pictures) {
+  Cache& cache = TheCache();
+  for (auto& [path, picture] : cache.pictures) {
     // Held only by the cache: nothing on screen shows it now. Rasters still being made stay.
     if (picture.use_count() > 1) continue;
     released += int(std::erase_if(
-        picture->rasters_, [](const auto& entry) { return TheWorkers().Done(*entry.second); }));
+        picture->rasters_, [&](const auto& entry) { return cache.workers->Done(*entry.second); }));
   }
   return released;
 }
 
 void StartLaterRasters() {
-  TheWorkers().StartLater();
+  TheCache().workers->StartLater();
 }
 void WaitForPictureWorkers() {
-  TheWorkers().WaitIdle();
+  TheCache().workers->WaitIdle();
 }
 
 int SvgRasterCount() {
-  return gSvgRasters;
+  return TheCache().workers->rasterCount();
 }
 
 }  // namespace engine

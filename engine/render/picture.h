@@ -2,9 +2,10 @@
 // made at run time (a capture).
 //
 // SVG art is rasterized at the pixel size at which it is shown on this screen, so it is crisp
-// on any display; rasters are cached by file and size (sizes are rounded up to a step of 16
-// pixels, so a piece being scaled does not rasterize every frame), and on disk when the app
-// turns that on (engine/render/raster_cache.h). PNG files are read once.
+// on any display; each engine keeps its own pictures, and rasters are cached by file and size
+// (sizes are rounded up to a step of 16 pixels, so a piece being scaled does not rasterize every
+// frame), and on disk when the app turns that on (engine/render/raster_cache.h). PNG files are read
+// once.
 //
 // Rasters are made on picture workers, one picture per thread: the renderer asks for every
 // picture a frame shows (Prepare) before it draws any, so the rasters of a new scene are made
@@ -63,6 +64,8 @@ class Picture {
   Picture(Kind kind, std::string path) : path_(std::move(path)), kind_(kind) {}
   // Internal: one raster of an SVG, made on a picture worker or by the first one to need it.
   struct Raster;
+  // Internal: the threads that make one engine's rasters.
+  class Workers;
 
  private:
   friend std::shared_ptr<const Picture> LoadPicture(std::string_view path);
@@ -74,6 +77,7 @@ class Picture {
   // The raster for `pixelSize`, made, under way or new; nullptr for other kinds.
   std::shared_ptr<Raster> RasterFor(Vec2 pixelSize, int mode) const;
 
+  std::shared_ptr<Workers> workers_;            // SVG pictures: their engine's
   std::shared_ptr<const std::string> svgText_;  // the document, kept to rasterize new sizes
   uint64_t svgHash_ = 0;                        // its key in the disk cache
   TextureRef texture_;                          // PNG or texture pictures
@@ -82,14 +86,15 @@ class Picture {
 
 using PictureRef = std::shared_ptr<const Picture>;
 
-// Loads (or finds in the cache) the picture at an asset path ("art/home/play.svg").
+// Loads (or finds in the running engine's cache) the picture at an asset path
+// ("art/home/play.svg"). The functions below work on the running engine's pictures too.
 PictureRef LoadPicture(std::string_view path);
 
 // A CPU-readable texture of a picture file at the given pixel size (0, 0: its natural size);
 // for art that code reads pixel by pixel. Null (after a log line) if the file is unusable.
 TextureRef LoadTexture(std::string_view path, int width = 0, int height = 0);
 
-// Paths that failed to load since start-up (or since ClearPictureErrors).
+// Paths that failed to load since the engine started (or since ClearPictureErrors).
 const std::vector<std::string>& PictureErrors();
 void ClearPictureErrors();
 

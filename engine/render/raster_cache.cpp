@@ -12,28 +12,12 @@
 
 #include <unistd.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
-
-struct Settings {
-  std::mutex mutex;
-  std::string folder;
-  size_t cap = kRasterCacheCap;
-};
-Settings& TheSettings() {
-  static Settings s;
-  return s;
-}
-
-std::string Folder(size_t* cap = nullptr) {
-  Settings& s = TheSettings();
-  std::lock_guard lock(s.mutex);
-  if (cap) *cap = s.cap;
-  return s.folder;
-}
 
 constexpr char kMagic[4] = {'C', 'C', 'R', 'S'};
 constexpr uint32_t kVersion = 1;
@@ -98,14 +82,11 @@ void Trim(const std::string& folder, size_t cap) {
 }  // namespace
 
 void SetRasterCache(std::string folder, size_t capBytes) {
-  Settings& s = TheSettings();
-  std::lock_guard lock(s.mutex);
-  s.folder = std::move(folder);
-  s.cap = capBytes;
+  Engine::Current().Local<render_detail::RasterCacheFolder>() = {std::move(folder), capBytes};
 }
 
 bool RasterCacheOn() {
-  return !Folder().empty();
+  return !render_detail::CurrentRasterCache().path.empty();
 }
 
 std::string UserRasterCacheFolder() {
@@ -124,8 +105,12 @@ uint64_t ContentHash(std::string_view text) {
   return h;
 }
 
-std::string CachedRasterPath(uint64_t content, int w, int h) {
-  std::string folder = Folder();
+const RasterCacheFolder& CurrentRasterCache() {
+  return Engine::Current().Local<RasterCacheFolder>();
+}
+
+std::string CachedRasterPath(const RasterCacheFolder& cache, uint64_t content, int w, int h) {
+  const std::string& folder = cache.path;
   if (folder.empty()) return {};
   char name[64];
   std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster",
@@ -142,8 +127,9 @@ bool ReadHeader(std::FILE* f, uint64_t content, int w, int h, Header& head) {
 }
 }  // namespace
 
-bool CachedRasterSize(uint64_t content, int w, int h, int& rasterW, int& rasterH) {
-  std::string path = CachedRasterPath(content, w, h);
+bool CachedRasterSize(const RasterCacheFolder& cache, uint64_t content, int w, int h, int& rasterW,
+                      int& rasterH) {
+  std::string path = CachedRasterPath(cache, content, w, h);
   if (path.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -159,8 +145,8 @@ bool CachedRasterSize(uint64_t content, int w, int h, int& rasterW, int& rasterH
   return true;
 }
 
-TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
-  std::string path = CachedRasterPath(content, w, h);
+TextureRef ReadCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, int h) {
+  std::string path = CachedRasterPath(cache, content, w, h);
   if (path.empty()) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return nullptr;
@@ -187,15 +173,14 @@ TextureRef ReadCachedRaster(uint64_t content, int w, int h) {
   return t;
 }
 
-void WriteCachedRaster(uint64_t content, int w, int h, int rasterW, int rasterH,
-                       std::span<const uint8_t> pixels) {
+void WriteCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, int h, int rasterW,
+                       int rasterH, std::span<const uint8_t> pixels) {
   if (rasterW <= 0 || rasterH <= 0 || pixels.size() != size_t(rasterW) * rasterH * 4) return;
-  size_t cap = 0;
-  std::string folder = Folder(&cap);
+  const std::string& folder = cache.path;
   if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string path = CachedRasterPath(content, w, h);
+  std::string path = CachedRasterPath(cache, content, w, h);
   static std::atomic<unsigned> serial{0};
   std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
   Header head{};
@@ -217,7 +202,7 @@ void WriteCachedRaster(uint64_t content, int w, int h, int rasterW, int rasterH,
     fs::remove(temp, ec);
     return;
   }
-  Trim(folder, cap);
+  Trim(folder, cache.cap);
 }
 
 }  // namespace render_detail

@@ -23,7 +23,8 @@ namespace engine {
 
 inline constexpr size_t kRasterCacheCap = size_t(64) << 20;
 
-// Turns the disk cache on in `folder` (made when needed), or off with "".
+// Turns the running engine's disk cache on in `folder` (made when needed), or off with "". A
+// new Engine starts with it off.
 void SetRasterCache(std::string folder, size_t capBytes = kRasterCacheCap);
 bool RasterCacheOn();
 // The user's cache folder for rasters: $XDG_CACHE_HOME/cotton-candy/pictures, else
@@ -31,21 +32,30 @@ bool RasterCacheOn();
 std::string UserRasterCacheFolder();
 
 namespace render_detail {
+// Where one engine's rasters are kept; an empty path: nowhere. Rasters made on the picture
+// workers carry a copy, so the functions below are safe on any thread.
+struct RasterCacheFolder {
+  std::string path;
+  size_t cap = kRasterCacheCap;
+};
+// The running engine's, as SetRasterCache left it. Main thread.
+const RasterCacheFolder& CurrentRasterCache();
+
 // A hash of an SVG document (the key of its entries).
 uint64_t ContentHash(std::string_view text);
-// The cached raster of the document with hash `content` at w x h, or nullptr. Safe on any
-// thread.
-TextureRef ReadCachedRaster(uint64_t content, int w, int h);
+// The cached raster of the document with hash `content` at w x h, or nullptr.
+TextureRef ReadCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, int h);
 // Whether an entry for w x h is there, and the size of its raster, from its header and length
-// alone (the pixels are checked when read). Safe on any thread.
-bool CachedRasterSize(uint64_t content, int w, int h, int& rasterW, int& rasterH);
+// alone (the pixels are checked when read).
+bool CachedRasterSize(const RasterCacheFolder& cache, uint64_t content, int w, int h, int& rasterW,
+                      int& rasterH);
 // Stores the raster made for w x h: `pixels` of rasterW x rasterH (the rasterizer may round its
 // own size up), RGBA32 as a texture keeps them. Failures only cost the next launch a
-// rasterization. Safe on any thread.
-void WriteCachedRaster(uint64_t content, int w, int h, int rasterW, int rasterH,
-                       std::span<const uint8_t> pixels);
+// rasterization.
+void WriteCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, int h, int rasterW,
+                       int rasterH, std::span<const uint8_t> pixels);
 // The file an entry lives in (tests damage it on purpose).
-std::string CachedRasterPath(uint64_t content, int w, int h);
+std::string CachedRasterPath(const RasterCacheFolder& cache, uint64_t content, int w, int h);
 }  // namespace render_detail
 
 }  // namespace engine

@@ -46,10 +46,12 @@ class RasterCache : public ::testing::Test {
     return pixels;
   }
   std::string Entry(int size) {
-    return engine::render_detail::CachedRasterPath(engine::render_detail::ContentHash(kBadge), size,
+    return engine::render_detail::CachedRasterPath(engine::render_detail::CurrentRasterCache(),
+                                                   engine::render_detail::ContentHash(kBadge), size,
                                                    size);
   }
 
+  engine::Engine engine_;  // owns the pictures and the cache setting
   testing_support::TempDir dir;
   std::string svg;
   std::vector<engine::Color32> reference;
@@ -163,6 +165,7 @@ TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
 // have uploaded it and let its pixels go: it still holds the raster's pixels.
 TEST_F(RasterCache, ARasterDrawnAtOnceIsWrittenWithItsPixels) {
   ui_test::UiWorld w(540, 960, true);
+  engine::SetRasterCache(dir.File("cache"));  // the world's engine has a cache setting of its own
   auto& o = engine::CreateUIObject(*w.engine, "Badge", w.canvas,
                                    engine::layout::Pin({0.5f, 0.5f}, {400, 400}));
   o.AddComponent<engine::Image>().SetPicture(svg);
@@ -175,7 +178,12 @@ TEST_F(RasterCache, ARasterDrawnAtOnceIsWrittenWithItsPixels) {
 }
 
 TEST(RasterCacheDefaults, OffUnlessAskedForAndUnderTheUsersCacheFolder) {
-  EXPECT_FALSE(engine::RasterCacheOn());
+  {
+    engine::Engine last;
+    engine::SetRasterCache("/tmp/somewhere");
+  }
+  engine::Engine e;
+  EXPECT_FALSE(engine::RasterCacheOn()) << "every engine starts with it off";
   std::string folder = engine::UserRasterCacheFolder();
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");

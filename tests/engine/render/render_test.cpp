@@ -292,6 +292,7 @@ TEST(RenderTarget, BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels) {
 
 class Pictures : public ::testing::Test {
  protected:
+  engine::Engine engine_;  // owns the pictures; a UiWorld made in a test runs its own
   void SetUp() override { engine::ClearPictureCache(); }
   void TearDown() override {
     engine::ClearPictureCache();

@@ -140,9 +140,8 @@ namespace {
 // started during the launch, while the renderer is made, and is what the first frame draws;
 // the curtain follows on the picture workers once the frame is out.
 TEST_F(Startup, TheFirstFrameRastersOnlyWhatItShows) {
-  engine::ClearPictureCache();
-  const int before = engine::SvgRasterCount();
-  Launch();
+  Launch();  // a new engine, which has rasterized nothing before its launch
+  const int before = 0;
   auto* render = e().GetSystem<engine::RenderSystem>();
   ASSERT_NE(render, nullptr);
   engine::WaitForPictureWorkers();
