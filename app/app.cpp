@@ -267,6 +267,7 @@ bool App::Init(std::string& error) {
     monkey_ = &e.AddSystem<Monkey>(
         MonkeyDef{.events = options_.monkeyEvents, .seed = options_.seed.value_or(0x5eed)});
 
+  if (beforeFirstScene) beforeFirstScene(e);
   game::RegisterScenes(e);
   std::string first = options_.firstScene.empty() ? game::kFirstScene : options_.firstScene;
   if (!e.HasScene(first)) {

@@ -3,6 +3,7 @@
 // browser or a mobile host can drive the loop as well as Run() does on the desktop.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class App {
 
   // Ends the run now, as at exit: the final screenshot and the preferences are written.
   void End() { Finish(); }
+
+  // Tests: called by Init once the engine and its systems are made, before the first scene is
+  // built, to give the new engine what an earlier scene would have handed over.
+  std::function<void(engine::Engine&)> beforeFirstScene;
 
   engine::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }

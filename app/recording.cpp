@@ -83,8 +83,8 @@ std::vector<std::pair<std::string, std::string>> CaptureHashes() {
     f.Add(t->raw().data(), t->raw().size());
     return f.Hex();
   };
-  return {{"cottonStickFinished", hash(game::CaptureCottonStickImg::cottonStickFinished)},
-          {"cottonStickToys", hash(game::CaptureCottonStickImg::cottonStickToys)}};
+  return {{"cottonStickFinished", hash(game::CaptureCottonStickImg::cottonStickFinished())},
+          {"cottonStickToys", hash(game::CaptureCottonStickImg::cottonStickToys())}};
 }
 
 bool WriteRecording(const std::string& path, const Recording& r, std::string& error) {

@@ -184,7 +184,7 @@ void BM_CaptureWithReadback(benchmark::State& state) {
       for (size_t i = 0; i < copies->childCount(); ++i) w.e->Destroy(*copies->child(i));
     w.Frame();
   }
-  benchmark::DoNotOptimize(game::CaptureCottonStickImg::cottonStickFinished.get());
+  benchmark::DoNotOptimize(game::CaptureCottonStickImg::cottonStickFinished().get());
   bench::Note("capture_with_readback_1080x1920", best, "ms");
 }
 BENCHMARK(BM_CaptureWithReadback)->Unit(benchmark::kMillisecond)->Iterations(15);

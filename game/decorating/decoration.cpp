@@ -29,7 +29,7 @@ void Decoration::MoveToolHere() {
 }
 
 void Decoration::OnBeginDrag(const engine::PointerEvent& e) {
-  if (!bEnableDrag || !decorationTransform) return;
+  if (!bEnableDrag() || !decorationTransform) return;
   dragOffset = e.worldPosition - gameObject().position();
   // Solid and dynamic while dragged, so the enabled outline stops the piece.
   if (auto* body = rigdbody.Get()) {

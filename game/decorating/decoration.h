@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/core/statics.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/pointer_events.h"
@@ -33,9 +33,9 @@ class Decoration : public engine::Component,
 
   // Pointer world point minus the piece's position at the start of the drag (z is 0).
   engine::Vec2 dragOffset{};
-  // A drag can only begin while it is true; nothing in the game sets it false.
-  static inline bool bEnableDrag = true;
-  static inline const engine::StaticReset resetDrag_{[] { bEnableDrag = true; }};
+  // A drag can only begin while it is true; nothing in the game sets it false. One value for
+  // all pieces, kept by the running engine.
+  static bool& bEnableDrag() { return engine::Engine::Current().Local<DragSwitch>().on; }
   // Set by the tool while this piece is the active piece and linked to it.
   engine::Ref<DecorationTransform> decorationTransform;
   // The world point the piece is driven toward (z is 0).
@@ -64,6 +64,9 @@ class Decoration : public engine::Component,
   bool InToysHolder() const;
   void HoldBelowCeiling();
   void MoveToolHere();
+  struct DragSwitch {
+    bool on = true;
+  };
 };
 
 }  // namespace game

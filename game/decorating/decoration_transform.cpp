@@ -29,7 +29,7 @@ void PlayClick() {
   if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
 }
 bool MenuOpen() {
-  return !MenuManager::activeMenu.empty();
+  return !MenuManager::activeMenu().empty();
 }
 }  // namespace
 

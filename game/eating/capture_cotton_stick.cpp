@@ -79,7 +79,7 @@ void CaptureCottonStickImg::Screenshot1() {
     engine::SceneObject& copy = CopyPiece(child, pieces);
     copy.SetLocalPosition(child.localPosition());
   }
-  cottonStickFinished = Shoot(1);
+  cottonStickFinished() = Shoot(1);
 }
 
 void CaptureCottonStickImg::Screenshot2() {
@@ -99,7 +99,7 @@ void CaptureCottonStickImg::Screenshot2() {
     engine::SceneObject& copy = CopyPiece(toy, target);
     copy.SetPosition(toy.position() + offset);
   }
-  cottonStickToys = Shoot(2);
+  cottonStickToys() = Shoot(2);
 }
 
 engine::TextureRef CaptureCottonStickImg::Shoot(int which) {
@@ -152,17 +152,17 @@ void CaptureCottonStickImg::HandOverPictures(const DecorationsMenuScript* menu,
                             ? canvas.referenceSize.y / capture->referenceSize.y
                             : 1.0f;
   if (menu) {
-    GamepalyEatCotton::BackgroundSprite = PictureOf(menu->Background.Get());
-    GamepalyEatCotton::BowSprite = PictureOf(menu->Bow.Get());
-    GamepalyEatCotton::CottonBagSprite = PictureOf(menu->CottonBag.Get());
-    GamepalyEatCotton::BowPlace = PlaceOf(menu->Bow.Get(), canvas, closeUp);
-    GamepalyEatCotton::CottonBagPlace = PlaceOf(menu->CottonBag.Get(), canvas, closeUp);
+    GamepalyEatCotton::BackgroundSprite() = PictureOf(menu->Background.Get());
+    GamepalyEatCotton::BowSprite() = PictureOf(menu->Bow.Get());
+    GamepalyEatCotton::CottonBagSprite() = PictureOf(menu->CottonBag.Get());
+    GamepalyEatCotton::BowPlace() = PlaceOf(menu->Bow.Get(), canvas, closeUp);
+    GamepalyEatCotton::CottonBagPlace() = PlaceOf(menu->CottonBag.Get(), canvas, closeUp);
   }
   if (stick) {
     if (engine::SceneObject* first = stick->gameObject().child(0)) {
       auto* image = first->GetComponent<engine::Image>();
-      GamepalyEatCotton::StickSprite = PictureOf(image);
-      GamepalyEatCotton::StickPlace = PlaceOf(image, canvas, closeUp);
+      GamepalyEatCotton::StickSprite() = PictureOf(image);
+      GamepalyEatCotton::StickPlace() = PlaceOf(image, canvas, closeUp);
     }
   }
 }

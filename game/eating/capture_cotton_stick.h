@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
@@ -20,9 +21,10 @@ class DecorationsMenuScript;
 
 class CaptureCottonStickImg : public engine::Component {
  public:
-  // The cotton and the pieces on the candy; the toy pieces alone. Replaced by every capture.
-  static inline engine::TextureRef cottonStickFinished;
-  static inline engine::TextureRef cottonStickToys;
+  // The cotton and the pieces on the candy; the toy pieces alone. Replaced by every capture,
+  // and kept by the running engine for the eating scene.
+  static engine::TextureRef& cottonStickFinished() { return Captures().cottonStickFinished; }
+  static engine::TextureRef& cottonStickToys() { return Captures().cottonStickToys; }
 
   engine::Ref<engine::Camera> camera2;  // draws the capture canvas only, on demand
   engine::Ref<engine::Canvas> canvas1;  // the workshop canvas
@@ -39,6 +41,11 @@ class CaptureCottonStickImg : public engine::Component {
  private:
   // Draws the capture canvas once into a texture of the capture camera's pixel size.
   engine::TextureRef Shoot(int which);
+
+  struct Captured {
+    engine::TextureRef cottonStickFinished, cottonStickToys;
+  };
+  static Captured& Captures() { return engine::Engine::Current().Local<Captured>(); }
 };
 
 // Whether an object is a placed decoration piece (every copy of the template is named so).

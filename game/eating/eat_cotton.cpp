@@ -48,21 +48,21 @@ engine::Routine GamepalyEatCotton::SceneStart() {
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
   engine::RawImage* cotton = cottonImage.Get();
   if (cotton) {
-    cotton->SetTexture(CaptureCottonStickImg::cottonStickFinished);
-    cotton->SetEnabled(CaptureCottonStickImg::cottonStickFinished != nullptr);
+    cotton->SetTexture(CaptureCottonStickImg::cottonStickFinished());
+    cotton->SetEnabled(CaptureCottonStickImg::cottonStickFinished() != nullptr);
   }
   StartRoutine("CreateTexture", CreateTexture());
   if (auto* toys = toysImage.Get()) {
-    toys->SetTexture(CaptureCottonStickImg::cottonStickToys);
-    toys->SetEnabled(CaptureCottonStickImg::cottonStickToys != nullptr);
+    toys->SetTexture(CaptureCottonStickImg::cottonStickToys());
+    toys->SetEnabled(CaptureCottonStickImg::cottonStickToys() != nullptr);
   }
-  ShowPicture(ImageCottonBag.Get(), CottonBagSprite, true);
-  ShowPicture(ImageBow.Get(), BowSprite, true);
-  ShowPicture(ImageStick.Get(), StickSprite, false);
-  ShowPicture(ImageBackground.Get(), BackgroundSprite, false);
-  PutAt(ImageStick.Get(), StickPlace);
-  PutAt(ImageCottonBag.Get(), CottonBagPlace);
-  PutAt(ImageBow.Get(), BowPlace);
+  ShowPicture(ImageCottonBag.Get(), CottonBagSprite(), true);
+  ShowPicture(ImageBow.Get(), BowSprite(), true);
+  ShowPicture(ImageStick.Get(), StickSprite(), false);
+  ShowPicture(ImageBackground.Get(), BackgroundSprite(), false);
+  PutAt(ImageStick.Get(), StickPlace());
+  PutAt(ImageCottonBag.Get(), CottonBagPlace());
+  PutAt(ImageBow.Get(), BowPlace());
   co_await engine::Seconds(0.8);
   if (auto* curtain = LevelTransition::Instance()) curtain->ShowScene();
 }
@@ -138,7 +138,7 @@ void GamepalyEatCotton::Bite(engine::Vec2 p) {
 
 void GamepalyEatCotton::Crumbs(engine::Vec2 p) {
   engine::ParticleSystem* fx = crumbs.Get();
-  const auto& shot = CaptureCottonStickImg::cottonStickFinished;
+  const auto& shot = CaptureCottonStickImg::cottonStickFinished();
   engine::Camera* cam = engine::Camera::Main();
   auto* screen = engine().GetSystem<engine::Screen>();
   if (!fx || !shot || !cam || !screen) return;

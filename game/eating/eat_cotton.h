@@ -12,6 +12,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/picture.h"
 #include "engine/render/texture.h"
@@ -32,16 +33,27 @@ struct HandedPlace {
 
 class GamepalyEatCotton : public engine::Component {
  public:
-  // Handed over by the workshop just before it loads this scene; never cleared.
-  static inline engine::PictureRef BackgroundSprite;
-  static inline engine::PictureRef CottonBagSprite;
-  static inline engine::PictureRef BowSprite;
-  static inline engine::PictureRef StickSprite;
+  // Handed over by the workshop just before it loads this scene; never cleared, kept by the
+  // running engine.
+  static engine::PictureRef& BackgroundSprite() { return HandOver().BackgroundSprite; }
+  static engine::PictureRef& CottonBagSprite() { return HandOver().CottonBagSprite; }
+  static engine::PictureRef& BowSprite() { return HandOver().BowSprite; }
+  static engine::PictureRef& StickSprite() { return HandOver().StickSprite; }
   // Where the stick, the bag and the bow stood in the workshop, so that they stand around the
   // captured cotton exactly as the child left them.
   using Place = HandedPlace;
-  static inline Place StickPlace, CottonBagPlace, BowPlace;
+  static Place& StickPlace() { return HandOver().StickPlace; }
+  static Place& CottonBagPlace() { return HandOver().CottonBagPlace; }
+  static Place& BowPlace() { return HandOver().BowPlace; }
 
+ private:
+  struct HandedOver {
+    engine::PictureRef BackgroundSprite, CottonBagSprite, BowSprite, StickSprite;
+    Place StickPlace, CottonBagPlace, BowPlace;
+  };
+  static HandedOver& HandOver() { return engine::Engine::Current().Local<HandedOver>(); }
+
+ public:
   engine::Ref<engine::RawImage> cottonImage;
   engine::Ref<engine::RawImage> toysImage;
   engine::Ref<engine::Image> ImageBackground;

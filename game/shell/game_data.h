@@ -1,21 +1,24 @@
-// The three choices of one visit of the workshop. Static for the life of the process, never
-// saved; the workshop sets all three to 0 when it starts.
+// The three choices of one visit of the workshop. Kept by the running engine across scene
+// loads (a new Engine starts with none chosen), never saved; the workshop sets all three to 0
+// when it starts.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 
 namespace game {
 
 struct GameData {
-  static inline int32_t SelectedShape = 0;   // 1..4, 0 = not chosen yet
-  static inline int32_t SelectedStick = 0;   // 1..12
-  static inline int32_t SelectedFlavor = 0;  // 1..12; 4 is the magic rainbow flavor
+  static int32_t& SelectedShape() { return Choices().SelectedShape; }    // 1..4, 0 = not chosen yet
+  static int32_t& SelectedStick() { return Choices().SelectedStick; }    // 1..12
+  static int32_t& SelectedFlavor() { return Choices().SelectedFlavor; }  // 1..12; 4 is magic
 
  private:
-  static inline const engine::StaticReset reset_{
-      [] { SelectedShape = SelectedStick = SelectedFlavor = 0; }};
+  struct Chosen {
+    int32_t SelectedShape = 0, SelectedStick = 0, SelectedFlavor = 0;
+  };
+  static Chosen& Choices() { return engine::Engine::Current().Local<Chosen>(); }
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ void HomeScene::Start() {
   MultiTouchOff();
   LevelTransition::Require().ShowScene();
   BlockClicks::Require().BlockFor(1);
-  if (auto* mark = SoundOff.Get()) mark->SetEnabled(SoundManager::soundOn != 1);
+  if (auto* mark = SoundOff.Get()) mark->SetEnabled(SoundManager::soundOn() != 1);
 }
 
 void HomeScene::btnPlayClick() {
@@ -33,13 +33,13 @@ void HomeScene::btnPlayClick() {
 
 void HomeScene::btnSoundClicked() {
   SoundManager* sm = SoundManager::Instance();
-  if (SoundManager::soundOn == 1) {
+  if (SoundManager::soundOn() == 1) {
     if (auto* mark = SoundOff.Get()) mark->SetEnabled(true);
-    SoundManager::soundOn = 0;
+    SoundManager::soundOn() = 0;
     if (sm) sm->MuteAllSounds();
   } else {
     if (auto* mark = SoundOff.Get()) mark->SetEnabled(false);
-    SoundManager::soundOn = 1;
+    SoundManager::soundOn() = 1;
     if (sm) {
       sm->UnmuteAllSounds();
       sm->Play_ButtonClick();  // only now, with sound on, does the click sound
@@ -47,16 +47,16 @@ void HomeScene::btnSoundClicked() {
   }
   // Judged on its own value; the manager fades music out only while musicOn is still 1 and
   // starts it only once musicOn is 1, hence the order.
-  if (SoundManager::musicOn == 1) {
+  if (SoundManager::musicOn() == 1) {
     if (sm) sm->Stop_Music();
-    SoundManager::musicOn = 0;
+    SoundManager::musicOn() = 0;
   } else {
-    SoundManager::musicOn = 1;
+    SoundManager::musicOn() = 1;
     if (sm) sm->Play_Music();
   }
   if (auto* prefs = engine().GetSystem<engine::Preferences>()) {
-    prefs->SetInt("SoundOn", SoundManager::soundOn);
-    prefs->SetInt("MusicOn", SoundManager::musicOn);
+    prefs->SetInt("SoundOn", SoundManager::soundOn());
+    prefs->SetInt("MusicOn", SoundManager::musicOn());
     prefs->Save();
   }
   BlockClicks::Require().BlockFor(0.3f);

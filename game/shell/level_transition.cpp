@@ -5,9 +5,9 @@
 
 namespace game {
 void LevelTransition::Awake() {
-  if (!nextLevelName.empty() && engine().activeSceneName() == "TransitionScene") {
+  if (!nextLevelName().empty() && engine().activeSceneName() == "TransitionScene") {
     // The in-between scene: forward at once. This copy goes with that scene.
-    engine().LoadScene(nextLevelName);
+    engine().LoadScene(nextLevelName());
     return;
   }
   // A later scene's copy of the curtain goes; the first one stays, in whatever state it is.
@@ -22,7 +22,7 @@ void LevelTransition::Start() {
 void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
   if (bLoadScene) return;  // the first destination wins
   bLoadScene = true;
-  nextLevelName = levelName;
+  nextLevelName() = levelName;
   StopAllRoutines();
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   StartRoutine("LoadScene", LoadScene(levelName));

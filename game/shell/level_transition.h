@@ -8,7 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 #include "game/ui/service.h"
 
 namespace game {
@@ -17,8 +17,9 @@ namespace game {
 class LevelTransition : public engine::Component, public Service<LevelTransition> {
  public:
   static constexpr const char* kServiceName = "LevelTransition (the curtain)";
-  // The scene to load from the in-between scene; set by every request, never cleared.
-  static inline std::string nextLevelName;
+  // The scene to load from the in-between scene; set by every request, never cleared. Kept by
+  // the running engine.
+  static std::string& nextLevelName() { return engine::Engine::Current().Local<Next>().name; }
 
   engine::Ref<engine::Animator> anim;
   bool bLoadScene = false;
@@ -35,8 +36,9 @@ class LevelTransition : public engine::Component, public Service<LevelTransition
   engine::Routine LoadScene(std::string levelName);
   engine::Routine WaitHideAndShowScene();
   void Open();
-
-  static inline const engine::StaticReset reset_{[] { nextLevelName.clear(); }};
+  struct Next {
+    std::string name;
+  };
 };
 
 }  // namespace game

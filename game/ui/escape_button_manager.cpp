@@ -8,8 +8,8 @@ namespace game {
 
 void EscapeButtonManager::AddEscapeButonFunction(const std::string& functionName,
                                                  const std::string& functionParam) {
-  EscapeButonFunctionStack.push_back(functionParam.empty() ? functionName
-                                                           : functionName + "*" + functionParam);
+  EscapeButonFunctionStack().push_back(functionParam.empty() ? functionName
+                                                             : functionName + "*" + functionParam);
 }
 
 void EscapeButtonManager::OnEnable() {
@@ -23,7 +23,7 @@ void EscapeButtonManager::OnDisable() {
 }
 
 void EscapeButtonManager::OnSceneLoaded(const std::string& sceneName) {
-  EscapeButonFunctionStack.clear();
+  EscapeButonFunctionStack().clear();
   bDisableEsc = false;
   if (sceneName == "HomeScene") AddEscapeButonFunction("ExitGame", "");
 }
@@ -31,13 +31,13 @@ void EscapeButtonManager::OnSceneLoaded(const std::string& sceneName) {
 void EscapeButtonManager::Update() {
   auto* input = engine().GetSystem<engine::Input>();
   if (bDisableEsc || !input || !input->backPressed()) return;
-  if (EscapeButonFunctionStack.empty()) {
+  if (EscapeButonFunctionStack().empty()) {
     // Nothing to run, and the key stays free: only the re-arm routine runs.
     StartRoutine("DisableEsc", DisableEsc());
     return;
   }
   bDisableEsc = true;
-  const std::string entry = EscapeButonFunctionStack.back();
+  const std::string entry = EscapeButonFunctionStack().back();
   const size_t star = entry.find('*');
   if (star != std::string::npos) {
     const std::string name = entry.substr(0, star);
@@ -47,13 +47,13 @@ void EscapeButtonManager::Update() {
       if (auto* canvas = engine().Find("Canvas")) engine::SendMessage(*canvas, name, param, false);
     } else {
       SendToMainCamera(engine(), name, param);
-      EscapeButonFunctionStack.pop_back();
+      EscapeButonFunctionStack().pop_back();
     }
   } else if (entry == "CloseDailyReward") {
     if (auto* daily = engine().FindPath("PopUps/DailyReward"); daily && daily->activeInHierarchy())
       engine::SendMessage(*daily, "Collect", {}, false);
   } else {
-    EscapeButonFunctionStack.pop_back();
+    EscapeButonFunctionStack().pop_back();
     SendToMainCamera(engine(), entry);
   }
   StartRoutine("DisableEsc", DisableEsc());

@@ -1,5 +1,5 @@
 // The back key: runs the handler that the visible UI registered last. Handlers are names on
-// one stack for the process ("ExitGame", or "ClosePopUpMenuEsc*<pop-up name>"); a handled press
+// one stack for the run ("ExitGame", or "ClosePopUpMenuEsc*<pop-up name>"); a handled press
 // locks the key for 2 s, and every scene load empties the stack (the home screen gets
 // "ExitGame" at the bottom).
 #pragma once
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 #include "game/ui/service.h"
 
 namespace game {
@@ -18,8 +18,9 @@ class EscapeButtonManager : public engine::Component, public Service<EscapeButto
  public:
   static constexpr const char* kServiceName = "EscapeButtonManager (the back key)";
 
-  // The top of the stack is the back element.
-  static inline std::vector<std::string> EscapeButonFunctionStack;
+  // The top of the stack is the back element. Kept by the running engine; a new Engine starts
+  // with it empty.
+  static std::vector<std::string>& EscapeButonFunctionStack() { return Kept().stack; }
   bool bDisableEsc = false;
 
   static void AddEscapeButonFunction(const std::string& functionName,
@@ -36,7 +37,10 @@ class EscapeButtonManager : public engine::Component, public Service<EscapeButto
  private:
   engine::Routine DisableEsc();
   int subscription_ = 0;
-  static inline const engine::StaticReset reset_{[] { EscapeButonFunctionStack.clear(); }};
+  struct Stack {
+    std::vector<std::string> stack;
+  };
+  static Stack& Kept() { return engine::Engine::Current().Local<Stack>(); }
 };
 
 }  // namespace game

@@ -37,10 +37,10 @@ bool IsSafeLink(const std::string& url) {
 }
 
 void MenuManager::Start() {
-  activeMenu = "";
+  activeMenu() = "";
   for (auto& o : disabledObjects)
     if (auto* obj = o.Get()) obj->SetActive(false);
-  if (engine().activeSceneName() == "HomeScene" && bFirstLoadMainScene)
+  if (engine().activeSceneName() == "HomeScene" && bFirstLoadMainScene())
     StartRoutine("DelayStartMainScene", DelayStartMainScene());
 }
 
@@ -51,7 +51,7 @@ engine::Routine MenuManager::DelayStartMainScene() {
   const engine::Ref<BlockClicks> blocker = BlockClicks::Instance();
   const uint64_t writes = blocker ? blocker->writeCount() : 0;
   co_await engine::Seconds(0.5);
-  bFirstLoadMainScene = false;
+  bFirstLoadMainScene() = false;
   co_await engine::Seconds(1.1);
   // Once the click blocker has been asked for anything since (or another one has taken over),
   // the flag is its: clearing it here would let taps through a block that a button has just
@@ -65,7 +65,7 @@ void MenuManager::ShowPopUpMenu(engine::SceneObject* menu) {
   if (!menu) return;
   menu->SetActive(true);
   if (auto* m = menu->GetComponent<Menu>()) m->OpenMenu();
-  activeMenu = menu->name();
+  activeMenu() = menu->name();
   if (auto* sm = SoundManager::Instance()) sm->Play_PopUpShow(0.05f);
   EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", menu->name());
   engine::Trace::Emit("popup", {{"name", menu->name()}, {"action", "open"}});
@@ -74,9 +74,9 @@ void MenuManager::ShowPopUpMenu(engine::SceneObject* menu) {
 void MenuManager::ClosePopUpMenu(engine::SceneObject* menu) {
   if (!menu) return;
   if (auto* m = menu->GetComponent<Menu>()) m->CloseMenu();
-  if (activeMenu == menu->name()) activeMenu = "";
+  if (activeMenu() == menu->name()) activeMenu() = "";
   if (auto* sm = SoundManager::Instance()) sm->Play_PopUpHide(0.4f);
-  auto& stack = EscapeButtonManager::EscapeButonFunctionStack;
+  auto& stack = EscapeButtonManager::EscapeButonFunctionStack();
   if (!stack.empty()) stack.pop_back();
   engine::Trace::Emit("popup", {{"name", menu->name()}, {"action", "close"}});
 }

@@ -11,20 +11,25 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 #include "engine/ui/group.h"
 
 namespace game {
 
 class MenuManager : public engine::Component {
  public:
-  static inline std::string activeMenu;
-  static inline bool bFirstLoadMainScene = true;
-  static inline const engine::StaticReset resetStatics_{[] {
-    activeMenu.clear();
-    bFirstLoadMainScene = true;
-  }};
+  // Kept by the running engine across scene loads; a new Engine starts with "" and true.
+  static std::string& activeMenu() { return Kept().activeMenu; }
+  static bool& bFirstLoadMainScene() { return Kept().bFirstLoadMainScene; }
 
+ private:
+  struct Shared {
+    std::string activeMenu;
+    bool bFirstLoadMainScene = true;
+  };
+  static Shared& Kept() { return engine::Engine::Current().Local<Shared>(); }
+
+ public:
   std::vector<engine::Ref<engine::SceneObject>> disabledObjects;
   engine::Ref<engine::Group> BlockAll;
   // The privacy policy's address, from the scene data; only https addresses are opened.

@@ -16,8 +16,8 @@
 //   Jukebox::Require().Play();                     // callers that need it: a missing service
 //                                                  // stops the run naming it and the remedy
 //
-// Instance() keeps the registered one; when that is gone it looks up the first live one in
-// the loaded scenes, and is null when there is none. It never makes a service.
+// Instance() keeps the registered one (each engine its own); when that is gone it looks up the
+// first live one in the loaded scenes, and is null when there is none. It never makes a service.
 #pragma once
 
 #include <string>
@@ -25,7 +25,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/statics.h"
 
 namespace game {
 
@@ -39,10 +38,12 @@ template <class T>
 class Service {
  public:
   static T* Instance() {
-    if (T* t = instance_.Get()) return t;
     if (!engine::Engine::HasCurrent()) return nullptr;
-    instance_ = engine::Engine::Current().FindObjectOfType<T>();
-    return instance_.Get();
+    engine::Engine& e = engine::Engine::Current();
+    engine::Ref<T>& instance = e.Local<Registered>().instance;
+    if (T* t = instance.Get()) return t;
+    instance = e.FindObjectOfType<T>();
+    return instance.Get();
   }
 
   static T& Require() {
@@ -57,19 +58,22 @@ class Service {
   // From Awake. Makes `self` the service and its object persistent across scene loads, or
   // refuses it as a duplicate (KeepFirst: returns false and destroys its object).
   static bool RegisterService(T& self, Duplicate policy = Duplicate::KeepFirst) {
-    T* current = instance_.Get();
+    engine::Ref<T>& instance = self.engine().template Local<Registered>().instance;
+    T* current = instance.Get();
     if (current && current != &self && policy == Duplicate::KeepFirst) {
       self.engine().Destroy(self.gameObject());
       return false;
     }
-    instance_ = &self;
+    instance = &self;
     self.engine().DontDestroyOnLoad(self.gameObject());
     return true;
   }
 
  private:
-  static inline engine::Ref<T> instance_;
-  static inline const engine::StaticReset reset_{[] { instance_.Reset(); }};
+  // One registered service of each kind per engine.
+  struct Registered {
+    engine::Ref<T> instance;
+  };
 };
 
 }  // namespace game

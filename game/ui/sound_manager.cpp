@@ -59,14 +59,14 @@ void SoundManager::Start() {
   if (!prefs || !prefs->HasKey("SoundOn")) {
     SetSound(true);
   } else {
-    soundOn = prefs->GetInt("SoundOn", 1);
-    if (soundOn == 0)
+    soundOn() = prefs->GetInt("SoundOn", 1);
+    if (soundOn() == 0)
       MuteAllSounds();
     else
       UnmuteAllSounds();
   }
-  musicOn = prefs ? prefs->GetInt("MusicOn", 1) : 1;
-  if (musicOn == 1)
+  musicOn() = prefs ? prefs->GetInt("MusicOn", 1) : 1;
+  if (musicOn() == 1)
     Play_Music();
   else
     Stop_Music();
@@ -80,7 +80,7 @@ void SoundManager::SetSound(bool bEnabled) {
     UnmuteAllSounds();
   else
     MuteAllSounds();
-  soundOn = prefs ? prefs->GetInt("SoundOn", 0) : (bEnabled ? 1 : 0);
+  soundOn() = prefs ? prefs->GetInt("SoundOn", 0) : (bEnabled ? 1 : 0);
 }
 
 void SoundManager::SetMuteAll(bool mute) {
@@ -106,13 +106,13 @@ bool SoundManager::Usable(const SoundRef& sound, const char* op) const {
 
 void SoundManager::Play_Sound(const SoundRef& sound) {
   if (!Usable(sound, "Play_Sound")) return;
-  if (!sound->isPlaying() && soundOn == 1) StartSource(*sound);
+  if (!sound->isPlaying() && soundOn() == 1) StartSource(*sound);
 }
 
 void SoundManager::StopAndPlay_Sound(const SoundRef& sound) {
   if (!Usable(sound, "StopAndPlay_Sound")) return;
   if (sound->isPlaying()) StopSource(*sound);
-  if (soundOn == 1) StartSource(*sound);
+  if (soundOn() == 1) StartSource(*sound);
 }
 
 void SoundManager::Stop_Sound(const SoundRef& sound) {
@@ -121,16 +121,16 @@ void SoundManager::Stop_Sound(const SoundRef& sound) {
 }
 
 void SoundManager::Play_ButtonClick() {
-  if (ButtonClick && ButtonClick->hasClip() && soundOn == 1) StartSource(*ButtonClick);
+  if (ButtonClick && ButtonClick->hasClip() && soundOn() == 1) StartSource(*ButtonClick);
 }
 
 void SoundManager::Play_PopUpShow(float time) {
-  if (PopUpShow && PopUpShow->hasClip() && soundOn == 1)
+  if (PopUpShow && PopUpShow->hasClip() && soundOn() == 1)
     StartRoutine("PlayClip", PlayClip(PopUpShow, time));
 }
 
 void SoundManager::Play_PopUpHide(float time) {
-  if (PopUpHide && PopUpHide->hasClip() && soundOn == 1)
+  if (PopUpHide && PopUpHide->hasClip() && soundOn() == 1)
     StartRoutine("PlayClip", PlayClip(PopUpHide, time));
 }
 
@@ -142,14 +142,14 @@ engine::Routine SoundManager::PlayClip(SoundRef Clip, float time) {
 
 void SoundManager::Play_Music() {
   engine::AudioSource* music = gameplayMusic.Get();
-  if (!music || !music->hasClip() || musicOn != 1 || music->isPlaying()) return;
+  if (!music || !music->hasClip() || musicOn() != 1 || music->isPlaying()) return;
   music->SetVolume(OriginalMusicVolume);
   StartSource(*music);
 }
 
 void SoundManager::Stop_Music() {
   engine::AudioSource* music = gameplayMusic.Get();
-  if (!music || !music->hasClip() || musicOn != 1) return;
+  if (!music || !music->hasClip() || musicOn() != 1) return;
   StartRoutine("FadeOut", FadeOut(gameplayMusic, 0.1f));
 }
 
@@ -188,28 +188,28 @@ void SoundSettings::ShowMarker(const char* name, bool show) {
 
 void SoundSettings::InitialiseSoundSettings() {
   engine::Preferences* prefs = engine().GetSystem<engine::Preferences>();
-  SoundManager::musicOn = prefs ? prefs->GetInt("MusicOn", 1) : 1;
-  SoundManager::soundOn = prefs ? prefs->GetInt("SoundOn", 1) : 1;
-  ShowMarker("SoundOnOff", SoundManager::soundOn == 0);
-  ShowMarker("MusicOnOff", SoundManager::musicOn == 0);
+  SoundManager::musicOn() = prefs ? prefs->GetInt("MusicOn", 1) : 1;
+  SoundManager::soundOn() = prefs ? prefs->GetInt("SoundOn", 1) : 1;
+  ShowMarker("SoundOnOff", SoundManager::soundOn() == 0);
+  ShowMarker("MusicOnOff", SoundManager::musicOn() == 0);
 }
 
 void SoundSettings::Store() {
   if (auto* prefs = engine().GetSystem<engine::Preferences>()) {
-    prefs->SetInt("SoundOn", SoundManager::soundOn);
-    prefs->SetInt("MusicOn", SoundManager::musicOn);
+    prefs->SetInt("SoundOn", SoundManager::soundOn());
+    prefs->SetInt("MusicOn", SoundManager::musicOn());
     prefs->Save();
   }
 }
 
 void SoundSettings::SoundOnOff() {
   SoundManager* sm = SoundManager::Instance();
-  if (SoundManager::soundOn == 1) {
-    SoundManager::soundOn = 0;
+  if (SoundManager::soundOn() == 1) {
+    SoundManager::soundOn() = 0;
     if (sm) sm->MuteAllSounds();
     ShowMarker("SoundOnOff", true);
   } else {
-    SoundManager::soundOn = 1;
+    SoundManager::soundOn() = 1;
     if (sm) {
       sm->UnmuteAllSounds();
       sm->Play_ButtonClick();
@@ -222,12 +222,12 @@ void SoundSettings::SoundOnOff() {
 void SoundSettings::MusicOnOff() {
   SoundManager* sm = SoundManager::Instance();
   if (sm) sm->Play_ButtonClick();
-  if (SoundManager::musicOn == 1) {
+  if (SoundManager::musicOn() == 1) {
     if (sm) sm->Stop_Music();
-    SoundManager::musicOn = 0;
+    SoundManager::musicOn() = 0;
     ShowMarker("MusicOnOff", true);
   } else {
-    SoundManager::musicOn = 1;
+    SoundManager::musicOn() = 1;
     if (sm) sm->Play_Music();
     ShowMarker("MusicOnOff", false);
   }

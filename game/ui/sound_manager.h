@@ -1,15 +1,15 @@
 // The one long-lived audio service: the music and every sound effect as named sources, the
-// process-wide switches for effects and music (restored from the preferences when it starts),
-// and the play and stop operations every scene uses. Effects play only while sound is on and
-// the music only while music is on; switching sound off mutes every source under the
-// manager's object, leaving playing sounds running silently.
+// switches for effects and music, kept by the engine, (restored from the preferences when it
+// starts), and the play and stop operations every scene uses. Effects play only while sound is on
+// and the music only while music is on; switching sound off mutes every source under the manager's
+// object, leaving playing sounds running silently.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 #include "game/ui/service.h"
 
 namespace game {
@@ -21,8 +21,9 @@ class SoundManager : public engine::Component, public Service<SoundManager> {
  public:
   static constexpr const char* kServiceName = "SoundManager";
 
-  static inline int32_t musicOn = 1;  // 1 = on, anything else = off
-  static inline int32_t soundOn = 1;
+  // Kept by the running engine across scene loads; a new Engine starts with both on.
+  static int32_t& musicOn() { return Switches().musicOn; }  // 1 = on, anything else = off
+  static int32_t& soundOn() { return Switches().soundOn; }
 
   // Instance(): the manager, looked up again when the cached one is gone; nullptr when there
   // is none.
@@ -61,7 +62,10 @@ class SoundManager : public engine::Component, public Service<SoundManager> {
   bool Usable(const SoundRef& sound, const char* op) const;
 
   float OriginalMusicVolume = 1;
-  static inline const engine::StaticReset reset_{[] { musicOn = soundOn = 1; }};
+  struct OnOff {
+    int32_t musicOn = 1, soundOn = 1;
+  };
+  static OnOff& Switches() { return engine::Engine::Current().Local<OnOff>(); }
 };
 
 // A settings panel with separate switches for sound and music; its buttons mark themselves

@@ -25,7 +25,7 @@ void CottonStick::SetAddCotton(bool on) {
 
 void CottonStick::StartTutorial() {
   bTutorial = true;
-  bEnableDrag = true;
+  bEnableDrag() = true;
   if (auto* anim = animCottonStick.Get()) {
     anim->SetEnabled(true);
     anim->Play("tutorial");
@@ -35,7 +35,7 @@ void CottonStick::StartTutorial() {
 void CottonStick::TutorialCottonStickAnimationFinished() {
   if (auto* anim = animCottonStick.Get()) anim->SetEnabled(true);
   bTutorial = false;
-  bEnableDrag = true;
+  bEnableDrag() = true;
   SetGrabbable(true);
   Invoke("StartTutorial", 9);
 }
@@ -48,7 +48,7 @@ void CottonStick::OnBeginDrag(const engine::PointerEvent& e) {
   }
   // Once the child has found the stick, the hint never comes back.
   CancelInvoke("StartTutorial");
-  if (!bEnableDrag || bDrag || bFinished) return;
+  if (!bEnableDrag() || bDrag || bFinished) return;
   bDrag = true;
   SetAddCotton(true);
   lastDragPosition_ = e.position;
@@ -79,7 +79,7 @@ void CottonStick::Bounce(int32_t& channel, int32_t& dir) {
 }
 
 void CottonStick::Update() {
-  if (!bDrag || !bEnableDrag) return;
+  if (!bDrag || !bEnableDrag()) return;
   const float dt = engine().deltaTime();
   engine::SceneObject& self = gameObject();
   engine::SceneObject* tip = AddCottonTarget.Get();
@@ -116,7 +116,7 @@ void CottonStick::Update() {
       SetAddCotton(false);
       bDrag = false;
       bAddCotton = false;
-      bEnableDrag = false;
+      bEnableDrag() = false;
       SetGrabbable(false);
       StartRoutine("AddCottonFinished", AddCottonFinished());
     } else {
@@ -130,7 +130,7 @@ void CottonStick::Update() {
     SetAddCotton(false);
   }
 
-  if (GameData::SelectedFlavor == 4) {
+  if (GameData::SelectedFlavor() == 4) {
     Bounce(g, dirG);
     Bounce(r, dirR);
     Bounce(b, dirB);

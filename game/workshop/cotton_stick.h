@@ -9,7 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
-#include "engine/core/statics.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
@@ -26,9 +26,9 @@ class CottonStick : public engine::Component,
   // States "tutorial", "Default", "AddCottonFinished"; bool "AddCotton".
   engine::Ref<engine::Animator> animCottonStick;
   bool bDrag = false;
-  // One value for the process: a finished stick leaves it false until the next hint call.
-  static inline bool bEnableDrag = true;
-  static inline const engine::StaticReset resetDrag_{[] { bEnableDrag = true; }};
+  // One value for the run, kept by the engine: a finished stick leaves it false until the
+  // next hint call.
+  static bool& bEnableDrag() { return engine::Engine::Current().Local<DragSwitch>().on; }
   float x = 0, y = 0;  // latest pointer position, screen pixels
   bool bFinished = false;
   int32_t mouseFollowSpeed = 10;  // per second
@@ -75,6 +75,9 @@ class CottonStick : public engine::Component,
   engine::Vec2 lastDragPosition_{};
   bool hasLastDrag_ = false;
   int tenths_ = 3;  // the last tenth of fill reported
+  struct DragSwitch {
+    bool on = true;
+  };
 };
 
 }  // namespace game

@@ -67,7 +67,7 @@ SceneObject& Gameplay::MakeDummy(SceneObject& parent) {
 }
 
 void Gameplay::SetOutlines(bool shape, bool toys) {
-  const int s = GameData::SelectedShape - 1;
+  const int s = GameData::SelectedShape() - 1;
   if (s >= 0 && s < 4)
     if (SceneObject* o = shapeEdgeColliders[s].Get()) o->SetActive(shape);
   if (SceneObject* o = shapeEdgeColliders[4].Get()) o->SetActive(toys);
@@ -82,9 +82,9 @@ void Gameplay::Start() {
 
 Routine Gameplay::StartScene() {
   SetUIBittons("H");
-  GameData::SelectedStick = 0;
-  GameData::SelectedShape = 0;
-  GameData::SelectedFlavor = 0;
+  GameData::SelectedStick() = 0;
+  GameData::SelectedShape() = 0;
+  GameData::SelectedFlavor() = 0;
   for (int i = 0; i < 4; ++i)
     if (SceneObject* root = ScreenRoot(i)) root->SetActive(i == 0);
   for (int i : {1, 2})
@@ -163,9 +163,9 @@ void Gameplay::btnHomeClicked() {
 // ---- Selections -----------------------------------------------------------------------------
 
 void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
-  if (phase() != Phase::ShapeChoice || GameData::SelectedShape != 0) return;
+  if (phase() != Phase::ShapeChoice || GameData::SelectedShape() != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
-  GameData::SelectedShape = shapeIndex;
+  GameData::SelectedShape() = shapeIndex;
   TraceChoice("shape", shapeIndex);
   engine::ParticleSystem* sparkles = ParticlesSelectShape.Get();
   SceneObject* buttons = sparkles ? sparkles->gameObject().parent() : nullptr;
@@ -218,7 +218,7 @@ Routine Gameplay::AnimateSelectShape(engine::Ref<SceneObject> selectedShape) {
 }
 
 void Gameplay::ButtonChooseStickClicked(int stickIndex) {
-  if (phase() != Phase::StickChoice || GameData::SelectedStick != 0) return;
+  if (phase() != Phase::StickChoice || GameData::SelectedStick() != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   const bool known = stickIndex >= 1 && stickIndex <= 12;
   const StickItem* item = known ? &stickItems[static_cast<size_t>(stickIndex - 1)] : nullptr;
@@ -234,7 +234,7 @@ void Gameplay::ButtonChooseStickClicked(int stickIndex) {
     if (front) front->SetColor(Color::White());
   }
   if (auto* machine = part->GetComponent<engine::Animator>()) machine->SetTrigger("tStickSelected");
-  GameData::SelectedStick = stickIndex;
+  GameData::SelectedStick() = stickIndex;
   TraceChoice("stick", stickIndex);
   SetPhase(Phase::FlavorChoice);
   StartRoutine("AnimateSelectStick", AnimateSelectStick(part));
@@ -299,13 +299,13 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
 }
 
 void Gameplay::ButtonChooseFlavorClicked(int flavorIndex) {
-  if (phase() != Phase::FlavorChoice || GameData::SelectedFlavor != 0) return;
+  if (phase() != Phase::FlavorChoice || GameData::SelectedFlavor() != 0) return;
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   const FlavorItem* item = FlavorItemOf(flavorIndex);
   SceneObject* jar = item ? item->jar.Get() : nullptr;
   if (!jar) return;
   if (auto* anim = jar->GetComponent<engine::Animator>()) anim->SetTrigger("tFlavorSelected");
-  GameData::SelectedFlavor = flavorIndex;
+  GameData::SelectedFlavor() = flavorIndex;
   TraceChoice("flavor", flavorIndex);
   SetPhase(Phase::FlavorChosen);
   StartRoutine("AnimateSelectFlavor", AnimateSelectFlavor(jar));
@@ -330,7 +330,7 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
   float timeMove = 1;
   co_await engine::Seconds(2);
 
-  if (const FlavorItem* item = FlavorItemOf(GameData::SelectedFlavor))
+  if (const FlavorItem* item = FlavorItemOf(GameData::SelectedFlavor()))
     if (engine::ParticleSystem* sugar = item->sugar.Get()) {
       sugar->SetEmissionEnabled(false);
       if (auto* glitter = item->glitter.Get()) glitter->SetEmissionEnabled(false);
@@ -344,7 +344,7 @@ Routine Gameplay::AnimateSelectFlavor(engine::Ref<SceneObject> selectedFlavor) {
   }
 
   vignette->gameObject().SetActive(false);
-  DressMachine(GameData::SelectedFlavor);
+  DressMachine(GameData::SelectedFlavor());
   co_await engine::Seconds(1);
 
   SetPhase(Phase::HandingToMachine);
@@ -368,7 +368,7 @@ void Gameplay::DressMachine(int flavor) {
   if (sugar && jarParticles) sugar->SetStartColor(jarParticles->startColor());
   engine::Image* body = nullptr;
   if (CottonStick* stick = cottonStick.Get()) body = stick->CottonShape.Get();
-  const int shape = GameData::SelectedShape - 1;
+  const int shape = GameData::SelectedShape() - 1;
   const bool shapeOk = shape >= 0 && shape < 4;
   if (flavor == 4) {
     if (sugar) sugar->gameObject().SetParent(psHolder.Get(), true);

@@ -1,5 +1,5 @@
-// A fixture for scenario tests of the real game: each test is a fresh launch, so the
-// process-wide state the game keeps between scenes starts as a new process would have it.
+// A fixture for scenario tests of the real game: each test is a fresh launch with an engine of
+// its own, so the state the game keeps between scenes starts as a new process would have it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/statics.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/escape_button_manager.h"
@@ -17,18 +16,12 @@
 
 namespace testing_support {
 
-// Every process-wide value the game keeps registers its reset (engine/core/statics.h).
-inline void ResetGameStatics() {
-  engine::ResetStatics();
-}
-
 class GameTest : public ::testing::Test {
  protected:
   // Launches the game; with a scene name, starts there (the first scene's services are made
   // first, as they would be on the way there).
   void Launch(HarnessDef def = {}) {
     h.reset();  // one app at a time: each owns the platform while it lives
-    ResetGameStatics();
     h = Harness::Game(def);
   }
   engine::Engine& e() { return h->engine(); }

@@ -3,6 +3,7 @@
 // `Harness::Game()` is the real app, headless, with every system and the game's scenes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ struct HarnessDef {
   std::string prefsPath;   // empty: a fresh file in a temporary folder
   std::string firstScene;  // Game(): empty means the game's first scene
   std::vector<std::string> extraArgs;
+  // Game(): runs in the new engine before its first scene is built, to stand in for what an
+  // earlier scene would have handed over (a capture, the choices, the switches).
+  std::function<void()> beforeFirstScene;
 };
 
 class Harness {

@@ -53,7 +53,6 @@ struct Launched {
 
 // Starts the real game with these options and, when it starts, runs it to its end.
 Launched Launch(std::vector<std::string> args, const TempDir& dir) {
-  testing_support::ResetGameStatics();
   args.insert(args.end(), {"--prefs", dir.File("prefs.json")});
   app::Options o;
   Launched r{};

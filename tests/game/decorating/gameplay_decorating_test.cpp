@@ -131,9 +131,9 @@ TEST_F(Decorating, NextAndBackSwitchMenusAndOutlinesAndTheSecondNextHandsOver) {
   h->TapObject("ButtonNext");
   EXPECT_EQ(phase(), 12);
   ASSERT_TRUE(h->StepUntilScene("Gameplay2", 6));
-  EXPECT_EQ(game::GamepalyEatCotton::CottonBagSprite, bag);
-  EXPECT_EQ(game::GamepalyEatCotton::BowSprite, bow);
-  EXPECT_EQ(game::GamepalyEatCotton::BackgroundSprite, background);
+  EXPECT_EQ(game::GamepalyEatCotton::CottonBagSprite(), bag);
+  EXPECT_EQ(game::GamepalyEatCotton::BowSprite(), bow);
+  EXPECT_EQ(game::GamepalyEatCotton::BackgroundSprite(), background);
 }
 
 }  // namespace

@@ -247,12 +247,12 @@ TEST_F(DecoratingTest, APressWhileAPopUpIsOpenOnlyHidesTheTool) {
   engine::SceneObject& a = Place(1);
   Drag(a.position(), {-0.9f, -0.4f});  // well clear of the next piece's handles
   engine::SceneObject& b = Place(2);
-  game::MenuManager::activeMenu = "PopUpMessage";
+  game::MenuManager::activeMenu() = "PopUpMessage";
   TapAt(a.position());
   h->StepSeconds(0.5);
   EXPECT_EQ(tool->ActiveDecoration.Get(), &b) << "nothing is selected under a pop-up";
   EXPECT_FLOAT_EQ(ToolAlpha(), 0);
-  game::MenuManager::activeMenu.clear();
+  game::MenuManager::activeMenu().clear();
   TapAt(a.position());
   EXPECT_EQ(tool->ActiveDecoration.Get(), &a);
 }

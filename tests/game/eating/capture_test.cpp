@@ -103,8 +103,8 @@ class Capture : public GameTest {
 
 TEST_F(Capture, CottonWithItsPiecesAndTheToysApart) {
   Shoot({});
-  const auto& cotton = CaptureCottonStickImg::cottonStickFinished;
-  const auto& toys = CaptureCottonStickImg::cottonStickToys;
+  const auto& cotton = CaptureCottonStickImg::cottonStickFinished();
+  const auto& toys = CaptureCottonStickImg::cottonStickToys();
   ASSERT_TRUE(cotton && toys);
   EXPECT_EQ(cotton->width(), 1080);
   EXPECT_EQ(cotton->height(), 1920);
@@ -153,8 +153,8 @@ TEST_F(Capture, WithoutPiecesOrToys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pieces " << c.bench.pieces << ", toys " << c.bench.toys);
     Shoot(c.bench);
-    const auto& cotton = CaptureCottonStickImg::cottonStickFinished;
-    const auto& toys = CaptureCottonStickImg::cottonStickToys;
+    const auto& cotton = CaptureCottonStickImg::cottonStickFinished();
+    const auto& toys = CaptureCottonStickImg::cottonStickToys();
     ExpectColor(At(cotton, "Cotton"), kCotton, "the cotton body");
     if (c.pearlShown) ExpectColor(At(cotton, "_prefabDecoration(Clone)"), kPearl, "the pearl");
     // The cotton alone: exactly its 500 x 500 units on a 1920-unit-tall screen.
@@ -180,8 +180,8 @@ TEST_F(Capture, AWideScreenTakesTheCandyCloserUp) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     EXPECT_FLOAT_EQ(game::scenes::CandyCloseUp(float(c.width) / float(c.height)), c.closeUp);
     Shoot({.pieces = false, .toys = true}, c.width, c.height);
-    const auto& cotton = CaptureCottonStickImg::cottonStickFinished;
-    const auto& toys = CaptureCottonStickImg::cottonStickToys;
+    const auto& cotton = CaptureCottonStickImg::cottonStickFinished();
+    const auto& toys = CaptureCottonStickImg::cottonStickToys();
     ASSERT_TRUE(cotton && toys);
     EXPECT_EQ(cotton->width(), c.width);
     EXPECT_EQ(cotton->height(), c.height);

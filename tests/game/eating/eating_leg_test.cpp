@@ -14,16 +14,19 @@ using testing_support::GameTest;
 class EatingLeg : public GameTest {};
 
 TEST_F(EatingLeg, EatsReplaysAndGoesHome) {
-  auto cotton = engine::MakeTexture(1080, 1920);
-  for (int y = 0; y < 1920; ++y)
-    for (int x = 0; x < 1080; ++x)
-      if (std::hypot(x - 540.0f, y - 1150.0f) < 280) cotton->SetPixel32(x, y, {255, 150, 200, 255});
-  cotton->Upload();
-  game::CaptureCottonStickImg::cottonStickFinished = cotton;
-  game::CaptureCottonStickImg::cottonStickToys = nullptr;
+  auto handOver = [] {
+    auto cotton = engine::MakeTexture(1080, 1920);
+    for (int y = 0; y < 1920; ++y)
+      for (int x = 0; x < 1080; ++x)
+        if (std::hypot(x - 540.0f, y - 1150.0f) < 280)
+          cotton->SetPixel32(x, y, {255, 150, 200, 255});
+    cotton->Upload();
+    game::CaptureCottonStickImg::cottonStickFinished() = cotton;
+    game::CaptureCottonStickImg::cottonStickToys() = nullptr;
+  };
   std::vector<std::string> trace;
   auto sink = engine::Trace::SetSink([&](std::string_view l) { trace.emplace_back(l); });
-  Launch({.firstScene = "Gameplay2", .extraArgs = {"--autoplay"}});
+  Launch({.firstScene = "Gameplay2", .extraArgs = {"--autoplay"}, .beforeFirstScene = handOver});
   for (int i = 0; i < 60 * 240 && !e().quitRequested(); ++i) h->Step();
   engine::Trace::SetSink(sink);
   EXPECT_TRUE(e().quitRequested()) << "the run ends by itself";

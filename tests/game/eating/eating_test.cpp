@@ -1,5 +1,6 @@
 // The eating scene as a child plays it: unwrap, bite by tap until the end menu, Replay.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,21 +40,19 @@ void FakeCapture(bool withCotton = true) {
     }
   cotton->Upload();
   toys->Upload();
-  CaptureCottonStickImg::cottonStickFinished = cotton;
-  CaptureCottonStickImg::cottonStickToys = toys;
+  CaptureCottonStickImg::cottonStickFinished() = cotton;
+  CaptureCottonStickImg::cottonStickToys() = toys;
 }
 
+// Each launch is a new engine, which starts with nothing handed over: only the capture and
+// what a test hands over itself reach the eating scene.
 class Eating : public GameTest {
  protected:
-  void SetUp() override {
-    GamepalyEatCotton::BackgroundSprite = GamepalyEatCotton::CottonBagSprite =
-        GamepalyEatCotton::BowSprite = GamepalyEatCotton::StickSprite = nullptr;
-    GamepalyEatCotton::StickPlace = GamepalyEatCotton::CottonBagPlace =
-        GamepalyEatCotton::BowPlace = {};
-  }
-  void Arrive(bool withCotton = true) {
-    FakeCapture(withCotton);
-    Launch({.firstScene = "Gameplay2"});
+  void Arrive(bool withCotton = true, std::function<void()> handOver = {}) {
+    Launch({.firstScene = "Gameplay2", .beforeFirstScene = [&] {
+              FakeCapture(withCotton);
+              if (handOver) handOver();
+            }});
     ASSERT_TRUE(h->StepUntilScene("Gameplay2", 5));
     h->StepSeconds(2);  // the curtain has opened, the mask is bound
   }
@@ -108,10 +107,15 @@ TEST_F(Eating, TheMaskHoldsTheCapturedCotton) {
 
 TEST_F(Eating, HandedOverPicturesStandWhereTheyStood) {
   // A bag handed over with its place: it shows, with its neck where the workshop had it.
-  GamepalyEatCotton::CottonBagSprite = engine::Picture::FromTexture(engine::MakeTexture(40, 20));
-  GamepalyEatCotton::CottonBagPlace = {
-      .set = true, .position = {100, -300}, .size = {400, 200}, .pivot = {0.5f, 0}, .rotation = 0};
-  Arrive();
+  Arrive(true, [] {
+    GamepalyEatCotton::CottonBagSprite() =
+        engine::Picture::FromTexture(engine::MakeTexture(40, 20));
+    GamepalyEatCotton::CottonBagPlace() = {.set = true,
+                                           .position = {100, -300},
+                                           .size = {400, 200},
+                                           .pivot = {0.5f, 0},
+                                           .rotation = 0};
+  });
   auto& bag = h->Require("Canvas/CottonBag");
   EXPECT_TRUE(bag.GetComponent<engine::Image>()->enabled());
   Vec2 centre = h->ScreenPointOf(bag);  // 100 units right, 300 - 100 below the middle
@@ -217,9 +221,9 @@ TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
   ASSERT_TRUE(EndMenuShown()) << "after " << bites << " bites";
   EXPECT_LT(Remaining(), active * 0.002f);
   EXPECT_EQ(Started("EatingCompleted"), 1);
-  EXPECT_EQ(MenuManager::activeMenu, "EndMenu");
-  ASSERT_FALSE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
-  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack.back(),
+  EXPECT_EQ(MenuManager::activeMenu(), "EndMenu");
+  ASSERT_FALSE(game::EscapeButtonManager::EscapeButonFunctionStack().empty());
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack().back(),
             "ClosePopUpMenuEsc*EndMenu");
   h->StepSeconds(0.6);
   EXPECT_FALSE(Blocked()) << "the open animation has ended";
@@ -259,7 +263,7 @@ TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
   EXPECT_EQ(Remaining(), active) << "whole again";
   EXPECT_EQ(MaskUnder(kCandyCentre), 255);
   EXPECT_TRUE(h->Require("Canvas/ButtonTapToEat").activeSelf());
-  EXPECT_EQ(MenuManager::activeMenu, "");
+  EXPECT_EQ(MenuManager::activeMenu(), "");
 }
 
 TEST_F(Eating, ACandyWithoutCottonStillEnds) {
@@ -277,11 +281,11 @@ TEST_F(Eating, BackKeyClosesTheEndMenu) {
   auto& menus = *h->Require("Canvas").GetComponent<MenuManager>();
   menus.ShowPopUpMenu(eat().EndMenu.Get());
   h->StepSeconds(0.5);
-  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack.size(), 1u);
+  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack().size(), 1u);
   h->Back();
   h->Step();
-  EXPECT_EQ(MenuManager::activeMenu, "");
-  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
+  EXPECT_EQ(MenuManager::activeMenu(), "");
+  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack().empty());
   EXPECT_TRUE(Blocked()) << "while it animates away";
   h->StepSeconds(0.4);
   EXPECT_FALSE(EndMenuShown());

@@ -27,7 +27,7 @@ class Menus : public GameTest {
   engine::SceneObject* PopUp(const char* name) {
     return h->Find(std::string("Canvas/PopUps/") + name);
   }
-  const Stack& stack() { return EscapeButtonManager::EscapeButonFunctionStack; }
+  const Stack& stack() { return EscapeButtonManager::EscapeButonFunctionStack(); }
   bool Shown(const char* name) { return PopUp(name)->activeSelf(); }
   bool Blocked() {
     return h->Require("Canvas/BlockAll").GetComponent<engine::Group>()->blocksRaycasts();
@@ -48,7 +48,7 @@ TEST_F(Menus, ThePrivacyPageOpensOnlyPastTheGate) {
   auto sink = engine::Trace::SetSink([&](std::string_view l) { trace.emplace_back(l); });
   h->TapObject("ButtonPrivacy");
   EXPECT_TRUE(Shown("PopUpGate"));
-  EXPECT_EQ(MenuManager::activeMenu, "PopUpGate");
+  EXPECT_EQ(MenuManager::activeMenu(), "PopUpGate");
   EXPECT_EQ(stack(), (Stack{"ExitGame", "ClosePopUpMenuEsc*PopUpGate"}));
   EXPECT_TRUE(Blocked()) << "while it opens";
   h->StepSeconds(0.5);
@@ -62,7 +62,7 @@ TEST_F(Menus, ThePrivacyPageOpensOnlyPastTheGate) {
   }
   Hold(3.1);
   EXPECT_EQ(opened(), game::scenes::kPrivacyPolicyURL);
-  EXPECT_EQ(MenuManager::activeMenu, "");
+  EXPECT_EQ(MenuManager::activeMenu(), "");
   EXPECT_EQ(stack(), (Stack{"ExitGame"}));
   h->StepSeconds(0.5);
   EXPECT_FALSE(Shown("PopUpGate"));
@@ -99,7 +99,7 @@ TEST_F(Menus, TheBackKeyClosesTheTopPopUpThenLeaves) {
   h->StepSeconds(0.5);
   h->Back();
   h->Step();
-  EXPECT_EQ(MenuManager::activeMenu, "");
+  EXPECT_EQ(MenuManager::activeMenu(), "");
   EXPECT_EQ(stack(), (Stack{"ExitGame"}));
   h->StepSeconds(0.4);
   EXPECT_FALSE(Shown("PopUpGate"));
@@ -116,12 +116,12 @@ TEST_F(Menus, TheStackAndTheActiveMenu) {
 
   m.ShowPopUpMenu(message);
   m.ShowPopUpMenu(gate);
-  EXPECT_EQ(MenuManager::activeMenu, "PopUpGate");
+  EXPECT_EQ(MenuManager::activeMenu(), "PopUpGate");
   m.ClosePopUpMenu(message);  // not the one shown last
-  EXPECT_EQ(MenuManager::activeMenu, "PopUpGate");
+  EXPECT_EQ(MenuManager::activeMenu(), "PopUpGate");
   EXPECT_EQ(stack(), (Stack{"ExitGame", "ClosePopUpMenuEsc*PopUpMessage"})) << "the top entry goes";
   m.ClosePopUpMenu(gate);
-  EXPECT_EQ(MenuManager::activeMenu, "");
+  EXPECT_EQ(MenuManager::activeMenu(), "");
   EXPECT_EQ(stack(), (Stack{"ExitGame"}));
 
   m.ShowPopUpMenu(gate);
@@ -142,11 +142,11 @@ TEST_F(Menus, TheStackAndTheActiveMenu) {
   EXPECT_FALSE(message->activeSelf());
   m.ShowPopUpMessage("Hello", "A message");
   EXPECT_TRUE(message->activeSelf());
-  EXPECT_EQ(MenuManager::activeMenu, "PopUpMessage");
+  EXPECT_EQ(MenuManager::activeMenu(), "PopUpMessage");
 }
 
 TEST_F(Menus, TheFirstHomeDisplayPausesOnlyOnce) {
-  EXPECT_FALSE(MenuManager::bFirstLoadMainScene);
+  EXPECT_FALSE(MenuManager::bFirstLoadMainScene());
   h->TapObject("ButtonPlay");
   ASSERT_TRUE(h->StepUntilScene("Gameplay", 5));
   h->StepSeconds(1.5);

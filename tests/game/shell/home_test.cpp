@@ -34,8 +34,8 @@ TEST_F(Home, SoundButtonSwitchesBothAndStoresAtOnce) {
   h->TapObject("ButtonSound");
   EXPECT_TRUE(SoundOffShown());
   EXPECT_EQ(Started("ButtonClick"), 0) << "no click once sound is off";
-  EXPECT_EQ(SoundManager::soundOn, 0);
-  EXPECT_EQ(SoundManager::musicOn, 0);
+  EXPECT_EQ(SoundManager::soundOn(), 0);
+  EXPECT_EQ(SoundManager::musicOn(), 0);
   EXPECT_TRUE(sm.ButtonClick->mute());
   EXPECT_EQ(Stored().GetInt("SoundOn", -1), 0);
   EXPECT_EQ(Stored().GetInt("MusicOn", -1), 0);
@@ -56,8 +56,8 @@ TEST_F(Home, SwitchesStoredDifferentlyStayDifferent) {
   SoundManager& sm = *SoundManager::Instance();
   EXPECT_FALSE(sm.gameplayMusic->isPlaying());
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 0);
-  EXPECT_EQ(SoundManager::musicOn, 1);
+  EXPECT_EQ(SoundManager::soundOn(), 0);
+  EXPECT_EQ(SoundManager::musicOn(), 1);
   EXPECT_TRUE(sm.gameplayMusic->isPlaying()) << "music on, if muted with the rest";
   EXPECT_TRUE(SoundOffShown());
 }
@@ -82,34 +82,34 @@ TEST_F(Home, TapsAreIgnoredWhileTheScreenSettles) {
   h->StepSeconds(0.9);
   audio().ClearStarted();
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 1) << "swallowed at 0.9 s";
+  EXPECT_EQ(SoundManager::soundOn(), 1) << "swallowed at 0.9 s";
   h->StepSeconds(0.2);
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 0);
+  EXPECT_EQ(SoundManager::soundOn(), 0);
   // 0.3 s after Sound:
   h->StepSeconds(0.2);
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 0) << "swallowed 0.2 s after the last tap";
+  EXPECT_EQ(SoundManager::soundOn(), 0) << "swallowed 0.2 s after the last tap";
   h->StepSeconds(0.15);
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 1);
+  EXPECT_EQ(SoundManager::soundOn(), 1);
   // 1 s after Play (and the curtain is closing):
   h->StepSeconds(0.4);
   h->TapObject("ButtonPlay");
   h->StepSeconds(0.5);
   h->TapObject("ButtonSound");
-  EXPECT_EQ(SoundManager::soundOn, 1);
+  EXPECT_EQ(SoundManager::soundOn(), 1);
 }
 
 TEST_F(Home, BackKeyQuitsOnceThenLocksThenTheStackIsEmpty) {
   Launch();
   ToHome();
-  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+  ASSERT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack(),
             (std::vector<std::string>{"ExitGame"}));
   h->Back();
   h->Step();
   EXPECT_TRUE(e().quitRequested());
-  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack.empty());
+  EXPECT_TRUE(game::EscapeButtonManager::EscapeButonFunctionStack().empty());
   auto* esc = e().FindObjectOfType<game::EscapeButtonManager>();
   EXPECT_TRUE(esc->bDisableEsc);
   h->StepSeconds(2.05);
@@ -127,21 +127,21 @@ TEST_F(Home, ASceneLoadClearsTheBackKeyLock) {
   h->Back();
   h->Step();
   ASSERT_TRUE(esc->bDisableEsc);
-  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack(),
             (std::vector<std::string>{"ExitGame"}))
       << "the unanswered entry is removed";
   EXPECT_FALSE(e().quitRequested());
   e().LoadScene("HomeScene");
   h->Step();
   EXPECT_FALSE(esc->bDisableEsc);
-  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack,
+  EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack(),
             (std::vector<std::string>{"ExitGame"}));
 }
 
 TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
   Launch();
   ToHome();
-  auto& stack = game::EscapeButtonManager::EscapeButonFunctionStack;
+  auto& stack = game::EscapeButtonManager::EscapeButonFunctionStack();
   game::EscapeButtonManager::AddEscapeButonFunction("ClosePopUpMenuEsc", "PopUpSettings");
   game::EscapeButtonManager::AddEscapeButonFunction("Bare", "");
   EXPECT_EQ(stack,

@@ -20,8 +20,8 @@ class Sounds : public GameTest {
 };
 
 TEST_F(Sounds, FirstRunTurnsEverythingOnAndStoresIt) {
-  EXPECT_EQ(SoundManager::soundOn, 1);
-  EXPECT_EQ(SoundManager::musicOn, 1);
+  EXPECT_EQ(SoundManager::soundOn(), 1);
+  EXPECT_EQ(SoundManager::musicOn(), 1);
   EXPECT_EQ(e().GetSystem<engine::Preferences>()->GetInt("SoundOn", -1), 1);
   EXPECT_FALSE(sm->Bite->mute());
   EXPECT_TRUE(sm->gameplayMusic->isPlaying());
@@ -38,7 +38,7 @@ TEST_F(Sounds, PlayDoesNotRestartStopAndPlayDoesClickAlwaysDoes) {
   sm->Play_ButtonClick();
   sm->Play_ButtonClick();
   EXPECT_EQ(Started("ButtonClick"), 2);
-  SoundManager::soundOn = 0;
+  SoundManager::soundOn() = 0;
   sm->StopAndPlay_Sound(sm->CottonDone);
   EXPECT_FALSE(sm->CottonDone->isPlaying()) << "with sound off it only stops";
   EXPECT_EQ(Started("CottonDone"), 2);
@@ -67,7 +67,7 @@ TEST_F(Sounds, PlayMusicDuringAFadeDoesNotRestartIt) {
   sm->Play_Music();  // still playing, so nothing happens
   h->Step(12);
   EXPECT_FALSE(sm->gameplayMusic->isPlaying()) << "the fade still stops it";
-  EXPECT_EQ(SoundManager::musicOn, 1);
+  EXPECT_EQ(SoundManager::musicOn(), 1);
   sm->Play_Music();
   EXPECT_TRUE(sm->gameplayMusic->isPlaying());
 }
@@ -76,7 +76,7 @@ TEST_F(Sounds, APromisedPopUpSoundPlaysEvenIfSoundGoesOff) {
   audio().ClearStarted();
   sm->Play_PopUpHide(0.4f);
   h->StepSeconds(0.2);
-  SoundManager::soundOn = 0;
+  SoundManager::soundOn() = 0;
   sm->MuteAllSounds();
   h->StepSeconds(0.25);
   ASSERT_EQ(Started("PopUpHide"), 1);
@@ -104,11 +104,11 @@ TEST_F(Sounds, SettingsPanelSwitchesEachOnItsOwn) {
   };
   EXPECT_FALSE(marker("SoundOnOff"));
   settings.MusicOnOff();
-  EXPECT_EQ(SoundManager::musicOn, 0);
-  EXPECT_EQ(SoundManager::soundOn, 1);
+  EXPECT_EQ(SoundManager::musicOn(), 0);
+  EXPECT_EQ(SoundManager::soundOn(), 1);
   EXPECT_TRUE(marker("MusicOnOff"));
   settings.SoundOnOff();
-  EXPECT_EQ(SoundManager::soundOn, 0);
+  EXPECT_EQ(SoundManager::soundOn(), 0);
   EXPECT_TRUE(marker("SoundOnOff"));
   engine::Preferences stored(h->prefsPath());
   EXPECT_EQ(stored.GetInt("SoundOn", -1), 0);

@@ -128,7 +128,7 @@ TEST_F(Transitions, ACurtainCopyInALaterSceneRemovesItselfAndTheFirstStays) {
 }
 
 TEST_F(Transitions, TheInBetweenSceneWithNothingRequestedForwardsNothing) {
-  ASSERT_TRUE(LevelTransition::nextLevelName.empty());
+  ASSERT_TRUE(LevelTransition::nextLevelName().empty());
   e().LoadScene("TransitionScene");
   h->StepSeconds(1);
   EXPECT_EQ(e().activeSceneName(), "TransitionScene");

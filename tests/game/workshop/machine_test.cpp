@@ -212,7 +212,7 @@ TEST_F(Machine, ShortDragsAddUpToAFullStick) {
   EXPECT_NEAR(gathered, 0.7 / 0.075, 0.25);
   // Once full, the stick takes no more drags.
   EXPECT_FALSE(s.gameObject().Find("Stick")->GetComponent<engine::BoxCollider>()->enabled());
-  EXPECT_FALSE(game::CottonStick::bEnableDrag);
+  EXPECT_FALSE(game::CottonStick::bEnableDrag());
 }
 
 TEST_F(Machine, TheMagicStrandRunsThroughTheRainbow) {
@@ -275,12 +275,12 @@ TEST_F(Machine, ReplayStartsAfresh) {
   ASSERT_TRUE(h->StepUntilScene("Gameplay", 1));
   h->Step();
   EXPECT_EQ(phase(), 1);
-  EXPECT_EQ(game::GameData::SelectedShape, 0);
-  EXPECT_EQ(game::GameData::SelectedStick, 0);
-  EXPECT_EQ(game::GameData::SelectedFlavor, 0);
+  EXPECT_EQ(game::GameData::SelectedShape(), 0);
+  EXPECT_EQ(game::GameData::SelectedStick(), 0);
+  EXPECT_EQ(game::GameData::SelectedFlavor(), 0);
   EXPECT_TRUE(gp().ScreenRoot(0)->activeSelf());
   EXPECT_FALSE(stick().gameObject().activeSelf());
-  EXPECT_FALSE(game::CottonStick::bEnableDrag)
+  EXPECT_FALSE(game::CottonStick::bEnableDrag())
       << "kept from the finished stick until the machine runs";
   h->StepSeconds(1.8);
   ChooseShape(1);
@@ -288,7 +288,7 @@ TEST_F(Machine, ReplayStartsAfresh) {
   ChooseFlavor(3);
   SwitchOn();
   WaitForStick();
-  EXPECT_TRUE(game::CottonStick::bEnableDrag);
+  EXPECT_TRUE(game::CottonStick::bEnableDrag());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(Road, FromTheShapeTapToDecorating) {
   LaunchWorkshop();
   ChooseShape(2);
   ChooseStick(7);
-  EXPECT_EQ(GameData::SelectedStick, 7);
+  EXPECT_EQ(GameData::SelectedStick(), 7);
 
   // The stick flies for about five seconds; the flavor screen takes taps at its end.
   const double flavorsLive = StepUntil([&] { return !h->Find("StickScreen"); }, 7);
@@ -24,7 +24,7 @@ TEST_F(Road, FromTheShapeTapToDecorating) {
   h->StepSeconds(0.2);
   TapAt(FlavorItem(6));
   ASSERT_EQ(phase(), 4);
-  EXPECT_EQ(GameData::SelectedFlavor, 6);
+  EXPECT_EQ(GameData::SelectedFlavor(), 6);
 
   // About eight seconds to the machine routine, which sets phase 6 at once.
   const double toMachine = StepUntil([&] { return phase() == 6; }, 10);

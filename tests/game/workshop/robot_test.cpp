@@ -85,9 +85,9 @@ TEST_F(RobotPlay, PlaysFromLaunchToDecoratingOnAFirstAndALaterPlay) {
     ASSERT_EQ(e().activeSceneName(), "Gameplay") << "play " << play;
     EXPECT_EQ(phase(), 10) << "play " << play;
     EXPECT_LT(e().frameCount(), 3000u);
-    EXPECT_EQ(game::GameData::SelectedShape, 4);
-    EXPECT_EQ(game::GameData::SelectedStick, 3);
-    EXPECT_EQ(game::GameData::SelectedFlavor, 4);
+    EXPECT_EQ(game::GameData::SelectedShape(), 4);
+    EXPECT_EQ(game::GameData::SelectedStick(), 3);
+    EXPECT_EQ(game::GameData::SelectedFlavor(), 4);
     EXPECT_EQ(messages,
               (std::vector<std::string>{"StartTutorial", "MachineStarted", "AddCottonFinished"}));
     EXPECT_EQ(e().GetSystem<engine::Preferences>()->GetInt("TUTORIAL", 0), 2);

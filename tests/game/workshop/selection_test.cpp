@@ -24,7 +24,7 @@ TEST_F(Selections, TheStickFliesLeftOfTheMiddleAndDressesTheCottonStickInWhite) 
   const engine::Vec2 scale = part.lossyScale();
   TapAt(StickItem(9));
   ASSERT_EQ(phase(), 3);
-  EXPECT_EQ(GameData::SelectedStick, 9);
+  EXPECT_EQ(GameData::SelectedStick(), 9);
   for (int i : {0, 3}) {
     auto* img = s.child(i)->GetComponent<engine::Image>();
     EXPECT_EQ(img->picture(), chosen) << i;

@@ -66,7 +66,7 @@ TEST_F(Shapes, TheIconFliesToTheMiddleAtThreeTimesItsSizeAndComesBack) {
     engine::SceneObject* holder = icon.parent();
     const double tapped = e().time();
     ChooseShape(n);
-    EXPECT_EQ(GameData::SelectedShape, n);
+    EXPECT_EQ(GameData::SelectedShape(), n);
     EXPECT_TRUE(gp().ParticlesSelectShape->gameObject().activeSelf());
     // Two seconds of flight onto the origin at 3x, half a second of hold, then the fade.
     h->StepSeconds(2.05);
@@ -92,10 +92,10 @@ TEST_F(Shapes, TwoQuickTapsTakeTheFirst) {
   LaunchWorkshop();
   TapAt(Shape(2));
   TapAt(Shape(4));
-  EXPECT_EQ(GameData::SelectedShape, 2);
+  EXPECT_EQ(GameData::SelectedShape(), 2);
   EXPECT_EQ(phase(), 2);
   h->StepSeconds(5);
-  EXPECT_EQ(GameData::SelectedShape, 2);
+  EXPECT_EQ(GameData::SelectedShape(), 2);
 }
 
 }  // namespace
