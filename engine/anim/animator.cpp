@@ -481,8 +481,4 @@ void AnimationSystem::Animate(Engine&, float dt) {
   animators_.Compact();
 }
 
-size_t AnimationSystem::runningCount() const {
-  return animators_.liveCount();
-}
-
 }  // namespace engine

@@ -137,7 +137,6 @@ class Animator : public Component {
 class AnimationSystem : public EngineSystem {
  public:
   void Animate(Engine& engine, float dt) override;
-  size_t runningCount() const;
 
  private:
   friend class Animator;

@@ -6,11 +6,6 @@
 
 namespace engine {
 
-MessageTable& MessageTable::Inherit(const MessageTable& base) {
-  for (auto& [name, fn] : base.entries_) entries_.try_emplace(name, fn);
-  return *this;
-}
-
 MessageTable::Result MessageTable::Call(Component& target, std::string_view name,
                                         const MessageArg& arg) const {
   auto it = entries_.find(name);

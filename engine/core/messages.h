@@ -74,9 +74,6 @@ class MessageTable {
     });
   }
 
-  // Adds every entry of another table (a base class's) that this one does not define.
-  MessageTable& Inherit(const MessageTable& base);
-
   bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
   enum class Result { NotFound, Delivered, WrongArgument };
   Result Call(Component& target, std::string_view name, const MessageArg& arg) const;

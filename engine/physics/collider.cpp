@@ -78,15 +78,6 @@ void Collider::ShapeChanged() {
   if (record_) system_->ColliderChanged(*this, true);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  Rigidbody* body = GetComponent<Rigidbody>();
-  return body && body->isActiveAndEnabled() ? body : nullptr;
-}
-
-bool Collider::OverlapPoint(Vec2 worldPoint) const {
-  return record_ && system_ && system_->ColliderContains(*this, worldPoint);
-}
-
 void CircleCollider::SetRadius(float radius) {
   radius = std::max(0.0f, radius);
   if (radius == radius_) return;

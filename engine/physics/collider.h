@@ -52,12 +52,6 @@ class Collider : public Component {
   float bounciness() const { return bounciness_; }
   void SetBounciness(float bounciness);
 
-  // The body this collider moves with, or nullptr when it is static.
-  Rigidbody* attachedRigidbody() const;
-
-  // Whether a world point lies inside the shape (never for edges, which have no inside).
-  bool OverlapPoint(Vec2 worldPoint) const;
-
  protected:
   explicit Collider(Shape shape) : shape_(shape) {}
   // Size or form changed: the shape is rebuilt before the next step or query.

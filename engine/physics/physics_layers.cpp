@@ -39,12 +39,6 @@ int PhysicsLayers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-const std::string& PhysicsLayers::LayerToName(int layer) {
-  static const std::string none;
-  if (layer < 0 || layer >= kMaxLayers) return none;
-  return Table().names[layer];
-}
-
 int PhysicsLayers::Define(std::string_view name) {
   if (name.empty()) Fatal("physics", "a physics layer needs a name");
   if (int existing = NameToLayer(name); existing >= 0) return existing;

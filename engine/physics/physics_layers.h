@@ -26,8 +26,6 @@ class PhysicsLayers {
 
   // The layer with this name, or -1 when there is none.
   static int NameToLayer(std::string_view name);
-  // The name of a layer; "" for an unused or out-of-range index.
-  static const std::string& LayerToName(int layer);
   // The layer with this name, adding it when it is new. Asserts when all 16 are taken.
   static int Define(std::string_view name);
 

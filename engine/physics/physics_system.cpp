@@ -607,13 +607,4 @@ bool PhysicsSystem::BodyAwake(const Rigidbody& body) const {
   return body.awake_;
 }
 
-bool PhysicsSystem::ColliderContains(const Collider& collider, Vec2 point) const {
-  impl_->Sync();
-  const ColliderRecord* col = collider.record_;
-  if (!col) return false;
-  for (const b2Fixture* f : col->fixtures)
-    if (f->TestPoint(ToB2(point))) return true;
-  return false;
-}
-
 }  // namespace engine

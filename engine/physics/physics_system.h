@@ -93,7 +93,6 @@ class PhysicsSystem : public EngineSystem {
   void SetBodyAwake(Rigidbody& body, bool awake);
   Vec2 BodyVelocity(const Rigidbody& body) const;
   bool BodyAwake(const Rigidbody& body) const;
-  bool ColliderContains(const Collider& collider, Vec2 point) const;
 
   std::unique_ptr<Impl> impl_;
 };

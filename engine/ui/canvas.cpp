@@ -14,16 +14,6 @@ Camera* Canvas::ViewCamera() const {
   return Camera::Main();
 }
 
-float Canvas::pixelsPerUnit() const {
-  float h = 1920;
-  if (Camera* c = ViewCamera()) {
-    h = c->viewportPixels().h;
-  } else if (Screen* s = engine().GetSystem<Screen>()) {
-    h = float(s->height());
-  }
-  return h / referenceSize.y;
-}
-
 float Canvas::canvasScale() const {
   return gameObject().lossyScale().y;
 }

@@ -33,8 +33,6 @@ class Canvas : public Component, public DrawLayer {
   Camera* ViewCamera() const;
   // World units per canvas unit.
   float canvasScale() const;
-  // Screen pixels per canvas unit.
-  float pixelsPerUnit() const;
   // Size in canvas units.
   Vec2 size() const;
 

@@ -124,10 +124,6 @@ void RectTransform::SetAnimated(ClipProperty p, const AnimatedValue& v) {
     SetSizeDelta({v[0], v[1]});
 }
 
-bool RectTransform::ContainsWorld(Vec2 worldPoint) const {
-  return rect().Contains(gameObject().InverseTransformPoint(worldPoint));
-}
-
 SceneObject& CreateUIObject(Engine& engine, std::string name, SceneObject* parent,
                             const RectDef& def) {
   SceneObject& o = engine.CreateObject(std::move(name), parent);

@@ -66,8 +66,6 @@ class RectTransform : public Component, public AnimatedProperties {
   void SetSize(Vec2 s);
   // Its rectangle in its own local space (the pivot at the origin).
   Rect rect() const { return Rect::AroundPivot(size(), def_.pivot); }
-  // Whether a world point lies on the rectangle.
-  bool ContainsWorld(Vec2 worldPoint) const;
 
   // Brings the local position up to date with the parent's rectangle. The renderer and the
   // event system call it top-down every time they walk the scene; getters call it too.

@@ -74,6 +74,7 @@ TEST(EngineState, ANewEngineInheritsNoLayersPicturesOrObjects) {
   using engine::PhysicsLayers;
   engine::Ref<engine::SceneObject> old;
   engine::PictureRef picture;
+  const uint32_t slots = engine::handles::LiveCount();
   {
     Engine e;
     const int piece = PhysicsLayers::Define("Piece");
@@ -84,6 +85,7 @@ TEST(EngineState, ANewEngineInheritsNoLayersPicturesOrObjects) {
     EXPECT_EQ(engine::LoadPicture("no/such/picture.svg"), picture) << "cached by path";
     old = &e.CreateObject("Old");
   }
+  EXPECT_EQ(engine::handles::LiveCount(), slots) << "the old engine's handles are all free";
   Engine e;
   EXPECT_EQ(PhysicsLayers::NameToLayer("Piece"), -1);
   EXPECT_TRUE(PhysicsLayers::Collide(1, PhysicsLayers::kDefault));
