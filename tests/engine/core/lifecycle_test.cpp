@@ -185,6 +185,7 @@ TEST_F(Lifecycle, DestroyDuringUpdateOfAnotherComponent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    h.reset();  // one engine at a time
     h = Harness::Bare({.frameTime = 0.02});
     auto victim = [&] {
       e().CreateObject("V").AddComponentWith<Recorder>([](Recorder& r) { r.tag = "v"; });

@@ -186,24 +186,25 @@ TEST_F(Routines, DelayedCallDiesWithItsObject) {
                {"destroyed in the frame the call falls due", 3, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    auto harness = Harness::Bare();
-    SceneObject& target = harness->engine().CreateObject("Target");
+    h.reset();  // one engine at a time
+    h = Harness::Bare();
+    SceneObject& target = h->engine().CreateObject("Target");
     auto& runner = target.AddComponent<Runner>();
     int pings = 0;
     runner.pings = &pings;
     runner.Invoke("Ping", 0.05);
     runner.Invoke("Ping", 100);
     if (c.destroyInFrame == 0) {
-      harness->engine().Destroy(target);
+      h->engine().Destroy(target);
     } else if (c.destroyInFrame > 0) {
-      auto& d = harness->engine().CreateObject("Destroyer").AddComponent<Destroyer>();
+      auto& d = h->engine().CreateObject("Destroyer").AddComponent<Destroyer>();
       d.target = &target;
       d.atFrame = uint64_t(c.destroyInFrame);
     }
-    harness->StepSeconds(0.2);
+    h->StepSeconds(0.2);
     EXPECT_EQ(pings, c.calls);
     int waiting = 0;
-    harness->engine().scheduler().ForEachPendingOwner([&](auto) { ++waiting; });
+    h->engine().scheduler().ForEachPendingOwner([&](auto) { ++waiting; });
     EXPECT_EQ(waiting, c.waiting);
   }
 }
