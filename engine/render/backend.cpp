@@ -215,6 +215,9 @@ bool Backend::Open(SDL_Window* window, bool vsync, bool software, std::string& e
     error = std::string("cannot make a renderer: ") + SDL_GetError();
     return false;
   }
+  // Plain quads draw in the renderer's blend mode, which SDL starts at none; the clear sets it
+  // back after itself, but a frame whose clear an opaque background replaces runs no clear.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   gCurrent = this;
   if (name().rfind("opengl", 0) == 0)
     glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));

@@ -17,12 +17,11 @@ import math
 import os
 import random
 
-from svgkit import OUTLINE, Doc, circle, ellipse, f, heart_d, path, poly, puffs_outlined, rect, sparkle
+from svgkit import (OUTLINE, Doc, circle, ellipse, f, heart_d, output_root, path, poly,
+                    puffs_outlined, rect, sparkle)
 from draw_shell_art import arrow_d, cotton_candy, round_button
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ART = os.path.join(ROOT, "assets", "art", "decorating")
-MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 WHITE = "#ffffff"
 OW = 8  # outline of a 200-unit piece: 5 to 8 pixels at the sizes the game shows
@@ -1795,10 +1794,13 @@ def fitted(name, doc):
 
 
 def main():
+    out = output_root(ROOT)
+    art = os.path.join(out, "assets", "art", "decorating")
+    mock = os.path.join(out, "tools", "art", "mockups")
     for folder, items in GROUPS:
         for i, (name, make) in enumerate(items):
             doc = fitted(name, make(f"{name[:2]}{i}"))
-            write(os.path.join(ART, folder, name + ".svg"),
+            write(os.path.join(art, folder, name + ".svg"),
                   doc.svg(f"{folder}/{name}, {f(doc.w)} x {f(doc.h)}"))
     mocks = {
         "decorating_pearls.svg": lambda: mock_sheet("sp", PEARLS),
@@ -1824,7 +1826,7 @@ def main():
             lambda bg=bg, n=bgname, a=bagm, b=bowm, t=toys, k=i: mock_dressed(
                 bg, n, a, b, t, k % 4 + 1, (k * 5) % 12 + 1))
     for rel, make in mocks.items():
-        write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
+        write(os.path.join(mock, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
 
 
 if __name__ == "__main__":

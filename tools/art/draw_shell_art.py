@@ -14,14 +14,12 @@ Sizes are canvas units of the 1080 x 1920 portrait canvas (see assets/art/README
 import math
 import os
 
-from svgkit import (OUTLINE, Doc, balloon, circle, cloud, ellipse, f, heart_d, path, poly,
-                    puffs_outlined, rect, sparkle)
+from svgkit import (OUTLINE, Doc, balloon, circle, cloud, ellipse, f, heart_d, output_root,
+                    path, poly, puffs_outlined, rect, sparkle)
 from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BLUE_DEEP, LILAC,
                     MINT, MINT_LIGHT, YELLOW, YELLOW_LIGHT, YELLOW_DEEP, CORAL, WHITE)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ART = os.path.join(ROOT, "assets", "art", "shell")
-MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 
 
@@ -645,10 +643,13 @@ def write(path_, text):
 
 
 def main():
+    out = output_root(ROOT)
+    art = os.path.join(out, "assets", "art", "shell")
+    mock = os.path.join(out, "tools", "art", "mockups")
     for rel, (make, note) in PICTURES.items():
-        write(os.path.join(ART, rel), make().svg(note))
+        write(os.path.join(art, rel), make().svg(note))
     for rel, make in MOCKUPS.items():
-        write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
+        write(os.path.join(mock, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
 
 
 if __name__ == "__main__":

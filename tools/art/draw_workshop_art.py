@@ -14,20 +14,17 @@ scripts/setup), hence the system Python. Sizes are canvas units of the 1080 x 19
 
 import math
 import os
-import shutil
 import subprocess
 
 import lettering
 from draw_shell_art import scallop_band
-from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, path, poly, rect,
-                    sparkle)
+from svgkit import (OUTLINE, Doc, circle, cloud, ellipse, f, heart_d, output_root, path, poly,
+                    rect, sparkle)
 from svgkit import (PINK, PINK_LIGHT, PINK_PALE, PINK_DEEP, BLUE, BLUE_LIGHT, BLUE_DEEP, LILAC,
                     LILAC_LIGHT, LILAC_DEEP, MINT, MINT_LIGHT, MINT_DEEP, YELLOW, YELLOW_LIGHT,
                     YELLOW_DEEP, CORAL, WHITE)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ART = os.path.join(ROOT, "assets", "art", "workshop")
-MOCK = os.path.join(ROOT, "tools", "art", "mockups")
 
 
 RAINBOW = ["#ff8fb8", "#ffb36b", "#ffe27a", "#9fe8a8", "#8fd0ff", "#b9a2f5"]
@@ -1356,23 +1353,27 @@ def write(path_, text):
 
 
 def main():
+    out = output_root(ROOT)
+    art = os.path.join(out, "assets", "art", "workshop")
+    mock = os.path.join(out, "tools", "art", "mockups")
     pics, texts = pictures()
     for rel, (doc, note) in pics.items():
-        write(os.path.join(ART, rel), doc.svg(note))
+        write(os.path.join(art, rel), doc.svg(note))
     for rel, make in MOCKUPS.items():
-        write(os.path.join(MOCK, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
-    header = os.path.join(ROOT, "game", "scenes", "workshop_art.h")
-    with open(header, encoding="utf-8") as src:
+        write(os.path.join(mock, rel), make().svg("Mock-up: " + rel[:-4].replace("_", " ")))
+    header = os.path.join("game", "scenes", "workshop_art.h")
+    with open(os.path.join(ROOT, header), encoding="utf-8") as src:
         text = src.read()
     head, rest = text.split("kJarTextSize[12] = {", 1)
     rest = rest.split("};", 1)[1]
     cells = [f"{{{w}, {h}}}" for (w, h) in texts]
     rows = ["    " + ", ".join(cells[k:k + 6]) for k in range(0, 12, 6)]
     text = head + "kJarTextSize[12] = {\n" + ",\n".join(rows) + "};" + rest
-    with open(header, "w", encoding="utf-8") as out:
-        out.write(text)
-    if shutil.which("clang-format"):
-        subprocess.run(["clang-format", "-i", header], check=True)
+    # Formatted by the checkout's .clang-format wherever it is written (clang-format looks for
+    # it beside the file it is told it is formatting).
+    text = subprocess.run(["clang-format", "--assume-filename", os.path.join(ROOT, header)],
+                          input=text, capture_output=True, text=True, check=True).stdout
+    write(os.path.join(out, header), text)
     print("lettering sizes:", texts)
 
 

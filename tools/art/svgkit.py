@@ -6,6 +6,7 @@ layered translucent shapes; stripes are gradients with hard stops, so a shape's 
 clips them (nanosvg has no clipPath).
 """
 
+import argparse
 import math
 
 OUTLINE = "#6b2f63"  # the one plum outline every friendly shape shares
@@ -29,6 +30,17 @@ YELLOW_LIGHT = "#fff1b8"
 YELLOW_DEEP = "#f4a93a"
 CORAL = "#ff5d73"
 WHITE = "#ffffff"
+
+
+def output_root(checkout):
+    """The folder the drawing scripts write under: the checkout itself, or with `--out DIR` an
+    empty folder that gets the same layout, so a fresh drawing can be compared with the
+    committed one (scripts/test does)."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=checkout,
+                        help="write under DIR (assets/art/..., tools/art/mockups/...) instead of "
+                        "the checkout")
+    return parser.parse_args().out
 
 
 def f(v):

@@ -163,19 +163,58 @@ TEST_F(Lifecycle, DestroyIsDeferredAndStopsStartAndUpdate) {
 }
 
 TEST_F(Lifecycle, DestroyDuringUpdateOfAnotherComponent) {
-  SceneObject& victim = e().CreateObject("V");
-  victim.AddComponentWith<Recorder>([](Recorder& c) { c.tag = "v"; });
-  e().CreateObject("K").AddComponentWith<Recorder>([&](Recorder& c) {
-    c.tag = "k";
-    c.onUpdate = [&](Recorder& self) {
-      if (auto* v = self.engine().Find("V")) self.engine().Destroy(*v);
+  // A killer destroys its victim from its Update, updating before or after it, in the frame
+  // both start or a later one: the victim is not updated once destroyed, ends with the frame,
+  // and the killer carries on.
+  struct Case {
+    const char* what;
+    bool killerFirst;
+    uint64_t frame;
+    std::vector<std::string> thatFrame;
+  } cases[] = {
+      {"victim first, as both start",
+       false,
+       1,
+       {"v.Start", "k.Start", "v.Update", "k.Update", "v.OnDisable", "v.OnDestroy"}},
+      {"killer first, as both start",
+       true,
+       1,
+       {"k.Start", "v.Start", "k.Update", "v.OnDisable", "v.OnDestroy"}},
+      {"victim first, later", false, 3, {"v.Update", "k.Update", "v.OnDisable", "v.OnDestroy"}},
+      {"killer first, later", true, 3, {"k.Update", "v.OnDisable", "v.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.reset();  // one engine at a time
+    h = Harness::Bare({.frameTime = 0.02});
+    auto victim = [&] {
+      e().CreateObject("V").AddComponentWith<Recorder>([](Recorder& r) { r.tag = "v"; });
     };
-  });
-  h->Step();  // both start; k destroys v before or after v updates, never crashes
-  gCalls.clear();
-  h->Step();
-  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "v.Update"), 0);
-  EXPECT_EQ(e().Find("V"), nullptr);
+    auto killer = [&] {
+      e().CreateObject("K").AddComponentWith<Recorder>([&](Recorder& r) {
+        r.tag = "k";
+        r.onUpdate = [frame = c.frame](Recorder& self) {
+          if (self.engine().frameCount() != frame) return;
+          if (auto* v = self.engine().Find("V")) self.engine().Destroy(*v);
+        };
+      });
+    };
+    if (c.killerFirst) {
+      killer();
+      victim();
+    } else {
+      victim();
+      killer();
+    }
+    h->Step(int(c.frame) - 1);
+    gCalls.clear();
+    h->Step();
+    EXPECT_EQ(gCalls, c.thatFrame);
+    EXPECT_EQ(e().Find("V"), nullptr);
+    gCalls.clear();
+    h->Step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"k.Update"}));
+  }
 }
 
 TEST_F(Lifecycle, DisabledComponentSkipsUpdateButKeepsStart) {
@@ -188,6 +227,13 @@ TEST_F(Lifecycle, DisabledComponentSkipsUpdateButKeepsStart) {
   r.SetEnabled(true);
   h->Step();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+  // Once started, disabling stops its updates, and enabling again starts nothing twice.
+  gCalls.clear();
+  r.SetEnabled(false);
+  h->Step(2);
+  r.SetEnabled(true);
+  h->Step();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update"}));
 }
 
 TEST_F(Lifecycle, FixedStepsFollowElapsedTime) {

@@ -53,7 +53,11 @@ struct Runner : Component {
     co_await engine::NextFrame();
     log.push_back("after-stop");
   }
-  void Ping() { log.push_back("ping@" + std::to_string(engine().frameCount())); }
+  int* pings = nullptr;  // counts calls outside the component, which may be gone
+  void Ping() {
+    log.push_back("ping@" + std::to_string(engine().frameCount()));
+    if (pings) ++*pings;
+  }
   const engine::MessageTable* Messages() const override {
     static const auto table = engine::MessageTable().Add("Ping", &Runner::Ping);
     return &table;
@@ -160,11 +164,49 @@ TEST_F(Routines, DelayedCallsByNameWithCancel) {
   EXPECT_EQ(r->log.size(), 1u);
 }
 
+// Destroys an object from its Update in a chosen frame, as a game controller would.
+struct Destroyer : Component {
+  SceneObject* target = nullptr;
+  uint64_t atFrame = 0;
+  void Update() override {
+    if (engine().frameCount() == atFrame) engine().Destroy(*target);
+  }
+};
+
 TEST_F(Routines, DelayedCallDiesWithItsObject) {
-  r->Invoke("Ping", 0.05);
-  h->engine().Destroy(*obj);
-  h->StepSeconds(0.1);
-  SUCCEED();
+  // One call falls due in frame 3 (0.05 s of 1/60 s frames), one long after the test. An
+  // object destroyed earlier is gone by frame 3; one destroyed in that frame's updates is only
+  // marked until the frame ends. Neither call may run, nor stay waiting, once it is destroyed.
+  struct Case {
+    const char* when;
+    int destroyInFrame;  // -1: never; 0: before the first frame
+    int calls, waiting;
+  } cases[] = {{"never destroyed", -1, 1, 1},
+               {"destroyed before the first frame", 0, 0, 0},
+               {"destroyed in the frame the call falls due", 3, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    h.reset();  // one engine at a time
+    h = Harness::Bare();
+    SceneObject& target = h->engine().CreateObject("Target");
+    auto& runner = target.AddComponent<Runner>();
+    int pings = 0;
+    runner.pings = &pings;
+    runner.Invoke("Ping", 0.05);
+    runner.Invoke("Ping", 100);
+    if (c.destroyInFrame == 0) {
+      h->engine().Destroy(target);
+    } else if (c.destroyInFrame > 0) {
+      auto& d = h->engine().CreateObject("Destroyer").AddComponent<Destroyer>();
+      d.target = &target;
+      d.atFrame = uint64_t(c.destroyInFrame);
+    }
+    h->StepSeconds(0.2);
+    EXPECT_EQ(pings, c.calls);
+    int waiting = 0;
+    h->engine().scheduler().ForEachPendingOwner([&](auto) { ++waiting; });
+    EXPECT_EQ(waiting, c.waiting);
+  }
 }
 
 }  // namespace

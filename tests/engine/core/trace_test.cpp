@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -28,6 +29,35 @@ TEST(Trace, LinesAreJsonWithTimeFrameAndEventFirst) {
 TEST(Trace, NothingIsWrittenWhenNotAsked) {
   EXPECT_FALSE(Trace::enabled());
   Trace::Emit("phase", {{"value", 2}});  // no file, no sink: a no-op
+  // The game played to the home screen without --trace, in an empty working folder: the trace
+  // stays off, no line of it reaches the output, and no file appears.
+  testing_support::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  bool home = false, tracing = true;
+  {
+    auto h = testing_support::Harness::Game();
+    home = h->StepUntilScene("HomeScene", 10);
+    tracing = Trace::enabled();
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(home);
+  EXPECT_FALSE(tracing);
+  EXPECT_EQ(out.find("\"event\""), std::string::npos) << out;
+  EXPECT_EQ(err.find("\"event\""), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  // A sink taken away sees nothing more.
+  int seen = 0;
+  Trace::SetSink([&](std::string_view) { ++seen; });
+  Trace::Emit("phase", {{"value", 3}});
+  Trace::SetSink({});
+  Trace::Emit("phase", {{"value", 4}});
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(Trace::enabled());
 }
 
 TEST(Trace, TheGameTracesEachSceneLoadToTheFile) {

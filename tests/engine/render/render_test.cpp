@@ -290,6 +290,28 @@ TEST(RenderTarget, BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels) {
   EXPECT_EQ(cutFrames, 4) << "the three opaque pictures' middles are left out of the background";
 }
 
+// An opaque picture over the whole screen takes the place of the clear, and a plain colour (a
+// bar, a dimmer) drawn over it must still blend, from the first frame of a new renderer on.
+TEST(RenderTarget, APlainColourOverAWholeScreenPictureBlends) {
+  UiWorld w(1080, 1920, true);
+  ASSERT_TRUE(w.render->ok()) << w.render->error();
+  auto backdrop = engine::MakeTexture(1080, 1920);
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x) backdrop->SetPixel32(x, y, {0, 0, 255, 255});
+  backdrop->Upload();
+  auto& back = engine::CreateUIObject(*w.engine, "Backdrop", w.canvas, engine::layout::Stretch());
+  back.AddComponent<engine::RawImage>().SetTexture(backdrop);
+  w.AddImage("Dimmer", {0, 0}, {400, 400}, nullptr, Color::Hex(0xffffff, 0.5f));
+  w.Step();
+  auto shot = w.render->CaptureScreen(*w.engine);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->GetPixel32(100, 960), (Color32{0, 0, 255, 255})) << "the picture";
+  const Color32 mixed = shot->GetPixel32(540, 960);
+  EXPECT_NEAR(mixed.r, 128, 2) << "half white over blue";
+  EXPECT_NEAR(mixed.g, 128, 2);
+  EXPECT_EQ(mixed.b, 255);
+}
+
 class Pictures : public ::testing::Test {
  protected:
   engine::Engine engine_;  // owns the pictures; a UiWorld made in a test runs its own

@@ -5,6 +5,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
 #include "game/ui/button_control.h"
+#include "game/ui/main_camera.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -138,6 +139,19 @@ TEST_F(Home, ASceneLoadClearsTheBackKeyLock) {
             (std::vector<std::string>{"ExitGame"}));
 }
 
+// Writes down the back-key handlers the main camera's object is sent, with their parameters.
+struct BackKeyHandlers : engine::Component {
+  std::vector<std::string> heard;
+  void Named(const std::string& parameter) { heard.push_back("Named(" + parameter + ")"); }
+  void Bare() { heard.push_back("Bare()"); }
+  const engine::MessageTable* Messages() const override {
+    static const auto table = engine::MessageTable()
+                                  .Add("Named", &BackKeyHandlers::Named)
+                                  .Add("Bare", &BackKeyHandlers::Bare);
+    return &table;
+  }
+};
+
 TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
   Launch();
   ToHome();
@@ -146,6 +160,17 @@ TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
   game::EscapeButtonManager::AddEscapeButonFunction("Bare", "");
   EXPECT_EQ(stack,
             (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpSettings", "Bare"}));
+  // The back key takes a joined entry apart again: the handler gets its parameter, and a bare
+  // one none; one entry a press, the key resting 2 s between presses.
+  game::EscapeButtonManager::AddEscapeButonFunction("Named", "PopUpSettings");
+  auto& handlers = game::MainCameraObject(e())->AddComponent<BackKeyHandlers>();
+  for (int press = 0; press < 2; ++press) {
+    h->Back();
+    h->Step();
+    h->StepSeconds(2.1);
+  }
+  EXPECT_EQ(handlers.heard, (std::vector<std::string>{"Named(PopUpSettings)", "Bare()"}));
+  EXPECT_EQ(stack, (std::vector<std::string>{"ExitGame", "ClosePopUpMenuEsc*PopUpSettings"}));
 }
 
 TEST_F(Home, PressSlideOffAndReleaseOutsideDoesNotClick) {
