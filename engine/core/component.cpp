@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace component_types {
+namespace {
+constinit std::atomic<int> next{0};
+}
+int Next() {
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace component_types
+
 Engine& Component::engine() const {
   return owner_->engine();
 }
@@ -17,6 +26,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  tree_stamps::MoveAll();
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   Engine& e = owner_->engine();
   if (enabled) {
