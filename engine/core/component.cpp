@@ -15,6 +15,12 @@ int Next() {
 }
 }  // namespace component_types
 
+// Walks over an object's components see a removed one until it is gone; what they found
+// must be asked again then.
+Component::~Component() {
+  tree_stamps::MoveAll();
+}
+
 Engine& Component::engine() const {
   return owner_->engine();
 }

@@ -40,7 +40,7 @@ class Component : public EngineObject {
   Component(const Component& other)
       : EngineObject(other), enabled_(other.enabled_), typeIndex_(other.typeIndex_) {}
   Component& operator=(const Component&) = delete;
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& gameObject() const { return *owner_; }
   Engine& engine() const;
