@@ -4,7 +4,8 @@
 //
 // The game runs here, in this process, over `--autoplay --seed 2` with a fixed step; every
 // frame's CPU time is that of all the process's threads (picture workers and the rasterizer's
-// threads included) while the frame ran. Its trace says which frames belong to which scene:
+// threads included) while the frame ran (a FIGURE gives the game's own thread alone). Its trace
+// says which frames belong to which scene:
 //
 //   home                 the home screen
 //   shape                picking a shape
@@ -47,9 +48,9 @@ constexpr int kBareFrames = 600;
 constexpr uint64_t kSettleFrames = 10;
 constexpr int kMaxFrames = 20000;
 
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -133,8 +134,13 @@ std::map<std::string, Stretch> Stretches(const std::string& tracePath) {
   return out;
 }
 
+struct Cost {
+  double all = 0;   // every thread of the process
+  double main = 0;  // the game's own thread alone
+};
+
 // One road in a window; CPU per frame of each stretch, in ms.
-bool Road(const std::string& work, std::map<std::string, double>& perFrame) {
+bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
   app::Options o;
   o.autoplay = true;
   o.seed = 2;
@@ -145,7 +151,7 @@ bool Road(const std::string& work, std::map<std::string, double>& perFrame) {
   o.tracePath = work + "/trace.jsonl";
   fs::remove(o.prefsPath);
   fs::remove(o.tracePath);
-  std::vector<double> cpu;  // by frame number
+  std::vector<Cost> cpu;  // by frame number
   {
     app::App game(o);
     std::string error;
@@ -155,23 +161,24 @@ bool Road(const std::string& work, std::map<std::string, double>& perFrame) {
     }
     for (int i = 0; i < kMaxFrames; ++i) {
       const uint64_t frame = game.engine().frameCount();
-      const double start = ProcessCpuMs();
+      const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
       const bool more = game.RunFrame();
-      if (cpu.size() <= frame) cpu.resize(frame + 1, -1);
-      cpu[frame] = ProcessCpuMs() - start;
+      if (cpu.size() <= frame) cpu.resize(frame + 1, Cost{-1, -1});
+      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main};
       if (!more) break;
     }
   }
   perFrame.clear();
   for (auto& [name, s] : Stretches(o.tracePath)) {
-    double sum = 0;
+    Cost sum;
     int n = 0;
     for (uint64_t f = s.from + kSettleFrames; f < s.to && f < cpu.size(); ++f)
-      if (cpu[f] >= 0) {
-        sum += cpu[f];
+      if (cpu[f].all >= 0) {
+        sum.all += cpu[f].all;
+        sum.main += cpu[f].main;
         ++n;
       }
-    if (n > 0) perFrame[name] = sum / n;
+    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n};
   }
   return true;
 }
@@ -213,9 +220,9 @@ int main() {
                                     std::to_string(frames), "fill"};
   };
 
-  std::map<std::string, double> road;
+  std::map<std::string, Cost> road;
   bool ok = Road(work.string(), road);  // fills the picture cache
-  std::map<std::string, std::vector<double>> ratios, ms;
+  std::map<std::string, std::vector<double>> ratios, ms, mainMs;
   std::vector<double> bareMs;
   for (int r = 0; r < kRounds && ok; ++r) {
     bench::RunResult b1 = bench::Run(bare(1), env);
@@ -224,8 +231,9 @@ int main() {
     const double bareFrame = (bn.cpuMs - b1.cpuMs) / kBareFrames;
     bareMs.push_back(bareFrame);
     for (auto& [name, v] : road) {
-      ms[name].push_back(v);
-      ratios[name].push_back(v / bareFrame);
+      ms[name].push_back(v.all);
+      mainMs[name].push_back(v.main);
+      ratios[name].push_back(v.all / bareFrame);
     }
   }
   std::error_code ec;
@@ -243,6 +251,7 @@ int main() {
       continue;
     }
     bench::Note(std::string("scene_cpu_") + n + "_per_frame", bench::Median(ms[n]), "ms");
+    bench::Note(std::string("scene_cpu_") + n + "_main_thread", bench::Median(mainMs[n]), "ms");
     for (double v : ratios[n]) bench::Record(std::string("scene_cpu_") + n + "_ratio", v, "x", 1.2);
   }
   bench::PrintBudgets();
