@@ -1,22 +1,25 @@
 // The bare SDL2 program the start-up benchmark measures the game against: it opens a window,
 // draws one PNG through SDL_Renderer as an SDL tutorial would, and quits.
 //
-//   startup_bare PICTURE.png WIDTH HEIGHT [FRAMES]
+//   startup_bare PICTURE.png WIDTH HEIGHT [FRAMES [fill]]
 //
-// FRAMES (default 1) redraws the picture that many times, for the cost of a steady frame.
+// FRAMES (default 1) redraws the picture that many times, for the cost of a steady frame;
+// `fill` stretches it over the whole window, as a game's full-screen backdrop is.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: startup_bare PICTURE.png WIDTH HEIGHT [FRAMES]\n");
+    std::fprintf(stderr, "usage: startup_bare PICTURE.png WIDTH HEIGHT [FRAMES [fill]]\n");
     return 2;
   }
   const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
   const int frames = argc > 4 ? std::atoi(argv[4]) : 1;
+  const bool fill = argc > 5 && std::strcmp(argv[5], "fill") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "startup_bare: %s\n", SDL_GetError());
     return 1;
@@ -33,7 +36,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_FreeSurface(surface);
-  const SDL_Rect place{(width - 512) / 2, (height - 512) / 2, 512, 512};
+  const SDL_Rect place = fill ? SDL_Rect{0, 0, width, height}
+                              : SDL_Rect{(width - 512) / 2, (height - 512) / 2, 512, 512};
   for (int i = 0; i < frames; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace component_types {
+namespace {
+constinit std::atomic<int> next{0};
+}
+int Next() {
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace component_types
+
+// Walks over an object's components see a removed one until it is gone; what they found
+// must be asked again then.
+Component::~Component() {
+  tree_stamps::MoveAll();
+}
+
 Engine& Component::engine() const {
   return owner_->engine();
 }
@@ -17,6 +32,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  tree_stamps::MoveAll();
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
   Engine& e = owner_->engine();
   if (enabled) {

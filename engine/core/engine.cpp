@@ -213,6 +213,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  tree_stamps::MoveAll();  // lookups stop finding it now
   destroyComponents_.push_back(Ref<Component>(&component));
 }
 

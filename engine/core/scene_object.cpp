@@ -84,6 +84,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
   }
   const Affine world = WorldMatrix();
   const float worldRotation = rotation();
+  tree_stamps::MoveAll();
   std::unique_ptr<SceneObject> self = engine_->Detach(*this);
   parent_ = newParent;
   if (newParent) {
@@ -188,6 +189,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, Component::Cloner cloner)
   c->cloner_ = cloner;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  tree_stamps::MoveAll();
   if (!activeInHierarchy_) return;
   ref.awake_ = true;
   ref.Awake();

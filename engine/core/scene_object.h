@@ -89,6 +89,7 @@ class SceneObject : public EngineObject {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    SetComponentType<T>(ref);
     Attach(std::move(c), ClonerFor<T>());
     return ref;
   }
@@ -97,6 +98,7 @@ class SceneObject : public EngineObject {
     auto c = std::make_unique<T>();
     init(*c);
     T& ref = *c;
+    SetComponentType<T>(ref);
     Attach(std::move(c), ClonerFor<T>());
     return ref;
   }
@@ -107,14 +109,14 @@ class SceneObject : public EngineObject {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   // This object first, then its descendants depth first in sibling order.
   template <class T>

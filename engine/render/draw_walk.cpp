@@ -17,7 +17,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 DrawLayer* LayerOn(const SceneObject& o) {
   for (auto& c : o.components())
     if (c->enabled())
-      if (auto* l = dynamic_cast<DrawLayer*>(c.get())) return l;
+      if (auto* l = ComponentCast<DrawLayer>(c.get())) return l;
   return nullptr;
 }
 
@@ -47,7 +47,7 @@ struct Walker {
     if (!o.activeInHierarchy()) return;
     if (skipLayers && LayerOn(o)) return;
     for (auto& c : o.components()) {
-      if (auto* s = dynamic_cast<SubtreeShaper*>(c.get())) {
+      if (auto* s = ComponentCast<SubtreeShaper>(c.get())) {
         if (s->ignoresParents()) {
           state.alpha = s->subtreeAlpha();
           state.takesHits = s->subtreeTakesHits();
@@ -57,7 +57,7 @@ struct Walker {
         }
       }
       Rect r;
-      if (auto* k = dynamic_cast<SubtreeClipper*>(c.get()); k && c->enabled() && k->SubtreeClip(r))
+      if (auto* k = ComponentCast<SubtreeClipper>(c.get()); k && c->enabled() && k->SubtreeClip(r))
         state.clip = state.clip ? Intersect(*state.clip, r) : r;
     }
     state.order.index = index++;

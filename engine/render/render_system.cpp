@@ -131,7 +131,7 @@ int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, 
     if (!clipShows) return;
     ctx.SetAlpha(st.alpha);
     for (auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()))
+      if (auto* g = ComponentCast<Graphic>(c.get()))
         if (g->enabled()) prepare ? g->Prepare(ctx) : g->Draw(ctx);
   });
   if (prepare) return 0;

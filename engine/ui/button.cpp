@@ -24,7 +24,12 @@ void Button::SetInteractable(bool on) {
 }
 
 bool Button::IsInteractable() const {
-  return interactable_ && isActiveAndEnabled() && Group::AllowsInteraction(gameObject());
+  if (!interactable_ || !isActiveAndEnabled()) return false;
+  if (!groupsLooked_.Holds(tree_stamps::kGroups)) {
+    groupsAllow_ = Group::AllowsInteraction(gameObject());
+    groupsLooked_.Take(tree_stamps::kGroups);
+  }
+  return groupsAllow_;
 }
 
 void Button::Click() {

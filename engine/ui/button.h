@@ -75,6 +75,9 @@ class Button : public Component,
   bool inside_ = false;
   bool scaled_ = false;
   Vec2 restScale_{1, 1};
+  // Whether the groups above let it take clicks, as last looked up.
+  mutable bool groupsAllow_ = true;
+  mutable tree_stamps::Stamp groupsLooked_;
 };
 
 }  // namespace engine

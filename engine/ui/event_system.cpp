@@ -15,8 +15,8 @@ namespace {
 
 template <class I>
 bool Takes(Component& c, PointerTrigger::Kind kind) {
-  if (!c.isActiveAndEnabled() || !dynamic_cast<I*>(&c)) return false;
-  if (auto* t = dynamic_cast<PointerTrigger*>(&c)) return t->Handles(kind);
+  if (!c.isActiveAndEnabled() || !ComponentCast<I>(&c)) return false;
+  if (auto* t = ComponentCast<PointerTrigger>(&c)) return t->Handles(kind);
   return true;
 }
 
@@ -36,14 +36,14 @@ void Deliver(SceneObject* o, PointerTrigger::Kind kind, Fn fn) {
   if (!o) return;
   std::vector<I*> targets;
   for (auto& c : o->components())
-    if (Takes<I>(*c, kind)) targets.push_back(dynamic_cast<I*>(c.get()));
+    if (Takes<I>(*c, kind)) targets.push_back(ComponentCast<I>(c.get()));
   for (I* t : targets) fn(*t);
 }
 
 bool FiltersAccept(const SceneObject& o, Vec2 screen, Vec2 world) {
   for (const SceneObject* p = &o; p; p = p->parent())
     for (auto& c : p->components())
-      if (auto* f = dynamic_cast<HitFilter*>(c.get()))
+      if (auto* f = ComponentCast<HitFilter>(c.get()))
         if (c->isActiveAndEnabled() && !f->AcceptsHit(screen, world)) return false;
   return true;
 }
@@ -91,7 +91,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Engine& engine, Vec2 screen) {
       if (!inside || !st.takesHits) return;
       if (st.clip && !st.clip->Contains(world)) return;  // clipped away: not seen, not hit
       for (auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->enabled() || !g->raycastTarget) continue;
         if (g->HitTest(world) && FiltersAccept(o, screen, world)) {
           hits.push_back({Ref<SceneObject>(&o), st.order});

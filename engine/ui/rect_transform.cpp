@@ -1,10 +1,42 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
+
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
 RectTransform::RectTransform(const RectDef& def) : def_(def) {}
+
+void RectTransform::Measure() const {
+  if (measured_.Holds(tree_stamps::kLayout)) return;
+  SceneObject* p = gameObject().parent();
+  RectTransform* rt = p ? p->GetComponent<RectTransform>() : nullptr;
+  Vec2 ps{};
+  Rect pr{};
+  if (rt) {
+    ps = rt->size();
+    pr = Rect::AroundPivot(ps, rt->def_.pivot);
+  }
+  size_ = {ps.x * (def_.anchorMax.x - def_.anchorMin.x) + def_.sizeDelta.x,
+           ps.y * (def_.anchorMax.y - def_.anchorMin.y) + def_.sizeDelta.y};
+  Vec2 lo{pr.x + def_.anchorMin.x * pr.w, pr.y + def_.anchorMin.y * pr.h};
+  Vec2 hi{pr.x + def_.anchorMax.x * pr.w, pr.y + def_.anchorMax.y * pr.h};
+  reference_ = {lo.x + (hi.x - lo.x) * def_.pivot.x, lo.y + (hi.y - lo.y) * def_.pivot.y};
+  measured_.Take(tree_stamps::kLayout);
+}
+
+void RectTransform::SetDef(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta) {
+  // Bit for bit, so that even a zero's sign reaches what is measured next.
+  const Vec2 next[4] = {anchorMin, anchorMax, pivot, sizeDelta};
+  const Vec2 now[4] = {def_.anchorMin, def_.anchorMax, def_.pivot, def_.sizeDelta};
+  if (std::memcmp(next, now, sizeof next) == 0) return;
+  def_.anchorMin = anchorMin;
+  def_.anchorMax = anchorMax;
+  def_.pivot = pivot;
+  def_.sizeDelta = sizeDelta;
+  tree_stamps::Move(tree_stamps::kLayout);
+}
 
 Vec2 RectTransform::ParentSize() const {
   SceneObject* p = gameObject().parent();
@@ -13,24 +45,20 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::size() const {
-  Vec2 ps = ParentSize();
-  return {ps.x * (def_.anchorMax.x - def_.anchorMin.x) + def_.sizeDelta.x,
-          ps.y * (def_.anchorMax.y - def_.anchorMin.y) + def_.sizeDelta.y};
+  Measure();
+  return size_;
 }
 
 void RectTransform::SetSize(Vec2 s) {
   Vec2 ps = ParentSize();
-  def_.sizeDelta = {s.x - ps.x * (def_.anchorMax.x - def_.anchorMin.x),
-                    s.y - ps.y * (def_.anchorMax.y - def_.anchorMin.y)};
+  SetDef(def_.anchorMin, def_.anchorMax, def_.pivot,
+         {s.x - ps.x * (def_.anchorMax.x - def_.anchorMin.x),
+          s.y - ps.y * (def_.anchorMax.y - def_.anchorMin.y)});
 }
 
 Vec2 RectTransform::AnchorReference() const {
-  SceneObject* p = gameObject().parent();
-  RectTransform* rt = p ? p->GetComponent<RectTransform>() : nullptr;
-  Rect pr = rt ? rt->rect() : Rect{};
-  Vec2 lo{pr.x + def_.anchorMin.x * pr.w, pr.y + def_.anchorMin.y * pr.h};
-  Vec2 hi{pr.x + def_.anchorMax.x * pr.w, pr.y + def_.anchorMax.y * pr.h};
-  return {lo.x + (hi.x - lo.x) * def_.pivot.x, lo.y + (hi.y - lo.y) * def_.pivot.y};
+  Measure();
+  return reference_;
 }
 
 void RectTransform::Sync() {
@@ -79,15 +107,14 @@ void RectTransform::SetAnchorMax(Vec2 a) {
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Vec2 ap = anchoredPosition();
-  def_.anchorMin = min;
-  def_.anchorMax = max;
+  SetDef(min, max, def_.pivot, def_.sizeDelta);
   Rebase();
   gameObject().SetLocalPosition(anchorRef_ + ap);
 }
 
 void RectTransform::SetPivot(Vec2 p) {
   Vec2 ap = anchoredPosition();
-  def_.pivot = p;
+  SetDef(def_.anchorMin, def_.anchorMax, p, def_.sizeDelta);
   Rebase();
   gameObject().SetLocalPosition(anchorRef_ + ap);
 }
@@ -105,14 +132,14 @@ Vec2 RectTransform::offsetMax() {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 hi = offsetMax();
-  def_.sizeDelta = hi - v;
+  SetSizeDelta(hi - v);
   SetAnchoredPosition(
       {v.x + def_.sizeDelta.x * def_.pivot.x, v.y + def_.sizeDelta.y * def_.pivot.y});
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 lo = offsetMin();
-  def_.sizeDelta = v - lo;
+  SetSizeDelta(v - lo);
   SetAnchoredPosition(
       {lo.x + def_.sizeDelta.x * def_.pivot.x, lo.y + def_.sizeDelta.y * def_.pivot.y});
 }

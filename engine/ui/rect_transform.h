@@ -50,7 +50,7 @@ class RectTransform : public Component, public AnimatedProperties {
   void SetAnchorMax(Vec2 a);
   void SetAnchors(Vec2 min, Vec2 max);
   void SetPivot(Vec2 p);
-  void SetSizeDelta(Vec2 s) { def_.sizeDelta = s; }
+  void SetSizeDelta(Vec2 s) { SetDef(def_.anchorMin, def_.anchorMax, def_.pivot, s); }
 
   // Pivot position relative to the anchor point, in the parent's units.
   Vec2 anchoredPosition();
@@ -87,8 +87,17 @@ class RectTransform : public Component, public AnimatedProperties {
   Vec2 AnchorReference() const;
   Vec2 ParentSize() const;
   void Rebase();
+  // Every change of the layout values goes through here, so cached sizes below stay true.
+  void SetDef(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta);
+  // Brings the cached size and anchor reference up to date with the parent's rectangle.
+  void Measure() const;
 
   RectDef def_;
+  // Size and anchor reference as last measured; they hold while the layout stamp does, which
+  // moves with any change of layout values, parents or components anywhere.
+  mutable Vec2 size_{};
+  mutable Vec2 reference_{};
+  mutable tree_stamps::Stamp measured_;
   Vec2 anchorRef_{};
   Handle syncedParent_{};
   bool synced_ = false;

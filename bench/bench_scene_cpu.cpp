@@ -1,0 +1,259 @@
+// CPU per frame of each scene a child plays through, against a bare SDL2 loop redrawing one
+// full-window picture (bench/bare with `fill`), in a 720 x 1280 window on an X server of our
+// own (Xvfb; on a machine without a GPU, Mesa's software rasterizer draws for both).
+//
+// The game runs here, in this process, over `--autoplay --seed 2` with a fixed step; every
+// frame's CPU time is that of all the process's threads (picture workers and the rasterizer's
+// threads included) while the frame ran (a FIGURE gives the game's own thread alone). Its trace
+// says which frames belong to which scene:
+//
+//   home                 the home screen
+//   shape                picking a shape
+//   flavor_shelf         the flavor shelf after a flavor is picked
+//   machine              the machine until it starts
+//   gathering            gathering the cotton while the machine runs
+//   decorating           decorating
+//   eating_before_bite   the first eating scene until the first bite
+//   eating               from the first bite to the scene's end
+//
+// A road is played once to fill the picture cache; the rounds after it alternate the bare
+// loop and a road, so that a busy moment of the machine hits both.
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "bench/support/budget.h"
+#include "bench/support/child.h"
+#include "engine/core/engine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+#ifndef CANDY_BARE_BIN
+#define CANDY_BARE_BIN "startup_bare"
+#endif
+
+constexpr int kRounds = 2;
+constexpr int kBareFrames = 600;
+// Frames left out at the start of each stretch: the load or the choice that began it.
+constexpr uint64_t kSettleFrames = 10;
+constexpr int kMaxFrames = 20000;
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Event {
+  uint64_t frame = 0;
+  std::string event, name;
+  long value = 0;
+};
+
+// The fields the stretches are told by, from one trace line.
+bool ParseLine(const std::string& line, Event& e) {
+  auto field = [&](const char* key) -> std::string {
+    std::string k = std::string("\"") + key + "\":";
+    size_t at = line.find(k);
+    if (at == std::string::npos) return {};
+    at += k.size();
+    if (line[at] == '"') {
+      size_t end = line.find('"', at + 1);
+      return line.substr(at + 1, end - at - 1);
+    }
+    size_t end = line.find_first_of(",}", at);
+    return line.substr(at, end - at);
+  };
+  std::string frame = field("frame"), event = field("event");
+  if (frame.empty() || event.empty()) return false;
+  e.frame = std::strtoull(frame.c_str(), nullptr, 10);
+  e.event = event;
+  e.name = field("name");
+  e.value = std::strtol(field("value").c_str(), nullptr, 10);
+  return true;
+}
+
+struct Stretch {
+  uint64_t from = 0, to = 0;  // frames [from, to)
+};
+
+// The stretches of one road, by its trace. A stretch the road did not show stays empty.
+std::map<std::string, Stretch> Stretches(const std::string& tracePath) {
+  std::vector<Event> events;
+  std::ifstream in(tracePath);
+  for (std::string line; std::getline(in, line);) {
+    Event e;
+    if (ParseLine(line, e)) events.push_back(e);
+  }
+  auto find = [&](size_t from, auto pred) {
+    for (size_t i = from; i < events.size(); ++i)
+      if (pred(events[i])) return i;
+    return events.size();
+  };
+  auto scene = [](const char* name) {
+    return [name](const Event& e) { return e.event == "scene" && e.name == name; };
+  };
+  auto phase = [](long v) {
+    return [v](const Event& e) { return e.event == "phase" && e.value == v; };
+  };
+  auto message = [](const char* name) {
+    return [name](const Event& e) { return e.event == "message" && e.name == name; };
+  };
+  auto anyScene = [](const Event& e) { return e.event == "scene"; };
+  std::map<std::string, Stretch> out;
+  auto add = [&](const char* name, size_t a, size_t b) {
+    if (a < events.size() && b < events.size() && events[a].frame < events[b].frame)
+      out[name] = {events[a].frame, events[b].frame};
+  };
+  size_t home = find(0, scene("HomeScene"));
+  add("home", home, find(home + 1, anyScene));
+  size_t shape = find(0, phase(1));
+  add("shape", shape, find(shape + 1, phase(2)));
+  size_t shelf = find(0, phase(4));
+  add("flavor_shelf", shelf, find(shelf + 1, phase(5)));
+  size_t machine = find(shelf, phase(6));
+  size_t started = find(machine, message("MachineStarted"));
+  add("machine", machine, started);
+  add("gathering", started, find(started, message("AddCottonFinished")));
+  size_t decorating = find(0, phase(10));
+  add("decorating", decorating, find(decorating + 1, phase(11)));
+  size_t eating = find(0, scene("Gameplay2"));
+  size_t bite = find(eating, [](const Event& e) { return e.event == "bite"; });
+  add("eating_before_bite", eating, bite);
+  add("eating", bite, find(bite, anyScene));
+  return out;
+}
+
+struct Cost {
+  double all = 0;   // every thread of the process
+  double main = 0;  // the game's own thread alone
+};
+
+// One road in a window; CPU per frame of each stretch, in ms.
+bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
+  app::Options o;
+  o.autoplay = true;
+  o.seed = 2;
+  o.width = 720;
+  o.height = 1280;
+  o.fixedStep = 1.0 / 60;
+  o.prefsPath = work + "/prefs.json";
+  o.tracePath = work + "/trace.jsonl";
+  fs::remove(o.prefsPath);
+  fs::remove(o.tracePath);
+  std::vector<Cost> cpu;  // by frame number
+  {
+    app::App game(o);
+    std::string error;
+    if (!game.Init(error)) {
+      std::fprintf(stderr, "bench_scene_cpu: %s\n", error.c_str());
+      return false;
+    }
+    for (int i = 0; i < kMaxFrames; ++i) {
+      const uint64_t frame = game.engine().frameCount();
+      const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+      const bool more = game.RunFrame();
+      if (cpu.size() <= frame) cpu.resize(frame + 1, Cost{-1, -1});
+      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main};
+      if (!more) break;
+    }
+  }
+  perFrame.clear();
+  for (auto& [name, s] : Stretches(o.tracePath)) {
+    Cost sum;
+    int n = 0;
+    for (uint64_t f = s.from + kSettleFrames; f < s.to && f < cpu.size(); ++f)
+      if (cpu[f].all >= 0) {
+        sum.all += cpu[f].all;
+        sum.main += cpu[f].main;
+        ++n;
+      }
+    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n};
+  }
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  // The rasterizer's threads and the picture workers are part of what is measured: run on every
+  // core, whatever the caller pinned us to.
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  for (long i = 0, n = sysconf(_SC_NPROCESSORS_ONLN); i < n; ++i) CPU_SET(i, &all);
+  sched_setaffinity(0, sizeof all, &all);
+
+  bench::Xvfb x;
+  if (x.display().empty()) {
+    std::fprintf(stderr, "bench_scene_cpu: cannot start Xvfb (run scripts/setup)\n");
+    return 1;
+  }
+  const fs::path work =
+      fs::temp_directory_path() / ("candy_bench_scene_" + std::to_string(getpid()));
+  fs::create_directories(work / "home");
+  const std::string png = (work / "picture.png").string();
+  if (!bench::WritePicture(png)) {
+    std::fprintf(stderr, "bench_scene_cpu: cannot write %s\n", png.c_str());
+    return 1;
+  }
+  const std::string cache = (work / "cache").string();
+  const std::string home = (work / "home").string();
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11",
+                                        "SDL_AUDIODRIVER=dummy", "HOME=" + home};
+  auto bare = [&](int frames) {
+    return std::vector<std::string>{CANDY_BARE_BIN,         png,   "720", "1280",
+                                    std::to_string(frames), "fill"};
+  };
+
+  std::map<std::string, Cost> road;
+  bool ok = Road(work.string(), road);  // fills the picture cache
+  std::map<std::string, std::vector<double>> ratios, ms, mainMs;
+  std::vector<double> bareMs;
+  for (int r = 0; r < kRounds && ok; ++r) {
+    bench::RunResult b1 = bench::Run(bare(1), env);
+    bench::RunResult bn = bench::Run(bare(kBareFrames + 1), env);
+    ok = b1.ok && bn.ok && Road(work.string(), road);
+    const double bareFrame = (bn.cpuMs - b1.cpuMs) / kBareFrames;
+    bareMs.push_back(bareFrame);
+    for (auto& [name, v] : road) {
+      ms[name].push_back(v.all);
+      mainMs[name].push_back(v.main);
+      ratios[name].push_back(v.all / bareFrame);
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  if (!ok) return 1;
+
+  const char* names[] = {"home",      "shape",      "flavor_shelf",       "machine",
+                         "gathering", "decorating", "eating_before_bite", "eating"};
+  bench::Note("scene_cpu_bare_per_frame", bench::Median(bareMs), "ms");
+  int missing = 0;
+  for (const char* n : names) {
+    if (!ratios.count(n)) {
+      std::fprintf(stderr, "bench_scene_cpu: the road showed no '%s'\n", n);
+      ++missing;
+      continue;
+    }
+    bench::Note(std::string("scene_cpu_") + n + "_per_frame", bench::Median(ms[n]), "ms");
+    bench::Note(std::string("scene_cpu_") + n + "_main_thread", bench::Median(mainMs[n]), "ms");
+    for (double v : ratios[n]) bench::Record(std::string("scene_cpu_") + n + "_ratio", v, "x", 1.2);
+  }
+  bench::PrintBudgets();
+  return missing == 0 ? 0 : 1;
+}
