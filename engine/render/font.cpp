@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
-#include "engine/render/backend.h"
+#include "engine/render/gpu_storage.h"
 
 namespace engine {
 namespace {
