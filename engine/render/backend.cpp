@@ -76,11 +76,11 @@ bool Backend::Open(SDL_Window* window, bool vsync, bool software, std::string& e
     error = std::string("cannot make a renderer: ") + SDL_GetError();
     return false;
   }
-  storage_.Open(renderer_);
-  submitter_.Open(renderer_, &copy_);
   gCurrent = this;
   if (name().rfind("opengl", 0) == 0)
     glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  storage_.Open(renderer_);
+  submitter_.Open(renderer_, &copy_);
   return true;
 }
 
