@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
-#include "engine/render/backend.h"
+#include "engine/render/gpu_storage.h"
 
 namespace engine {
 namespace {

@@ -22,6 +22,72 @@
 
 namespace engine {
 
+// A frame, pass by pass (Render and DrawScreen, below):
+//   1. prepare    every picture the cameras will show asks for its raster, so that new rasters
+//                 are made side by side on the picture workers before the first is drawn;
+//   2. clear      the lowest camera's colour over the whole picture (it waits for the first
+//                 draw, which an opaque background makes it skip);
+//   3. cameras    lowest depth first, each over its viewport, its objects in walk order;
+//   4. hand-over  the window's back buffer is shown; headless, the queue goes to the driver;
+//   5. later      once a first frame is out, art kept for later and window copies start.
+// Captures and screenshots run passes 1-3 into the screen picture; a camera with a target runs
+// them into its target, cleared to transparent (DrawCamera).
+
+namespace {
+// Draws one camera, or with `prepare` only starts the rasters its pictures will want.
+int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, int order,
+            int targetHeight, bool prepare = false);
+}  // namespace
+
+void RenderSystem::Render(Engine& engine) {
+  if (!ok()) return;
+  const bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
+  frameRequested_ = false;
+  if (draw) {
+    // Straight into the window: a screen-sized picture copied over would cost two more
+    // full-screen passes, which a software rasterizer feels.
+    const bool toWindow = !def_.headless;
+    DrawScreen(engine, toWindow);  // 1-3
+    // 4. hand-over
+    if (toWindow)
+      backend_->PresentWindow();
+    else if (drainHeadless_)
+      backend_->Drain();
+  }
+  // 5. later. The first scene's pictures keep SDL's storage, and the first frame does not wait for
+  // the copies' program; a headless run that never draws never needs the art kept for later.
+  if (framesDrawn_ > 0) StartLaterRasters();
+  if (framesDrawn_ > 0 && !def_.headless && !copiesAsked_) {
+    copiesAsked_ = true;
+    backend_->EnableWindowCopies();
+  }
+}
+
+void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
+  Screen* s = engine.GetSystem<Screen>();
+  const int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
+  RenderTarget* screen = toWindow ? nullptr : &backend_->ScreenTarget(w, h);
+  auto begin = [&](const Rect& vp, std::optional<Color> clear) {
+    if (screen)
+      backend_->Begin(*screen, vp, clear);
+    else
+      backend_->BeginWindow(w, h, vp, clear);
+  };
+  const auto cams = ScreenCameras(engine);
+  // 1. prepare
+  for (size_t i = 0; i < cams.size(); ++i) DrawOne(engine, *backend_, *cams[i], int(i), h, true);
+  // 2. clear
+  begin({0, 0, float(w), float(h)}, cams.empty() ? Color::Black() : cams[0]->clearColor);
+  // 3. cameras
+  int quads = 0;
+  for (size_t i = 0; i < cams.size(); ++i) {
+    begin(cams[i]->viewportPixels(), std::nullopt);
+    quads += DrawOne(engine, *backend_, *cams[i], int(i), h);
+  }
+  quadsLastFrame_ = quads;
+  ++framesDrawn_;
+}
+
 RenderSystem::RenderSystem(const RenderDef& def) : def_(def) {
   backend_ = std::make_unique<render_detail::Backend>();
   if (!def.openLater) Open();
@@ -72,31 +138,6 @@ void RenderSystem::SceneLoaded(Engine&) {
   if (ReleaseUnusedRasters() > 0 && ok()) backend_->LetGoOfDestroyed();
 }
 
-void RenderSystem::Render(Engine& engine) {
-  if (!ok()) return;
-  bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
-  frameRequested_ = false;
-  if (draw) {
-    if (def_.headless) {
-      DrawScreen(engine, false);
-      if (drainHeadless_) backend_->Drain();
-    } else {
-      // Straight into the window: a screen-sized picture copied over would cost two more
-      // full-screen passes, which a software rasterizer feels.
-      DrawScreen(engine, true);
-      backend_->PresentWindow();
-    }
-  }
-  // Once a first frame is out, art kept for later (the curtain) may be rasterized; a headless
-  // run that never draws never needs it. Window copies start then too: the first frame does
-  // not wait for their program, and the first scene's pictures keep SDL's storage.
-  if (framesDrawn_ > 0) StartLaterRasters();
-  if (framesDrawn_ > 0 && !def_.headless && !copiesAsked_) {
-    copiesAsked_ = true;
-    backend_->EnableWindowCopies();
-  }
-}
-
 namespace {
 // The pixel rectangle around a world rectangle.
 Rect PixelBounds(const Affine& view, const Rect& world) {
@@ -110,9 +151,8 @@ Rect PixelBounds(const Affine& view, const Rect& world) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-// Draws one camera, or with `prepare` only starts the rasters its pictures will want.
 int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, int order,
-            int targetHeight, bool prepare = false) {
+            int targetHeight, bool prepare) {
   DrawContext ctx(backend, &cam, cam.WorldToPixels(), targetHeight);
   // The clip of the subtree being drawn: set when it changes, so only a clipper's subtree
   // pays for it, and put back to the viewport after.
@@ -146,36 +186,6 @@ void RenderSystem::PrepareFrame(Engine& engine) {
   auto cams = ScreenCameras(engine);
   for (size_t i = 0; i < cams.size(); ++i)
     DrawOne(engine, *backend_, *cams[i], int(i), s ? s->height() : 1920, true);
-}
-
-void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
-  Screen* s = engine.GetSystem<Screen>();
-  int w = s ? s->width() : 1080, h = s ? s->height() : 1920;
-  RenderTarget* screen = toWindow ? nullptr : &backend_->ScreenTarget(w, h);
-  auto begin = [&](const Rect& vp, std::optional<Color> clear) {
-    if (screen)
-      backend_->Begin(*screen, vp, clear);
-    else
-      backend_->BeginWindow(w, h, vp, clear);
-  };
-  auto cams = ScreenCameras(engine);
-  // Every picture of the frame is asked for before the first is drawn, so that new rasters
-  // are made side by side on the picture workers.
-  for (size_t i = 0; i < cams.size(); ++i) DrawOne(engine, *backend_, *cams[i], int(i), h, true);
-  int quads = 0;
-  bool first = true;
-  if (cams.empty()) begin({0, 0, float(w), float(h)}, Color::Black());
-  for (size_t i = 0; i < cams.size(); ++i) {
-    Camera& cam = *cams[i];
-    // The lowest camera clears the whole picture; cameras above draw over it.
-    if (first) begin({0, 0, float(w), float(h)}, cam.clearColor);
-    first = false;
-    Rect vp = cam.viewportPixels();
-    begin(vp, std::nullopt);
-    quads += DrawOne(engine, *backend_, cam, int(i), h);
-  }
-  quadsLastFrame_ = quads;
-  ++framesDrawn_;
 }
 
 bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/render/backend.h"
+#include "engine/render/gpu_storage.h"
 
 namespace engine {
 

@@ -1,0 +1,94 @@
+// Pixels a frame need not paint, skipped without changing one of them. A full-screen pass
+// costs a software rasterizer more than anything else in a frame, and a busy frame is mostly
+// pictures on clear squares over an opaque background:
+//   - OutlinePart: a picture draws only the polygon around its texels with alpha;
+//   - DeferredClear: a clear waits for the first draw, and an opaque picture over the whole
+//     target makes it moot;
+//   - HeldBackground: a pass that starts with an opaque picture drawn one texel a pixel over
+//     the whole target holds it, and the batches after it, until something must be drawn now;
+//     the background then skips the blocks opaque pictures over it cover.
+// Internal to engine/render: it includes SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/batcher.h"
+#include "engine/render/gpu_storage.h"
+
+namespace engine::render_detail {
+
+// Whether the quad `c` is an unrotated rectangle.
+inline bool Axial(const Vec2 c[4]) {
+  return c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+}
+
+// The part of the texture's outline (found again if an upload came since) that the quad `c`
+// showing `uv` must draw, in texture uv; false: draw the whole quad (no outline, a quad too
+// small to gain, not a parallelogram).
+bool OutlinePart(const Texture& texture, GpuTexture& g, const Vec2 c[4], const Rect& uv,
+                 std::vector<Vec2>& part);
+
+class DeferredClear {
+ public:
+  // Clears `rect` (SDL's y-down pixels) of `target` (nullptr: the window) to `color` at the
+  // first draw there.
+  void Ask(SDL_Color color, SDL_Texture* target, const SDL_Rect& rect) {
+    color_ = color;
+    target_ = target;
+    rect_ = rect;
+  }
+  bool pending() const { return color_.has_value(); }
+  // The target of the clear asked last.
+  SDL_Texture* target() const { return target_; }
+  // What was drawn first covers the whole target: no clear.
+  void Drop() { color_.reset(); }
+  // Clears now if a clear is waiting, in the renderer's target (`width` x `height`), and puts
+  // the clip back to `clip`.
+  void Run(SDL_Renderer* renderer, int width, int height, const SDL_Rect& clip);
+
+ private:
+  std::optional<SDL_Color> color_;
+  SDL_Texture* target_ = nullptr;
+  SDL_Rect rect_{};
+};
+
+class HeldBackground {
+ public:
+  bool holding() const { return holding_; }
+  // The held pass's target (nullptr: the window).
+  SDL_Texture* target() const { return target_; }
+  // Holds the quad `c` (whole pixels, one texel a pixel) of `texture` over `target`.
+  void Hold(SDL_Texture* target, SDL_Texture* texture, GpuTexture* gpu, const Vec2 c[4],
+            const Rect& uv, SDL_Color color);
+  // Notes the block a quad at full alpha of texture `t` surely covers with its own opaque
+  // texels, on a target of `width` x `height` pixels.
+  void NoteHole(const GpuTexture& g, const Texture& t, const Vec2 c[4], const Rect& uv, int width,
+                int height);
+  // Keeps a batch drawn over the background until Release.
+  void Keep(const Batch& batch);
+  // Draws the held background around the holes, then the batches kept after it.
+  void Release(Submitter& submitter, int width, int height);
+  // Holes the last released background was drawn around.
+  int holesCut() const { return holesCut_; }
+
+ private:
+  bool holding_ = false;
+  SDL_Texture* target_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  GpuTexture* gpu_ = nullptr;
+  Vec2 corners_[4];
+  Rect uv_;
+  SDL_Color color_{};
+  std::vector<SDL_Rect> holes_;  // SDL's y-down pixels
+  std::vector<SDL_Rect> pieces_, cut_;
+  Batch background_;
+  std::vector<Batch> kept_;  // the first keptCount_ are in use (the rest keep storage)
+  size_t keptCount_ = 0;
+  int holesCut_ = 0;
+};
+
+}  // namespace engine::render_detail
