@@ -35,10 +35,14 @@ struct TraceField {
 
 class Trace {
  public:
-  // Opens (truncates) the trace file. On failure returns false with the reason in `error`.
-  static bool Open(const std::string& path, std::string& error);
+  // Where the lines go, one call a line with its newline: false when the line did not go
+  // whole, and the trace then stops (the app opens a file that ends at its last whole line).
+  using Output = std::function<bool(std::string_view line)>;
+  static void Open(Output output);
   static void Close();
   static bool enabled();
+  // Whether the output refused a line since it was opened.
+  static bool failed();
 
   // Writes one line: {"t":..,"frame":..,"event":event, fields...}. Time and frame come from
   // the running engine (0 when none runs). Keys "t", "frame" and "event" are reserved.
