@@ -10,7 +10,6 @@ namespace {
 
 struct TraceState {
   Trace::Output file;
-  bool failed = false;
   Trace::Sink sink;
 };
 
@@ -67,7 +66,6 @@ void AppendNumber(std::string& out, double v) {
 void Trace::Open(Output output) {
   Close();
   State().file = std::move(output);
-  State().failed = false;
 }
 
 void Trace::Close() {
@@ -76,10 +74,6 @@ void Trace::Close() {
 
 bool Trace::enabled() {
   return State().file || State().sink;
-}
-
-bool Trace::failed() {
-  return State().failed;
 }
 
 Trace::Sink Trace::SetSink(Sink sink) {
@@ -136,7 +130,6 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
     // kill.
     if (!s.file(line)) {
       std::fprintf(stderr, "trace: a line could not be written; tracing stops\n");
-      s.failed = true;
       Close();
     }
   }

@@ -41,8 +41,6 @@ class Trace {
   static void Open(Output output);
   static void Close();
   static bool enabled();
-  // Whether the output refused a line since it was opened.
-  static bool failed();
 
   // Writes one line: {"t":..,"frame":..,"event":event, fields...}. Time and frame come from
   // the running engine (0 when none runs). Keys "t", "frame" and "event" are reserved.

@@ -34,6 +34,12 @@ std::string NotOurs(const std::string& path, const std::string& words) {
   return path + " is " + words + ", not a plain file, so the game leaves it as it is";
 }
 
+// The turns of this process's folder locks: the one lock of a process, so it outlives engines.
+std::mutex& LockTurns() {
+  static std::mutex turns;
+  return turns;
+}
+
 std::string FolderOf(const std::string& path) {
   fs::path p(path);
   return p.has_parent_path() ? p.parent_path().string() : std::string(".");
@@ -265,7 +271,7 @@ void LineFile::Close() {
   fd_ = -1;
 }
 
-FolderLock::FolderLock(const std::string& path, double waitSeconds) {
+FolderLock::FolderLock(const std::string& path, double waitSeconds) : turn_(LockTurns()) {
   fd_ = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
@@ -274,9 +280,11 @@ FolderLock::FolderLock(const std::string& path, double waitSeconds) {
       held_ = true;
       return;
     }
-    // A folder that takes no locks (some network disks) is written without one.
     if (errno != EWOULDBLOCK && errno != EINTR) return;
-    if (std::chrono::steady_clock::now() >= end) return;
+    if (std::chrono::steady_clock::now() >= end) {
+      busy_ = true;
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }

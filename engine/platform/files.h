@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -82,19 +83,24 @@ class LineFile {
 
 // An advisory lock (flock) on the folder that holds `path`, held while the object lives, so
 // that copies of the game that read, change and write one file there take turns. It waits at
-// most `waitSeconds` for another holder and then goes on without the lock (held() false), so a
-// program that keeps the lock cannot stall the game.
+// most `waitSeconds` for another holder, so a program that keeps the lock cannot stall the
+// game: then busy() is true. A folder that takes no locks (some network disks) is neither
+// held nor busy. Within one process the locks are taken in turn (the kernel's lock is not
+// fair, and a thread that saves in a loop would keep it from the others); do not nest them.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& path, double waitSeconds = 0.5);
+  explicit FolderLock(const std::string& path, double waitSeconds);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return held_; }
+  bool busy() const { return busy_; }
 
  private:
+  std::unique_lock<std::mutex> turn_;
   int fd_ = -1;
   bool held_ = false;
+  bool busy_ = false;
 };
 
 }  // namespace engine

@@ -296,6 +296,42 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 bool Preferences::Save() {
+  return SaveWaiting(kLockWait);
+}
+
+bool Preferences::Merged(nlohmann::json& merged) {
+  std::string why;
+  bool readOnly = false;
+  switch (ReadFile(merged, why, readOnly)) {
+    case Disk::Values:
+      break;
+    case Disk::Absent:
+      merged = nlohmann::json::object();
+      break;
+    case Disk::NotOurs:
+      KeepInMemory(why);
+      return false;
+    case Disk::Corrupt:
+      // Something else wrote it since; it is kept like a bad file found at the start.
+      merged = nlohmann::json::object();
+      if (!MoveAside(why)) return false;
+      break;
+  }
+  for (const auto& [key, change] : changes_) {
+    if (change.kind == Change::Delete) {
+      merged.erase(key);
+    } else if (change.kind == Change::Add) {
+      int there = 0;
+      if (auto it = merged.find(key); it != merged.end() && !IntOf(*it, there)) there = 0;
+      merged[key] = Saturated(int64_t(there) + change.delta);
+    } else if (auto it = values_.find(key); it != values_.end()) {
+      merged[key] = *it;
+    }
+  }
+  return true;
+}
+
+bool Preferences::SaveWaiting(double lockWait) {
   if (!onDisk_) {
     dirty_ = false;
     return path_.empty();
@@ -304,39 +340,14 @@ bool Preferences::Save() {
   {
     // Another copy's save between this read and this write would be lost; the lock keeps
     // copies of the game from doing that to each other.
-    FolderLock lock(path_);
-    nlohmann::json merged = nlohmann::json::object();
-    std::string why;
-    bool readOnly = false;
-    switch (ReadFile(merged, why, readOnly)) {
-      case Disk::Values:
-      case Disk::Absent:
-        break;
-      case Disk::NotOurs:
-        KeepInMemory(why);
-        dirty_ = false;
-        return false;
-      case Disk::Corrupt:
-        // Something else wrote it since; it is kept like a bad file found at the start.
-        merged = nlohmann::json::object();
-        if (!MoveAside(why)) {
-          dirty_ = false;
-          return false;
-        }
-        break;
-    }
-    for (const auto& [key, change] : changes_) {
-      if (change.kind == Change::Delete) {
-        merged.erase(key);
-      } else if (change.kind == Change::Add) {
-        int there = 0;
-        if (auto it = merged.find(key); it != merged.end() && !IntOf(*it, there)) there = 0;
-        merged[key] = Saturated(int64_t(there) + change.delta);
-      } else if (auto it = values_.find(key); it != values_.end()) {
-        merged[key] = *it;
-      }
-    }
-    if (ReplaceFile(path_, {merged.dump(2) + "\n"}, error)) {
+    FolderLock lock(path_, lockWait);
+    nlohmann::json merged;
+    if (lock.busy()) {
+      error = "the folder of " + path_ + " stays locked by another program";
+    } else if (!Merged(merged)) {
+      dirty_ = false;  // the file is left alone from now on
+      return false;
+    } else if (ReplaceFile(path_, {merged.dump(2) + "\n"}, error)) {
       values_ = std::move(merged);
       changes_.clear();
     }
@@ -357,7 +368,7 @@ void Preferences::SaveIfDue(double now) {
   if (!dirty_ || !onDisk_) return;
   if (dirtySince_ < 0) dirtySince_ = now;
   if (now - dirtySince_ < kSaveDelay) return;
-  if (!Save()) dirtySince_ = now;  // try again after another delay
+  if (!SaveWaiting(kBatchedLockWait)) dirtySince_ = now;  // try again after another delay
 }
 
 void Preferences::Animate(Engine&, float) {

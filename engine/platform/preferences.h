@@ -38,6 +38,10 @@ class Preferences : public EngineSystem {
   static constexpr size_t kMaxFileBytes = 1 << 20;
   // How long a changed value waits before it is written, so a burst of changes is one write.
   static constexpr double kSaveDelay = 0.5;
+  // How long a save waits for another copy's save to end: Save() long enough for a slow disk,
+  // a batched save within a frame's time (it tries again after kSaveDelay).
+  static constexpr double kLockWait = 2.0;
+  static constexpr double kBatchedLockWait = 0.01;
 
   // Empty path: values live in memory only.
   explicit Preferences(std::string path = {});
@@ -53,7 +57,7 @@ class Preferences : public EngineSystem {
   void AddInt(std::string_view key, int delta);
   void DeleteKey(std::string_view key);
   // Writes the store to disk now. Returns false (after a log line) when it could not, and
-  // when the values live in memory only.
+  // when the values live in memory only. Waits at most kLockWait for another copy's save.
   bool Save();
   // Saves when a change has waited kSaveDelay seconds (`now` on a monotonic clock).
   void SaveIfDue(double now);
@@ -81,6 +85,9 @@ class Preferences : public EngineSystem {
   // Reads the file: its values, or why there are none (`why` for a message).
   Disk ReadFile(nlohmann::json& values, std::string& why, bool& readOnly);
   void Load();
+  bool SaveWaiting(double lockWait);
+  // The file as it is now with this run's changes on top; false when it may not be written.
+  bool Merged(nlohmann::json& merged);
   void KeepInMemory(const std::string& why);
   bool MoveAside(const std::string& why);
   void Changed(std::string_view key, Change change);

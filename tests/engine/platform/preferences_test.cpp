@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -188,23 +192,52 @@ TEST(Preferences, TwoCopiesKeepEachOthersChanges) {
   EXPECT_EQ(Preferences(path).GetInt("appStartedNumber"), 2);
 }
 
+// Two processes, as two copies of the game are, each counting starts and saving in a loop.
 TEST(Preferences, CopiesSavingCountsAtOnceLoseNoneOfThem) {
   TempDir dir;
   const std::string path = dir.File("prefs.json");
   constexpr int kSaves = 60;
-  Preferences a(path), b(path);
-  std::atomic<int> failed{0};
-  auto counter = [&](Preferences& p) {
+  auto counter = [&] {
+    Preferences p(path);
+    int failed = 0;
     for (int i = 0; i < kSaves; ++i) {
       p.AddInt("appStartedNumber", 1);
       if (!p.Save()) ++failed;
     }
+    return failed;
   };
-  std::thread ta(counter, std::ref(a)), tb(counter, std::ref(b));
-  ta.join();
-  tb.join();
-  EXPECT_EQ(failed, 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) ::_exit(counter());
+  EXPECT_EQ(counter(), 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves failed in the other copy";
   EXPECT_EQ(Preferences(path).GetInt("appStartedNumber"), 2 * kSaves);
+}
+
+// Another program that takes the folder's lock and keeps it costs a save, never the game's
+// frames: the batched save gives up at once and tries again later.
+TEST(Preferences, ALockKeptByAnotherProgramStallsNothing) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Preferences p(path);
+  p.SetInt("SoundOn", 0);
+  LogCapture log;
+  {
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) p.SaveIfDue(100.0 + i * Preferences::kSaveDelay);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(p.dirty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(log.Count("locked"), 1) << "said once, not at every try";
+    ::close(fd);
+  }
+  p.SaveIfDue(110.0);
+  EXPECT_FALSE(p.dirty());
+  EXPECT_EQ(Preferences(path).GetInt("SoundOn", 1), 0);
 }
 
 TEST(Preferences, SavesWithStaleTemporariesAroundAndClearsOnlyTheDeadOnes) {
