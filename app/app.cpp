@@ -21,6 +21,7 @@
 #include "engine/platform/asset_manifest.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device.h"
+#include "engine/platform/files.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/screen.h"
@@ -65,17 +66,6 @@ class SoakRobot : public engine::EngineSystem {
 };
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-  std::string out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
 
 // Makes the folder and writes a file into it, so an unwritable folder stops the launch
 // instead of losing every picture of the run.
@@ -147,10 +137,15 @@ bool App::Init(std::string& error) {
     return false;
   }
   if (!options_.replayPath.empty() && !SetUpReplay(error)) return false;
-  if (!options_.tracePath.empty() &&
-      (!CheckTraceFile(options_.tracePath, options_.prefsPath, error) ||
-       !engine::Trace::Open(options_.tracePath, error)))
-    return false;
+  if (!options_.tracePath.empty()) {
+    if (!CheckTraceFile(options_.tracePath, options_.prefsPath, error)) return false;
+    traceFile_ = std::make_shared<engine::LineFile>();
+    if (!traceFile_->Create(options_.tracePath, error)) {
+      error = "--trace: " + error;
+      return false;
+    }
+    engine::Trace::Open([file = traceFile_](std::string_view line) { return file->Append(line); });
+  }
 
   engine::EngineDef def;
   if (options_.fixedStep > 0)
@@ -216,12 +211,11 @@ bool App::Init(std::string& error) {
       engine::Log("prefs", why + "; this run keeps its settings in memory only");
   }
   if (recordingInput_ && !prefsPath.empty()) {
-    // The run depends on what the preferences held at launch (the hints seen, the switches).
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(prefsPath, ec)) {
-      recording_.hasPrefs = true;
-      recording_.prefs = ReadWholeFile(prefsPath);
-    }
+    // The run depends on what the preferences held at launch (the hints seen, the switches);
+    // a path the preferences leave alone (a link) starts from defaults, and so does a replay.
+    std::string why;
+    recording_.hasPrefs = engine::ReadRegularFile(prefsPath, engine::Preferences::kMaxFileBytes,
+                                                  recording_.prefs, why) == engine::ReadStatus::Ok;
   }
   e.AddSystem<engine::Preferences>(prefsPath);
   auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(0x5eed));
@@ -401,6 +395,11 @@ void App::Finish() {
   // Values written without an explicit save (the start counter) are kept at the end of a run.
   if (auto* prefs = engine_->GetSystem<engine::Preferences>(); prefs && prefs->dirty())
     prefs->Save();
+  // A trace cut short fails the run as a lost picture does: what it shows is not the whole run.
+  if (traceFile_ && traceFile_->failed()) {
+    std::fprintf(stderr, "cotton-candy: %s\n", traceFile_->error().c_str());
+    exitCode_ = exitCode_ ? exitCode_ : 3;
+  }
 }
 
 bool App::SetUpReplay(std::string& error) {
@@ -418,15 +417,10 @@ bool App::SetUpReplay(std::string& error) {
   }
   replayPrefsDir_ = tmpl;
   options_.prefsPath = replayPrefsDir_ + "/prefs.json";
-  if (recording_.hasPrefs) {
-    std::FILE* f = std::fopen(options_.prefsPath.c_str(), "wb");
-    if (!f || std::fwrite(recording_.prefs.data(), 1, recording_.prefs.size(), f) !=
-                  recording_.prefs.size()) {
-      if (f) std::fclose(f);
-      error = "--replay: cannot write the recorded preferences into " + options_.prefsPath;
-      return false;
-    }
-    std::fclose(f);
+  if (std::string why;
+      recording_.hasPrefs && !engine::ReplaceFile(options_.prefsPath, {recording_.prefs}, why)) {
+    error = "--replay: cannot write the recorded preferences: " + why;
+    return false;
   }
   return true;
 }

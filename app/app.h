@@ -13,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class LineFile;
 class RenderSystem;
 class Window;
 }  // namespace engine
@@ -77,6 +78,7 @@ class App {
   Recording recording_;  // being written (--record) or played back (--replay)
   size_t replayNext_ = 0;
   std::string replayPrefsDir_;  // a temporary folder with the recorded preferences
+  std::shared_ptr<engine::LineFile> traceFile_;
   Monkey* monkey_ = nullptr;
   SoakRobot* soak_ = nullptr;
   int64_t playsDone_ = 0;  // whole plays: the eating scene left for another

@@ -7,6 +7,7 @@
 
 #include "engine/platform/asset_manifest.h"
 #include "engine/platform/assets.h"
+#include "engine/platform/files.h"
 #include "game/eating/capture_cotton_stick.h"
 
 namespace app {
@@ -108,9 +109,8 @@ bool WriteRecording(const std::string& path, const Recording& r, std::string& er
   Fnv f;
   f.Add(text);
   text += "check " + f.Hex() + "\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-    error = "cannot write the recording " + path;
+  if (std::string why; !engine::ReplaceFile(path, {text}, why)) {
+    error = "cannot write the recording: " + why;
     return false;
   }
   return true;

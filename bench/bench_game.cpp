@@ -2,13 +2,17 @@
 // headless:
 //
 //   peak memory    peak RSS of `cotton-candy --headless --autoplay --seed 1` run as a child
-//   soak growth    RSS after play 100 of a 100-play soak over RSS after play 10 (caches warm)
+//   soak growth    what is alive after play 100 of a 100-play soak over what was after play 10
+//                  (caches warm): the heap in use (mallinfo2), scene objects, textures and
+//                  voices. Resident memory is a figure only: it moves with the allocator's
+//                  per-thread arenas (more of them when the machine is busy), not with leaks.
 //   logic time     99th percentile of one frame over a full autoplay; headless draws only for
 //                  captures and screenshots, and the frames that drew are left out
 //   installed      the binary plus the asset folder
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,15 +21,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "bench/support/budget.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/handle.h"
 #include "engine/platform/asset_manifest.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 
 extern char** environ;
 
@@ -138,6 +148,51 @@ void BM_LogicPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LogicPerFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What is alive at one moment of a soak.
+struct Alive {
+  double residentMiB = 0;
+  double heapMiB = 0;  // in use: small blocks in the arenas and large ones mapped on their own
+  double freeMiB = 0;  // freed, but kept by the allocator's arenas
+  double arenas = 0;
+  double threads = 0;
+  double objects = 0, textures = 0, voices = 0;
+};
+
+// The allocator's arenas: one per thread that ever found the others locked, up to eight a core.
+int MallocArenas() {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  if (!f) return -1;
+  malloc_info(0, f);
+  std::fclose(f);
+  int n = 0;
+  for (const char* p = text; (p = std::strstr(p, "<heap nr=")) != nullptr; ++p) ++n;
+  std::free(text);
+  return n;
+}
+
+int Threads() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
+Alive Measure(engine::Engine& e) {
+  Alive a;
+  a.residentMiB = bench::ResidentMiB();
+  const struct mallinfo2 m = mallinfo2();
+  a.heapMiB = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+  a.freeMiB = double(m.fordblks) / (1024.0 * 1024.0);
+  a.arenas = MallocArenas();
+  a.threads = Threads();
+  a.objects = engine::handles::LiveCount();
+  a.textures = double(engine::LiveTextureCount());
+  if (auto* audio = e.GetSystem<engine::AudioSystem>()) a.voices = audio->openVoices();
+  return a;
+}
+
 // Plays are counted as the game counts them: the eating scene left for another scene.
 void BM_SoakGrowth(benchmark::State& state) {
   constexpr int kPlays = 100, kWarmPlays = 10;
@@ -151,25 +206,37 @@ void BM_SoakGrowth(benchmark::State& state) {
     }
     int plays = 0;
     bool inEating = false;
-    double warmMiB = -1, lastMiB = -1;
+    Alive warm, last;
     game.engine().SubscribeSceneLoaded([&](const std::string& name) {
       if (inEating && name != "Gameplay2" && name != "TransitionScene") {
         ++plays;
-        lastMiB = bench::ResidentMiB();
-        if (plays == kWarmPlays) warmMiB = lastMiB;
+        if (plays == kWarmPlays || plays == kPlays)
+          (plays == kWarmPlays ? warm : last) = Measure(game.engine());
       }
       if (name != "TransitionScene") inEating = name == "Gameplay2";
     });
     for (int i = 0; i < 100 * kMaxFrames && game.RunFrame(); ++i) {
     }
-    if (plays < kPlays || warmMiB < 0) {
+    if (plays < kPlays) {
       state.SkipWithError("the soak did not finish its plays");
       return;
     }
-    bench::Note("soak_rss_after_play_10", warmMiB, "MiB");
-    bench::Note("soak_rss_after_play_100", lastMiB, "MiB");
-    bench::Note("soak_rss_growth_kib", (lastMiB - warmMiB) * 1024, "KiB");
-    bench::Record("soak_rss_growth_10_to_100", lastMiB - warmMiB, "MiB", 2);
+    bench::Note("soak_rss_after_play_10", warm.residentMiB, "MiB");
+    bench::Note("soak_rss_after_play_100", last.residentMiB, "MiB");
+    bench::Note("soak_rss_growth_10_to_100", last.residentMiB - warm.residentMiB, "MiB");
+    bench::Note("soak_malloc_arenas_after_play_10", warm.arenas, "arenas");
+    bench::Note("soak_malloc_arenas_after_play_100", last.arenas, "arenas");
+    bench::Note("soak_threads_after_play_100", last.threads, "threads");
+    bench::Note("soak_allocator_free_after_play_10", warm.freeMiB, "MiB");
+    bench::Note("soak_allocator_free_after_play_100", last.freeMiB, "MiB");
+    bench::Note("soak_heap_after_play_10", warm.heapMiB, "MiB");
+    bench::Note("soak_heap_after_play_100", last.heapMiB, "MiB");
+    bench::Note("soak_objects_after_play_100", last.objects, "objects");
+    bench::Note("soak_textures_after_play_100", last.textures, "textures");
+    bench::Record("soak_heap_growth_10_to_100", last.heapMiB - warm.heapMiB, "MiB", 2);
+    bench::Record("soak_objects_growth_10_to_100", last.objects - warm.objects, "objects", 0);
+    bench::Record("soak_textures_growth_10_to_100", last.textures - warm.textures, "textures", 0);
+    bench::Record("soak_voices_growth_10_to_100", last.voices - warm.voices, "voices", 0);
   }
 }
 BENCHMARK(BM_SoakGrowth)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,9 +1,7 @@
 #include "engine/core/trace.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/engine.h"
 
@@ -11,7 +9,7 @@ namespace engine {
 namespace {
 
 struct TraceState {
-  std::FILE* file = nullptr;
+  Trace::Output file;
   Trace::Sink sink;
 };
 
@@ -65,22 +63,13 @@ void AppendNumber(std::string& out, double v) {
 
 }  // namespace
 
-bool Trace::Open(const std::string& path, std::string& error) {
+void Trace::Open(Output output) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    error = "cannot write the trace file " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  State().file = f;
-  return true;
+  State().file = std::move(output);
 }
 
 void Trace::Close() {
-  if (State().file) {
-    std::fclose(State().file);
-    State().file = nullptr;
-  }
+  State().file = nullptr;
 }
 
 bool Trace::enabled() {
@@ -137,11 +126,10 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
   if (s.sink) s.sink(line);
   if (s.file) {
     line.push_back('\n');
-    // Flushed per line so a run that is killed still leaves every event before the kill.
-    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() ||
-        std::fflush(s.file) != 0) {
-      std::fprintf(stderr, "trace: writing the trace failed (%s); tracing stops\n",
-                   std::strerror(errno));
+    // Written a line at a time, so a run that is killed still leaves every event before the
+    // kill.
+    if (!s.file(line)) {
+      std::fprintf(stderr, "trace: a line could not be written; tracing stops\n");
       Close();
     }
   }

@@ -35,8 +35,10 @@ struct TraceField {
 
 class Trace {
  public:
-  // Opens (truncates) the trace file. On failure returns false with the reason in `error`.
-  static bool Open(const std::string& path, std::string& error);
+  // Where the lines go, one call a line with its newline: false when the line did not go
+  // whole, and the trace then stops (the app opens a file that ends at its last whole line).
+  using Output = std::function<bool(std::string_view line)>;
+  static void Open(Output output);
   static void Close();
   static bool enabled();
 

@@ -2,22 +2,22 @@
 
 #include <SDL.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -33,30 +33,6 @@ std::string TimeStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
-}
-
-std::string Errno() {
-  return std::strerror(errno);
-}
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-// Follows a chain of symbolic links, also one that ends at a file not made yet.
-std::string ResolveLinks(const std::string& path) {
-  fs::path p(path);
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
-    fs::path to = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = to.is_absolute() ? to : p.parent_path() / to;
-  }
-  return p.lexically_normal().string();
 }
 
 // Whether brackets nest no deeper than `limit`, strings skipped; a cheap look before parsing,
@@ -82,16 +58,12 @@ bool NestingWithin(const std::string& text, int limit) {
   return true;
 }
 
-std::string TemporaryPrefix(const std::string& target) {
-  return target + ".tmp";
-}
-
 // Removes temporary files of earlier saves that died before their rename: the old fixed name,
 // and those of processes that are gone (or so old that they cannot be running a save).
 void ClearStaleTemporaries(const std::string& target) {
   fs::path t(target);
   fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-  const std::string prefix = t.filename().string() + ".tmp";
+  const std::string prefix = fs::path(TemporaryPrefix(target)).filename().string();
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -110,63 +82,25 @@ void ClearStaleTemporaries(const std::string& target) {
   }
 }
 
-// Writes to a temporary file of this process's own beside the target, flushes it to the disk
-// and renames it over the target, so readers see either the old file or the new one, never
-// half of one, and two copies of the game never write into one temporary file.
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& error) {
-  std::error_code ec;
-  fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  struct stat old {};
-  const bool hadFile = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  static std::atomic<unsigned> serial{0};
-  std::string tmp;
-  int fd = -1;
-  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-    tmp = TemporaryPrefix(path) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+// The int a JSON value holds, or nothing when it holds no 32-bit whole number.
+bool IntOf(const nlohmann::json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > uint64_t(INT32_MAX)) return false;
+    out = int(u);
+    return true;
   }
-  if (fd < 0) {
-    error = "cannot create " + tmp + ": " + Errno();
-    return false;
+  if (v.is_number_integer()) {
+    int64_t i = v.get<int64_t>();
+    if (i < INT32_MIN || i > INT32_MAX) return false;
+    out = int(i);
+    return true;
   }
-  auto fail = [&](const std::string& what) {
-    error = what + " " + tmp + ": " + Errno();
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  // The file keeps the mode it had.
-  if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the mode of");
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("cannot write");
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot flush");
-  if (::close(fd) != 0) {
-    error = "cannot close " + tmp + ": " + Errno();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + Errno();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename itself is on the disk once the folder is.
-  int dirFd = ::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  return false;
+}
+
+int Saturated(int64_t v) {
+  return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 double WallSeconds() {
@@ -181,6 +115,29 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
 }
 
 std::string Preferences::DefaultPath(std::string* why) {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+  // The XDG rules ignore an XDG_DATA_HOME that is empty or relative; SDL would take it as it
+  // is, and the file would land in whatever folder the game was started from.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg != '/') {
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') {
+      if (why)
+        *why =
+            "no per-user folder for the preferences (no HOME, and XDG_DATA_HOME is "
+            "not an absolute path)";
+      return {};
+    }
+    std::string dir = std::string(home);
+    for (const char* part : {"/.local", "/share", "/CandyWorks", "/CottonCandy"}) {
+      dir += part;
+      if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (why) *why = "no per-user folder for the preferences (cannot make " + dir + ")";
+        return {};
+      }
+    }
+    return dir + "/prefs.json";
+  }
+#endif
   char* dir = SDL_GetPrefPath("CandyWorks", "CottonCandy");
   if (!dir) {
     if (why) *why = std::string("no per-user folder for the preferences (") + SDL_GetError() + ")";
@@ -198,95 +155,90 @@ void Preferences::KeepInMemory(const std::string& why) {
 
 bool Preferences::MoveAside(const std::string& why) {
   // Keep the bad file for whoever wants to look at it before anything can overwrite it.
-  std::string aside = target_ + ".corrupt-" + TimeStamp();
+  std::string aside = path_ + ".corrupt-" + TimeStamp();
   for (int n = 1; fs::exists(fs::symlink_status(aside)); ++n)
-    aside = target_ + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
+    aside = path_ + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
   std::error_code ec;
-  fs::rename(target_, aside, ec);
+  fs::rename(path_, aside, ec);
   if (ec) {
-    KeepInMemory("cannot read " + target_ + " (" + why + ") and cannot move it aside (" +
+    KeepInMemory("cannot read " + path_ + " (" + why + ") and cannot move it aside (" +
                  ec.message() + ")");
     return false;
   }
   keptAside_ = aside;
-  Log("prefs", "cannot read " + target_ + " (" + why + "); kept it as " + aside +
+  Log("prefs", "cannot read " + path_ + " (" + why + "); kept it as " + aside +
                    " and started from defaults");
   return true;
 }
 
-void Preferences::Load() {
-  if (path_.empty()) return;
-  target_ = ResolveLinks(path_);
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) != 0) {
-    if (errno == ENOENT) {  // no file yet: a first start
-      ClearStaleTemporaries(target_);
-      return;
+Preferences::Disk Preferences::ReadFile(nlohmann::json& values, std::string& why, bool& readOnly) {
+  readOnly = false;
+  std::string text, error;
+  switch (ReadRegularFile(path_, kMaxFileBytes, text, error)) {
+    case ReadStatus::Absent:
+      return Disk::Absent;
+    case ReadStatus::NotAFile: {
+      std::string words;
+      LookAtPath(path_, &words);
+      why = path_ + " is " + words + ", not a preferences file";
+      return Disk::NotOurs;
     }
-    return KeepInMemory("cannot look at " + target_ + " (" + Errno() + ")");
-  }
-  if (!S_ISREG(st.st_mode))
-    return KeepInMemory(target_ + " is " + KindOf(st.st_mode) + ", not a preferences file");
-  // Non-blocking, so a FIFO swapped in since the look above cannot stall the start.
-  int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return KeepInMemory("cannot read " + target_ + " (" + Errno() + ")");
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return KeepInMemory(target_ + " is not a regular file");
-  }
-  std::string text;
-  char buf[65536];
-  bool tooBig = false;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buf, size_t(n));
-    if (text.size() > kMaxFileBytes) {
-      tooBig = true;
+    case ReadStatus::Failed:
+      why = error;
+      return Disk::NotOurs;
+    case ReadStatus::TooBig:
+      why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
       break;
-    }
+    case ReadStatus::Ok:
+      break;
   }
-  ::close(fd);
   // Without write permission (also for the owner, whom root would pass) the file is the
   // player's to keep as it is.
-  const bool readOnly = (st.st_mode & S_IWUSR) == 0 || ::access(target_.c_str(), W_OK) != 0;
-
-  std::string why;
-  if (tooBig) {
-    why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-  } else if (!NestingWithin(text, kMaxDepth)) {
+  struct stat st {};
+  readOnly = ::lstat(path_.c_str(), &st) == 0 &&
+             ((st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0);
+  if (!why.empty()) return Disk::Corrupt;
+  if (!NestingWithin(text, kMaxDepth)) {
     why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-  } else {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_discarded() && parsed.is_object()) {
-      values_ = std::move(parsed);
-      if (readOnly)
-        KeepInMemory(target_ + " is read-only (its values are used)");
-      else
-        ClearStaleTemporaries(target_);
-      return;
-    }
-    why = parsed.is_discarded() ? "not JSON" : "not a JSON object";
+    return Disk::Corrupt;
   }
-  if (readOnly)
-    return KeepInMemory("cannot read " + target_ + " (" + why + ") and it is read-only");
-  if (MoveAside(why)) ClearStaleTemporaries(target_);
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    why = parsed.is_discarded() ? "not JSON" : "not a JSON object";
+    return Disk::Corrupt;
+  }
+  values = std::move(parsed);
+  return Disk::Values;
+}
+
+void Preferences::Load() {
+  if (path_.empty()) return;
+  std::string why;
+  bool readOnly = false;
+  switch (ReadFile(values_, why, readOnly)) {
+    case Disk::Absent:  // no file yet: a first start
+      ClearStaleTemporaries(path_);
+      return;
+    case Disk::NotOurs:
+      return KeepInMemory(why);
+    case Disk::Values:
+      if (readOnly)
+        KeepInMemory(path_ + " is read-only (its values are used)");
+      else
+        ClearStaleTemporaries(path_);
+      return;
+    case Disk::Corrupt:
+      if (readOnly)
+        return KeepInMemory("cannot read " + path_ + " (" + why + ") and it is read-only");
+      if (MoveAside(why)) ClearStaleTemporaries(path_);
+      return;
+  }
 }
 
 bool Preferences::Read(std::string_view key, int& out) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return false;
-  bool fits = false;
-  if (it->is_number_unsigned()) {
-    uint64_t v = it->get<uint64_t>();
-    fits = v <= uint64_t(INT32_MAX);
-    if (fits) out = int(v);
-  } else if (it->is_number_integer()) {
-    int64_t v = it->get<int64_t>();
-    fits = v >= INT32_MIN && v <= INT32_MAX;
-    if (fits) out = int(v);
-  }
+  const bool fits = IntOf(*it, out);
   if (!fits && warned_.insert(std::string(key)).second) {
     std::string shown = it->dump();
     if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
@@ -306,36 +258,107 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
   return Read(key, v) ? v : fallback;
 }
 
+void Preferences::Changed(std::string_view key, Change change) {
+  auto it = changes_.find(key);
+  if (it == changes_.end()) {
+    changes_.emplace(std::string(key), change);
+  } else if (change.kind == Change::Add && it->second.kind == Change::Add) {
+    it->second.delta += change.delta;
+  } else if (change.kind == Change::Add) {
+    // Added to a value set or deleted this run: the sum is what this run set.
+    it->second.kind = Change::Set;
+  } else {
+    it->second = change;
+  }
+  warned_.erase(std::string(key));
+  if (!dirty_) dirtySince_ = -1;
+  dirty_ = true;
+}
+
 void Preferences::SetInt(std::string_view key, int value) {
   auto it = values_.find(std::string(key));
   if (it != values_.end() && it->is_number_integer() && *it == value) return;
   values_[std::string(key)] = value;
-  warned_.erase(std::string(key));
-  if (!dirty_) dirtySince_ = -1;
-  dirty_ = true;
+  Changed(key, {Change::Set});
+  Trace::Emit("prefs", {{"key", key}, {"value", value}});
+}
+
+void Preferences::AddInt(std::string_view key, int delta) {
+  const int value = Saturated(int64_t(GetInt(key, 0)) + delta);
+  values_[std::string(key)] = value;
+  Changed(key, {Change::Add, delta});
   Trace::Emit("prefs", {{"key", key}, {"value", value}});
 }
 
 void Preferences::DeleteKey(std::string_view key) {
   if (values_.erase(std::string(key)) == 0) return;
-  warned_.erase(std::string(key));
-  if (!dirty_) dirtySince_ = -1;
-  dirty_ = true;
+  Changed(key, {Change::Delete});
 }
 
 bool Preferences::Save() {
+  return SaveWaiting(kLockWait);
+}
+
+bool Preferences::Merged(nlohmann::json& merged) {
+  std::string why;
+  bool readOnly = false;
+  switch (ReadFile(merged, why, readOnly)) {
+    case Disk::Values:
+      break;
+    case Disk::Absent:
+      merged = nlohmann::json::object();
+      break;
+    case Disk::NotOurs:
+      KeepInMemory(why);
+      return false;
+    case Disk::Corrupt:
+      // Something else wrote it since; it is kept like a bad file found at the start.
+      merged = nlohmann::json::object();
+      if (!MoveAside(why)) return false;
+      break;
+  }
+  for (const auto& [key, change] : changes_) {
+    if (change.kind == Change::Delete) {
+      merged.erase(key);
+    } else if (change.kind == Change::Add) {
+      int there = 0;
+      if (auto it = merged.find(key); it != merged.end() && !IntOf(*it, there)) there = 0;
+      merged[key] = Saturated(int64_t(there) + change.delta);
+    } else if (auto it = values_.find(key); it != values_.end()) {
+      merged[key] = *it;
+    }
+  }
+  return true;
+}
+
+bool Preferences::SaveWaiting(double lockWait) {
   if (!onDisk_) {
     dirty_ = false;
     return path_.empty();
   }
   std::string error;
-  if (!WriteAtomically(target_, values_.dump(2) + "\n", error)) {
+  {
+    // Another copy's save between this read and this write would be lost; the lock keeps
+    // copies of the game from doing that to each other.
+    FolderLock lock(path_, lockWait);
+    nlohmann::json merged;
+    if (lock.busy()) {
+      error = "the folder of " + path_ + " stays locked by another program";
+    } else if (!Merged(merged)) {
+      dirty_ = false;  // the file is left alone from now on
+      return false;
+    } else if (ReplaceFile(path_, {merged.dump(2) + "\n"}, error)) {
+      values_ = std::move(merged);
+      changes_.clear();
+    }
+  }
+  if (!error.empty()) {
     // One line per kind of failure, not one per retry.
     if (error != lastSaveError_) Log("prefs", "cannot save preferences: " + error);
     lastSaveError_ = error;
     return false;
   }
-  if (!lastSaveError_.empty()) Log("prefs", "preferences saved again to " + target_);
+  if (!lastSaveError_.empty()) Log("prefs", "preferences saved again to " + path_);
   lastSaveError_.clear();
   dirty_ = false;
   return true;
@@ -345,7 +368,7 @@ void Preferences::SaveIfDue(double now) {
   if (!dirty_ || !onDisk_) return;
   if (dirtySince_ < 0) dirtySince_ = now;
   if (now - dirtySince_ < kSaveDelay) return;
-  if (!Save()) dirtySince_ = now;  // try again after another delay
+  if (!SaveWaiting(kBatchedLockWait)) dirtySince_ = now;  // try again after another delay
 }
 
 void Preferences::Animate(Engine&, float) {

@@ -1,7 +1,7 @@
 #include "engine/render/raster_cache.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,8 @@ void Trim(const std::string& folder, size_t cap) {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec)) {
     std::error_code fe;
-    if (!e.is_regular_file(fe)) continue;
+    // Only what the cache wrote: a link or a FIFO put here is left as it is.
+    if (!e.is_regular_file(fe) || !fs::is_regular_file(e.symlink_status(fe))) continue;
     uintmax_t size = e.file_size(fe);
     if (fe) continue;
     entries.push_back({e.path(), e.last_write_time(fe), size});
@@ -79,9 +81,24 @@ void Trim(const std::string& folder, size_t cap) {
     if (fs::remove(e.path, ec)) total -= e.size;
   }
 }
+// Whether entries can be written in `folder` (made when needed). A folder that cannot be (its
+// place holds a file, say XDG_CACHE_HOME names one; a read-only disk) turns the cache off
+// with one line saying so: the game plays the same, it only rasterizes afresh every launch.
+bool FolderUsable(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const bool usable = fs::is_directory(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  if (!usable)
+    Log("render", "picture cache: cannot keep pictures in " + folder + " (" +
+                      (ec ? ec.message() : std::string("not a folder the game may write")) +
+                      "); the cache is off and pictures are rasterized at every launch");
+  return usable;
+}
 }  // namespace
 
 void SetRasterCache(std::string folder, size_t capBytes) {
+  if (!FolderUsable(folder)) folder.clear();
   Engine::Current().Local<render_detail::RasterCacheFolder>() = {std::move(folder), capBytes};
 }
 
@@ -119,11 +136,41 @@ std::string CachedRasterPath(const RasterCacheFolder& cache, uint64_t content, i
 }
 
 namespace {
-bool ReadHeader(std::FILE* f, uint64_t content, int w, int h, Header& head) {
-  return std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 4) == 0 &&
-         head.version == kVersion && head.width == uint32_t(w) && head.height == uint32_t(h) &&
-         head.content == content && head.rasterWidth > 0 && head.rasterWidth <= kMaxSide &&
-         head.rasterHeight > 0 && head.rasterHeight <= kMaxSide;
+enum class Entry { Good, Absent, NotOurs, Damaged };
+
+// Opens the entry for w x h: a regular file only, never a link, and never waiting on a FIFO
+// put in its place. Its header must name this picture at this size, and the file's real
+// length must be that of the raster the header claims, before anything is made for its pixels.
+// On Good, `fd` is open at the first pixel.
+Entry OpenEntry(const std::string& path, uint64_t content, int w, int h, Header& head, int& fd,
+                std::string& why) {
+  PathKind kind = PathKind::Unknown;
+  uint64_t length = 0;
+  fd = OpenRegularFile(path, why, &kind, &length);
+  if (fd < 0)
+    return kind == PathKind::Link || kind == PathKind::Other ? Entry::NotOurs : Entry::Absent;
+  const bool good =
+      length >= sizeof head && ::read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
+      std::memcmp(head.magic, kMagic, 4) == 0 && head.version == kVersion &&
+      head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content &&
+      head.rasterWidth > 0 && head.rasterWidth <= kMaxSide && head.rasterHeight > 0 &&
+      head.rasterHeight <= kMaxSide &&
+      length == sizeof head + uint64_t(head.rasterWidth) * head.rasterHeight * 4;
+  if (good) return Entry::Good;
+  ::close(fd);
+  fd = -1;
+  return Entry::Damaged;
+}
+
+bool ReadAll(int fd, uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t got = ::read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= size_t(got);
+  }
+  return true;
 }
 }  // namespace
 
@@ -131,15 +178,11 @@ bool CachedRasterSize(const RasterCacheFolder& cache, uint64_t content, int w, i
                       int& rasterH) {
   std::string path = CachedRasterPath(cache, content, w, h);
   if (path.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
   Header head{};
-  bool good = ReadHeader(f, content, w, h, head);
-  std::fclose(f);
-  std::error_code ec;
-  const auto length = fs::file_size(path, ec);
-  if (!good || ec || length != sizeof head + uintmax_t(head.rasterWidth) * head.rasterHeight * 4)
-    return false;
+  int fd = -1;
+  std::string why;
+  if (OpenEntry(path, content, w, h, head, fd, why) != Entry::Good) return false;
+  ::close(fd);
   rasterW = int(head.rasterWidth);
   rasterH = int(head.rasterHeight);
   return true;
@@ -148,24 +191,31 @@ bool CachedRasterSize(const RasterCacheFolder& cache, uint64_t content, int w, i
 TextureRef ReadCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, int h) {
   std::string path = CachedRasterPath(cache, content, w, h);
   if (path.empty()) return nullptr;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
   Header head{};
+  int fd = -1;
+  std::string why;
+  const Entry entry = OpenEntry(path, content, w, h, head, fd, why);
+  if (entry == Entry::Absent) return nullptr;
+  if (entry == Entry::NotOurs) {
+    Log("render", "picture cache: " + why);
+    return nullptr;
+  }
   TextureRef t;
-  bool good = ReadHeader(f, content, w, h, head);
+  bool good = entry == Entry::Good;
   if (good) {
     const size_t bytes = size_t(head.rasterWidth) * head.rasterHeight * 4;
     t = MakeTexture(int(head.rasterWidth), int(head.rasterHeight));
     auto raw = t->raw();
     // Exactly the pixels and nothing after them: a longer file is not what was written.
-    good = raw.size() == bytes && std::fread(raw.data(), 1, bytes, f) == bytes &&
-           std::fgetc(f) == EOF && PixelHash(raw.data(), bytes) == head.pixels;
+    uint8_t more = 0;
+    good = raw.size() == bytes && ReadAll(fd, raw.data(), bytes) && ::read(fd, &more, 1) == 0 &&
+           PixelHash(raw.data(), bytes) == head.pixels;
+    ::close(fd);
   }
-  std::fclose(f);
   std::error_code ec;
   if (!good) {
     Log("render", "picture cache: ignoring the damaged entry " + path);
-    fs::remove(path, ec);
+    if (LookAtPath(path) == PathKind::Regular) fs::remove(path, ec);
     return nullptr;
   }
   // Marks it used, so trimming keeps it over the entries of art no longer shown.
@@ -178,11 +228,7 @@ void WriteCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, 
   if (rasterW <= 0 || rasterH <= 0 || pixels.size() != size_t(rasterW) * rasterH * 4) return;
   const std::string& folder = cache.path;
   if (folder.empty()) return;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
   std::string path = CachedRasterPath(cache, content, w, h);
-  static std::atomic<unsigned> serial{0};
-  std::string temp = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
   Header head{};
   std::memcpy(head.magic, kMagic, 4);
   head.version = kVersion;
@@ -192,16 +238,12 @@ void WriteCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, 
   head.pixels = PixelHash(pixels.data(), pixels.size());
   head.rasterWidth = uint32_t(rasterW);
   head.rasterHeight = uint32_t(rasterH);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return;
-  bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
-            std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) fs::rename(temp, path, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
+  std::string why;
+  if (!ReplaceFile(path,
+                   {std::string_view(reinterpret_cast<const char*>(&head), sizeof head),
+                    std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size())},
+                   why, {.sync = false}))
     return;
-  }
   Trim(folder, cache.cap);
 }
 

@@ -6,7 +6,10 @@
 // header (size, hashes of the document and of the pixels) and the pixels as a texture keeps
 // them. An entry that does not check out (cut short, damaged, another size) is ignored and
 // written again. Entries are written to a temporary name and renamed, so a reader never sees
-// half of one; past the size cap the entries used longest ago go first.
+// half of one; past the size cap the entries used longest ago go first. Only regular files
+// are entries: a link or a FIFO in an entry's place is never followed, waited on or replaced,
+// and an entry's length must be that of the raster its header claims before pixels are made.
+// A folder that cannot be made or written turns the cache off, with one log line.
 //
 //   engine::SetRasterCache(engine::UserRasterCacheFolder());   // at start-up, in a window
 #pragma once

@@ -3,18 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "engine/render/backend.h"
 #include "engine/render/draw_walk.h"
@@ -248,35 +244,6 @@ int FreeRw(SDL_RWops* rw) {
   return 0;
 }
 
-bool WriteFileChecked(const std::string& path, const std::string& bytes, std::string& why) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = n < 0 ? std::strerror(errno) : "nothing written";
-      ok = false;
-    } else {
-      p += n;
-      left -= size_t(n);
-    }
-  }
-  if (::close(fd) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  // A picture cut short is worse than none: it looks like a result.
-  struct stat st {};
-  if (!ok && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-  return ok;
-}
 }  // namespace
 
 bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
@@ -313,7 +280,9 @@ bool RenderSystem::WritePng(const Texture& t, const std::string& path) {
     Log("render", "cannot write '" + path + "': " + IMG_GetError());
     return false;
   }
-  if (!WriteFileChecked(path, png, why)) {
+  // Replaced whole, never written through a link: a picture cut short by a full disk is worse
+  // than none, as it looks like a result.
+  if (!ReplaceFile(path, {png}, why, {.sync = false})) {
     Log("render", "cannot write '" + path + "': " + why);
     return false;
   }

@@ -1,12 +1,22 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_storage.h"
 
 namespace engine {
+namespace {
+// Counts instances, which live on the picture workers as well as in engines, so it belongs to
+// no one engine.
+std::atomic<int64_t> liveTextures{0};
+}  // namespace
+
+int64_t LiveTextureCount() {
+  return liveTextures.load(std::memory_order_relaxed);
+}
 
 Color32 Color32::From(const Color& c) {
   auto b = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -16,6 +26,7 @@ Color32 Color32::From(const Color& c) {
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format) {
   pixels_.assign(size_t(width_) * height_ * bytesPerPixel(), 0);
+  liveTextures.fetch_add(1, std::memory_order_relaxed);
 }
 
 Texture::Texture(int width, int height, TextureFormat format,
@@ -23,9 +34,12 @@ Texture::Texture(int width, int height, TextureFormat format,
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       format_(format),
-      remake_(std::move(remake)) {}
+      remake_(std::move(remake)) {
+  liveTextures.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::~Texture() {
+  liveTextures.fetch_sub(1, std::memory_order_relaxed);
   render_detail::Release(*this);
 }
 

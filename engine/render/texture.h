@@ -121,6 +121,9 @@ class Texture {
 
 using TextureRef = std::shared_ptr<Texture>;
 
+// Textures alive in the process now, on every thread (for leak budgets and tests).
+int64_t LiveTextureCount();
+
 inline TextureRef MakeTexture(int width, int height, TextureFormat format = TextureFormat::RGBA32) {
   return std::make_shared<Texture>(width, height, format);
 }

@@ -1,7 +1,5 @@
 #include "game/shell/splash_scene.h"
 
-#include <limits>
-
 #include "engine/core/engine.h"
 #include "engine/platform/preferences.h"
 
@@ -9,15 +7,9 @@ namespace game {
 
 void SplashScene::Start() {
   sceneToLoad = "HomeScene";
-  if (auto* prefs = engine().GetSystem<engine::Preferences>()) {
-    int n = 1;
-    // The counter stops at its largest value instead of wrapping round.
-    if (prefs->HasKey("appStartedNumber")) {
-      n = prefs->GetInt("appStartedNumber");
-      if (n < std::numeric_limits<int>::max()) ++n;
-    }
-    prefs->SetInt("appStartedNumber", n);
-  }
+  // Counted as an addition to what the file holds when it is saved, so two copies started
+  // together count two starts; the counter stops at its largest value instead of wrapping.
+  if (auto* prefs = engine().GetSystem<engine::Preferences>()) prefs->AddInt("appStartedNumber", 1);
   StartRoutine("LoadScene", LoadScene());
 }
 

@@ -31,6 +31,26 @@ class TempDir {
   std::string path_;
 };
 
+// A small disk of its own (a tmpfs of `bytes`, rounded up to whole pages) to fill up on
+// purpose. Mounting needs root: where it cannot be had, mounted() is false and why() says so
+// (tests skip with it).
+class SmallDisk {
+ public:
+  explicit SmallDisk(size_t bytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  const std::string& path() const { return dir_.path(); }
+  std::string File(std::string_view name) const { return dir_.File(name); }
+
+ private:
+  TempDir dir_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
 // Collects log lines while alive.
 class LogCapture {
  public:

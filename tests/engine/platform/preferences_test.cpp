@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/preferences.h"
 #include "tests/support/harness.h"
@@ -95,11 +100,19 @@ fs::perms PermsOf(const std::string& path) {
 
 TEST(Preferences, PathsThatAreNotAPlainFileAreLeftAlone) {
   const std::string seed = R"({"appStartedNumber": 5})";
+  // Someone else's file, which a link at the preferences path must never lead to.
+  TempDir elsewhere;
+  const std::string victim = elsewhere.File("profile");
+  Write(victim, seed);
   const Kind kinds[] = {
       {"absent", [](const std::string&) {}, true, 0},
       {"folder", [](const std::string& p) { fs::create_directory(p); }, false, 0},
       {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false, 0},
       {"device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }, false, 0},
+      // Not read, not moved aside, not replaced, not written through.
+      {"link to a file", [&](const std::string& p) { fs::create_symlink(victim, p); }, false, 0},
+      {"link to no file",
+       [&](const std::string& p) { fs::create_symlink(elsewhere.File("none"), p); }, false, 0},
       {"read-only",
        [&](const std::string& p) {
          Write(p, seed);
@@ -149,21 +162,82 @@ TEST(Preferences, PathsThatAreNotAPlainFileAreLeftAlone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
         << "nothing moved aside, nothing written beside it";
   }
+  EXPECT_EQ(Slurp(victim), seed);
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
 }
 
-TEST(Preferences, ASymbolicLinkIsWrittenThrough) {
-  for (bool targetExists : {true, false}) {
-    TempDir dir;
-    const std::string target = dir.File("real.json"), link = dir.File("prefs.json");
-    if (targetExists) Write(target, R"({"TUTORIAL": 2})");
-    fs::create_symlink("real.json", link);
-    Preferences p(link);
-    EXPECT_EQ(p.GetInt("TUTORIAL"), targetExists ? 2 : 0);
-    p.SetInt("SoundOn", 0);
-    ASSERT_TRUE(p.Save());
-    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
-    EXPECT_EQ(Preferences(target).GetInt("SoundOn", 1), 0);
+// Copies of the game running at once on one file (a second window, a parent's and a child's
+// launch): a save adds to what the file holds by then instead of writing over it.
+TEST(Preferences, TwoCopiesKeepEachOthersChanges) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Write(path, R"({"appStartedNumber": 5, "SoundOn": 1, "MusicOn": 1})");
+  Preferences a(path), b(path);
+  a.AddInt("appStartedNumber", 1);
+  a.SetInt("SoundOn", 0);
+  ASSERT_TRUE(a.Save());
+  b.AddInt("appStartedNumber", 1);
+  b.SetInt("MusicOn", 0);
+  b.DeleteKey("TUTORIAL");
+  ASSERT_TRUE(b.Save());
+  EXPECT_EQ(b.GetInt("appStartedNumber"), 7) << "the saving copy sees the other's count too";
+  Preferences disk(path);
+  EXPECT_EQ(disk.GetInt("appStartedNumber"), 7);
+  EXPECT_EQ(disk.GetInt("SoundOn", 1), 0) << "a value only the other copy changed is kept";
+  EXPECT_EQ(disk.GetInt("MusicOn", 1), 0);
+  // Set or deleted in this run, a value is this run's, whatever the other copy wrote.
+  a.SetInt("appStartedNumber", 0);
+  a.AddInt("appStartedNumber", 2);
+  ASSERT_TRUE(a.Save());
+  EXPECT_EQ(Preferences(path).GetInt("appStartedNumber"), 2);
+}
+
+// Two processes, as two copies of the game are, each counting starts and saving in a loop.
+TEST(Preferences, CopiesSavingCountsAtOnceLoseNoneOfThem) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  constexpr int kSaves = 60;
+  auto counter = [&] {
+    Preferences p(path);
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i) {
+      p.AddInt("appStartedNumber", 1);
+      if (!p.Save()) ++failed;
+    }
+    return failed;
+  };
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) ::_exit(counter());
+  EXPECT_EQ(counter(), 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves failed in the other copy";
+  EXPECT_EQ(Preferences(path).GetInt("appStartedNumber"), 2 * kSaves);
+}
+
+// Another program that takes the folder's lock and keeps it costs a save, never the game's
+// frames: the batched save gives up at once and tries again later.
+TEST(Preferences, ALockKeptByAnotherProgramStallsNothing) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  Preferences p(path);
+  p.SetInt("SoundOn", 0);
+  LogCapture log;
+  {
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) p.SaveIfDue(100.0 + i * Preferences::kSaveDelay);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(p.dirty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(log.Count("locked"), 1) << "said once, not at every try";
+    ::close(fd);
   }
+  p.SaveIfDue(110.0);
+  EXPECT_FALSE(p.dirty());
+  EXPECT_EQ(Preferences(path).GetInt("SoundOn", 1), 0);
 }
 
 TEST(Preferences, SavesWithStaleTemporariesAroundAndClearsOnlyTheDeadOnes) {
@@ -293,6 +367,33 @@ TEST(Preferences, AChangeReachesTheDiskWithinTheDelay) {
   Preferences disk(path);
   EXPECT_EQ(disk.GetInt("SoundOn", 1), 0);
   EXPECT_EQ(disk.GetInt("MusicOn", 1), 0);
+}
+
+// The XDG rules: a relative (or empty) XDG_DATA_HOME is ignored, as if it were not set.
+TEST(Preferences, ARelativeDataHomeIsIgnored) {
+  TempDir home, work;
+  const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+  const char* oldXdg = getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  const fs::path oldWork = fs::current_path();
+  fs::current_path(work.path());
+  setenv("HOME", home.path().c_str(), 1);
+  std::vector<std::string> paths;
+  for (const char* xdg : {"data", "./data", ""}) {
+    setenv("XDG_DATA_HOME", xdg, 1);
+    paths.push_back(Preferences::DefaultPath());
+  }
+  fs::current_path(oldWork);
+  setenv("HOME", oldHome.c_str(), 1);
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  for (const std::string& path : paths) {
+    EXPECT_EQ(path, home.File(".local/share/CandyWorks/CottonCandy/prefs.json"));
+  }
+  EXPECT_TRUE(fs::is_directory(home.File(".local/share/CandyWorks/CottonCandy")));
+  EXPECT_TRUE(fs::is_empty(work.path())) << "nothing made in the folder the game started from";
 }
 
 TEST(Preferences, WithoutAHomeFolderNothingIsWritten) {

@@ -2,8 +2,16 @@
 // ignored and written again, and the folder stays under its cap.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <random>
 #include <string>
 
@@ -175,6 +183,107 @@ TEST_F(RasterCache, ARasterDrawnAtOnceIsWrittenWithItsPixels) {
   bool rasterized = true;
   EXPECT_EQ(Load(rasterized), reference);
   EXPECT_FALSE(rasterized) << "read from its entry";
+}
+
+// Peak resident memory since the last ResetPeakMemory, over what was resident then, in MiB.
+double ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream status("/proc/self/status");
+  double rss = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024;
+  return rss;
+}
+double PeakMemorySince(double rss) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024 - rss;
+  return 0;
+}
+
+// Entries put in the cache's place by someone else: a FIFO (which a plain open would wait on
+// forever), a link, a header that claims a picture far larger than the file. None is waited
+// on, followed or believed before its size checks out; the art is rasterized as if there were
+// no entry, and what is not the cache's own is left as it is.
+TEST_F(RasterCache, EntriesThatAreNotItsOwnNeitherHangNorFillMemory) {
+  bool rasterized = false;
+  Load(rasterized);
+  const std::string entry = Entry(208);
+  const std::string good = testing_support::Slurp(entry);
+  ASSERT_GT(good.size(), 40u);
+  std::string forged = good;
+  const uint32_t side = 8192;
+  std::memcpy(forged.data() + 32, &side, 4);  // the raster's own width and height
+  std::memcpy(forged.data() + 36, &side, 4);
+  const std::string victim = dir.File("victim");
+  std::ofstream(victim) << good;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool left;  // left as it is (else written again)
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0); }, true},
+      {"link to an entry", [&] { fs::create_symlink(victim, entry); }, true},
+      {"header claiming 8192 x 8192",
+       [&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << forged; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(entry);
+    c.make();
+    const auto type = fs::symlink_status(entry).type();
+    const double rss = ResetPeakMemory();
+    auto load = std::async(std::launch::async, [&] {
+      bool made = false;
+      auto pixels = Load(made);
+      return std::make_pair(pixels, made);
+    });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the launch waits on the entry";
+      // A writer lets the waiting reader go, so the test can end.
+      int fd = ::open(entry.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    auto [pixels, made] = load.get();
+    EXPECT_LT(PeakMemorySince(rss), 64) << "MiB made for pixels the file does not hold";
+    EXPECT_EQ(pixels, reference);
+    EXPECT_TRUE(made);
+    if (c.left) {
+      EXPECT_EQ(fs::symlink_status(entry).type(), type);
+    } else {
+      EXPECT_EQ(testing_support::Slurp(entry), good) << "written again";
+    }
+  }
+  EXPECT_EQ(testing_support::Slurp(victim), good);
+}
+
+// XDG_CACHE_HOME naming a file (or a folder that cannot be made) turns the cache off, and one
+// log line says so, not one for every picture.
+TEST(RasterCacheFolder, AFolderThatCannotBeMadeTurnsTheCacheOffSayingSoOnce) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.File("cache")) << "a file";
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CACHE_HOME", dir.File("cache").c_str(), 1);
+  const std::string folder = engine::UserRasterCacheFolder();
+  if (old)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
+  engine::Engine engine;  // owns the pictures and the cache setting
+  testing_support::LogCapture log;
+  engine::SetRasterCache(folder);
+  EXPECT_FALSE(engine::RasterCacheOn());
+  std::ofstream(dir.File("badge.svg")) << kBadge;
+  for (int size : {100, 200, 300}) {
+    engine::LoadPicture(dir.File("badge.svg"))->TextureFor({float(size), float(size)});
+    engine::WaitForPictureWorkers();
+  }
+  engine::SetRasterCache("");
+  engine::ClearPictureCache();
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.Count(folder), 1);
+  EXPECT_EQ(log.Count("cache is off"), 1);
 }
 
 TEST(RasterCacheDefaults, OffUnlessAskedForAndUnderTheUsersCacheFolder) {

@@ -116,6 +116,23 @@ TEST_F(Startup, TheStartCounterStopsAtItsLargestValue) {
   }
 }
 
+// Two copies launched together on one preferences file: the other copy counts its start and
+// saves while this one is still at its intro, and both starts stay counted.
+TEST_F(Startup, TwoCopiesLaunchedTogetherCountBothStarts) {
+  testing_support::TempDir dir;
+  const std::string prefs = dir.File("prefs.json");
+  std::ofstream(prefs) << R"({"appStartedNumber": 5})";
+  Launch({.prefsPath = prefs});
+  {
+    engine::Preferences other(prefs);
+    other.SetInt("appStartedNumber", other.GetInt("appStartedNumber") + 1);
+    ASSERT_TRUE(other.Save());
+  }
+  ASSERT_TRUE(h->StepUntilScene("HomeScene", 5));
+  h->EndRun();
+  EXPECT_EQ(engine::Preferences(prefs).GetInt("appStartedNumber"), 7) << Slurp(prefs);
+}
+
 TEST_F(Startup, TheStartIsOnTheDiskSoonAfterTheSplashWithoutAnExit) {
   testing_support::TempDir dir;
   const std::string prefs = dir.File("prefs.json");
