@@ -14,7 +14,7 @@
 // ScopeGuard.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <string>

@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/web_page.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -166,6 +167,10 @@ bool WriteAtomically(const std::string& path, const std::string& text, std::stri
     ::fsync(dirFd);
     ::close(dirFd);
   }
+#if defined(__EMSCRIPTEN__)
+  // A page's files are on the disk once IndexedDB has them.
+  web::SyncSavedFiles();
+#endif
   return true;
 }
 
