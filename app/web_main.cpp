@@ -58,7 +58,14 @@ void Ended(int code) {
 void Frame() {
   Page& page = ThePage();
   const double start = emscripten_get_now();
-  if (!page.game->RunFrame()) {
+  const bool more = page.game->RunFrame();
+  // The page keeps the figures the benchmark reads: the frame's own time and the memory.
+  EM_ASM(
+      {
+        if (Module.candyFrame) Module.candyFrame($0, HEAP8.length);
+      },
+      emscripten_get_now() - start);
+  if (!more) {
     Ended(page.game->exitCode());
     return;
   }
@@ -140,11 +147,14 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!app::ParseOptions(args, page.options, error)) {
-    std::fprintf(stderr, "cotton-candy: %s\n%s", error.c_str(), app::UsageText().c_str());
+    std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
+    std::fputs(app::UsageText().c_str(), stdout);
+    Ended(2);
     return 2;
   }
   if (page.options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
+    Ended(0);
     return 0;
   }
   if (page.options.tracePath == kConsoleTrace) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+// The blocks below are JavaScript.
+// clang-format off
 // The saved files' state lives on the module: a sync runs alone, a change during it is written
 // by one more sync after it, and a browser that refused the storage is told so once.
 EM_JS(void, candy_mount_saved_files, (const char* folder, int ready), {
@@ -24,7 +26,7 @@ EM_JS(void, candy_mount_saved_files, (const char* folder, int ready), {
     }
     dynCall('vi', ready, [ok ? 1 : 0]);
   };
-  if (typeof indexedDB == = 'undefined' || indexedDB == = null) {
+  if (typeof indexedDB === 'undefined' || indexedDB === null) {
     FS.mkdirTree(path);
     finish(false, 'this browser has no IndexedDB');
     return;
@@ -68,6 +70,7 @@ EM_JS(void, candy_mount_saved_files, (const char* folder, int ready), {
 EM_JS(void, candy_sync_saved_files, (), {
   if (Module.candySync) Module.candySync();
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,56 +1,14 @@
 // Shared by the page's tests: a static server for the built site on 127.0.0.1 and Debian's
 // headless Chromium driven over the DevTools protocol.
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { serve as serveDir } from '../../web/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const siteDir = process.env.CANDY_SITE || path.join(root, 'build-web/site');
-
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain',
-};
-
-// Serves `dir` as a phone's browser would get it: gzip where the browser asks for it (a
-// precompressed .gz beside the file wins). Counts the bytes sent, for the size budget.
-export function serve(dir = siteDir) {
-  const sent = { bytes: 0, files: {} };
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    let rel = decodeURIComponent(url.pathname);
-    if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.join(dir, path.normalize(rel));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end('not found');
-      return;
-    }
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache' };
-    let body = fs.readFileSync(file);
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = fs.existsSync(file + '.gz') ? fs.readFileSync(file + '.gz') : zlib.gzipSync(body);
-      headers['Content-Encoding'] = 'gzip';
-    }
-    headers['Content-Length'] = body.length;
-    sent.bytes += body.length;
-    sent.files[rel] = (sent.files[rel] || 0) + body.length;
-    res.writeHead(200, headers);
-    res.end(body);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, sent, close: () => new Promise((r) => server.close(r)) });
-    });
-  });
-}
+export const serve = (dir = siteDir) => serveDir(dir);
 
 // Chromium with a software GPU, as CI has no other. Sound plays without a touch unless
 // `gesture` is asked for (the browser's own rule, which one test checks).
