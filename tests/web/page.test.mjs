@@ -109,15 +109,20 @@ test('the sound switch stays off over a reload (saved as the tab goes)', async (
   await page.reload();
   await waitTrace(log, (e) => e.event === 'scene' && e.name === 'HomeScene');
   await new Promise((r) => setTimeout(r, 3000));
-  // The game came back with the sound off: the switch now turns it on.
+  // The game came back with the sound off (no default written at its start), and the switch
+  // now turns it on.
+  assert.ok(!traceOf(log.lines).some((e) => e.event === 'prefs' && e.key === 'SoundOn'));
+  log.lines.length = 0;
   await touch(page, kSoundSwitch);
   const next = await waitTrace(log, (e) => e.event === 'prefs' && e.key === 'SoundOn', 10000);
   assert.equal(next.value, 1);
   await page.close();
 });
 
-test('a storm of 20,000 random input events ends clean', async () => {
-  const { page, log } = await openPage(browser, server.url + 'index.html?monkey=20000&seed=3&fast&nocache');
+// Every frame of the page is drawn (a native headless storm draws only when asked), so the
+// storm here is a tenth of the native one's length: about four frames an event.
+test('a storm of 2,000 random input events ends clean', async () => {
+  const { page, log } = await openPage(browser, server.url + 'index.html?monkey=2000&seed=3&fast&nocache');
   await waitState(page, 'ended', 600000);
   assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0', log.errors.join('\n'));
   assert.ok(log.lines.some((l) => l.startsWith('monkey: ')), 'the monkey says what it did');
