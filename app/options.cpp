@@ -1,6 +1,9 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -8,8 +11,23 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This libc++ parses no floating point; strtod reads the same decimal digits (hexadecimal
+  // and words it would take as well are refused first).
+  if constexpr (std::is_floating_point_v<T>) {
+    if (s.find_first_not_of("0123456789.eE-+") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else
+#endif
+  {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+  }
 }
 }  // namespace
 

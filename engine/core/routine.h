@@ -14,12 +14,12 @@
 // ScopeGuard.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/handle.h"
 
 namespace engine {

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/web_page.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -208,6 +210,10 @@ bool ReplaceFile(const std::string& path, std::initializer_list<std::string_view
       ::fsync(dirFd);
       ::close(dirFd);
     }
+#if defined(__EMSCRIPTEN__)
+    // A page's files are on the disk once IndexedDB has them.
+    web::SyncSavedFiles();
+#endif
   }
   return true;
 }

@@ -59,12 +59,18 @@ bool Window::Open() {
     return false;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+#if defined(__EMSCRIPTEN__)
+  // The page sizes the canvas itself (its pixels and its place on the page, see
+  // web_page.cpp); SDL's own resizing would redo it at the full pixel ratio.
+  flags = 0;
+#else
   if (headless_) {
     flags |= SDL_WINDOW_HIDDEN;
   } else {
     flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+#endif
   // Everything is drawn in order in 2D: a depth buffer would only cost memory, and keep a
   // software rasterizer off its fast paths for rectangles.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);

@@ -189,6 +189,13 @@ std::optional<CacheWrite> Make(Raster& r, bool ahead, const RasterCount& count) 
   return write;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page without shared memory has no threads: a frame that needs a raster makes it, and the
+// host makes the waiting ones in the spare time between frames.
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
 }  // namespace
 
 // The picture workers of one engine: one raster per thread at a time, in the order asked. The
@@ -247,6 +254,11 @@ class Picture::Workers {
   }
 
   void WaitIdle() {
+    if (!kWorkerThreads) {
+      while (MakeOne()) {
+      }
+      return;
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] {
       return busy_ == 0 && now_.empty() && writes_.empty() && (!laterOpen_ || later_.empty());
@@ -255,9 +267,34 @@ class Picture::Workers {
 
   std::atomic<int>& rasterCount() { return *count_; }
 
+  // Without threads: the next waiting raster or cache write, on the calling thread.
+  bool MakeOne() {
+    if (kWorkerThreads) return false;
+    std::unique_lock lock(mutex_);
+    if (!writes_.empty()) {
+      CacheWrite write = std::move(writes_.front());
+      writes_.pop_front();
+      lock.unlock();
+      write();
+      return true;
+    }
+    auto& queue = !now_.empty() ? now_ : later_;
+    if (queue.empty() || (&queue == &later_ && !laterOpen_)) return false;
+    std::shared_ptr<Raster> r = std::move(queue.front());
+    queue.pop_front();
+    if (r->taken) return true;
+    r->taken = true;
+    lock.unlock();
+    std::optional<CacheWrite> write = Make(*r, &queue == &later_, count_);
+    lock.lock();
+    r->done = true;
+    if (write) writes_.push_back(std::move(*write));
+    return true;
+  }
+
  private:
   void StartThreads() {
-    if (!threads_.empty()) return;
+    if (!kWorkerThreads || !threads_.empty()) return;
     unsigned n = std::thread::hardware_concurrency();
     n = std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u);
     for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
@@ -485,6 +522,9 @@ void StartLaterRasters() {
 }
 void WaitForPictureWorkers() {
   TheCache().workers->WaitIdle();
+}
+bool MakeOneWaitingRaster() {
+  return TheCache().workers->MakeOne();
 }
 
 int SvgRasterCount() {

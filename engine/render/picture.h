@@ -108,6 +108,10 @@ int ReleaseUnusedRasters();
 void StartLaterRasters();
 // Waits until the picture workers have nothing left to do (tests).
 void WaitForPictureWorkers();
+// Where there are no worker threads (a page without cross-origin isolation), makes one
+// waiting raster on this thread, so the host can spend a frame's spare time on them; returns
+// false when none waits (and always where workers run).
+bool MakeOneWaitingRaster();
 
 // Drops every cached picture and raster (tests, or a low-memory signal).
 void ClearPictureCache();

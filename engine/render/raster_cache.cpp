@@ -107,11 +107,17 @@ bool RasterCacheOn() {
 }
 
 std::string UserRasterCacheFolder() {
+#if defined(__EMSCRIPTEN__)
+  // A page's files are held in its memory: a cache there would only spend it, and be gone at
+  // the next visit.
+  return {};
+#else
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && *xdg == '/') return std::string(xdg) + "/cotton-candy/pictures";
   const char* home = std::getenv("HOME");
   if (home && *home == '/') return std::string(home) + "/.cache/cotton-candy/pictures";
   return {};
+#endif
 }
 
 namespace render_detail {

@@ -1,0 +1,163 @@
+// The game's page in headless Chromium: it loads clean, the robot plays the road as it does
+// natively, real touches play, the sound switch lasts over a reload, a monkey storm ends clean
+// and the browser's sound waits for a first touch.
+// Run: node --test tests/web/ (after scripts/web --build-only and the native release build).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { root, serve, launch, openPage, waitState, traceOf } from './browser.js';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Where things a child taps are on the 540 x 960 home screen (the canvas fills the page).
+const kPlay = { x: 270, y: 495 };
+const kSoundSwitch = { x: 62, y: 897 };
+
+async function touch(page, { x, y }) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Waits until the console's trace has an event that `match` accepts; returns it.
+async function waitTrace(log, match, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const hit = traceOf(log.lines).find(match);
+    if (hit) return hit;
+    if (Date.now() > end) throw new Error('no such trace event within ' + timeout + ' ms');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The home screen, settled: its scene loaded and its buttons in place.
+async function openHome(query = 'trace&nocache') {
+  const opened = await openPage(browser, server.url + 'index.html?' + query);
+  await waitTrace(opened.log, (e) => e.event === 'scene' && e.name === 'HomeScene');
+  await new Promise((r) => setTimeout(r, 3000));
+  return opened;
+}
+
+function nativeTrace(seed) {
+  const exe = process.env.CANDY_NATIVE || path.join(root, 'build/cotton-candy');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'candy-web-'));
+  execFileSync(exe, ['--headless', '--autoplay', '--seed', String(seed), '--trace', dir + '/t.jsonl',
+    '--prefs', dir + '/prefs.json'], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen',
+    SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  const lines = fs.readFileSync(dir + '/t.jsonl', 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+  fs.rmSync(dir, { recursive: true });
+  return lines;
+}
+
+const road = (trace) => trace.filter((e) => e.event === 'scene' || e.event === 'phase')
+  .map((e) => (e.event === 'scene' ? 'scene ' + e.name : 'phase ' + e.value));
+
+test('the page loads and plays with nothing on the console that is an error', async () => {
+  const { page, log } = await openPage(browser, server.url + 'index.html');
+  await waitState(page, 'playing');
+  await new Promise((r) => setTimeout(r, 2000));
+  assert.deepEqual(log.errors, []);
+  // The canvas is the page: 540 x 960 pixels at a pixel ratio of 1.
+  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [540, 960]);
+  await page.close();
+});
+
+test('the robot plays the whole road to the end menu as it does natively', async () => {
+  const seed = 2;
+  const { page, log } = await openPage(browser,
+    server.url + `index.html?autoplay&seed=${seed}&trace&fast&nocache`);
+  await waitState(page, 'ended', 300000);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+  const web = road(traceOf(log.lines));
+  assert.ok(web.includes('scene Gameplay2'), 'the road reaches the eating scene');
+  assert.deepEqual(web, road(nativeTrace(seed)));
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
+test('a real touch on Play leaves the home screen, as one press and one release', async () => {
+  const { page, log } = await openHome();
+  const before = traceOf(log.lines).length;
+  await touch(page, kPlay);
+  await waitTrace(log, (e) => e.event === 'scene' && e.name !== 'HomeScene' && e.name !== 'Intro' &&
+    e.name !== 'Splash', 15000);
+  // SDL's mouse events made from the touch are not a second tap.
+  const inputs = traceOf(log.lines).slice(before).filter((e) => e.event === 'input');
+  assert.deepEqual(inputs.filter((e) => e.kind !== 'move').map((e) => e.kind), ['down', 'up']);
+  await page.close();
+});
+
+test('the sound switch stays off over a reload (saved as the tab goes)', async () => {
+  const { page, log } = await openHome();
+  await touch(page, kSoundSwitch);
+  await waitTrace(log, (e) => e.event === 'prefs' && e.key === 'SoundOn' && e.value === 0, 10000);
+  log.lines.length = 0;
+  await page.reload();
+  await waitTrace(log, (e) => e.event === 'scene' && e.name === 'HomeScene');
+  await new Promise((r) => setTimeout(r, 3000));
+  // The game came back with the sound off (no default written at its start), and the switch
+  // now turns it on.
+  assert.ok(!traceOf(log.lines).some((e) => e.event === 'prefs' && e.key === 'SoundOn'));
+  log.lines.length = 0;
+  await touch(page, kSoundSwitch);
+  const next = await waitTrace(log, (e) => e.event === 'prefs' && e.key === 'SoundOn', 10000);
+  assert.equal(next.value, 1);
+  await page.close();
+});
+
+// Every frame of the page is drawn (a native headless storm draws only when asked), so the
+// storm here is a tenth of the native one's length: about four frames an event.
+test('a storm of 2,000 random input events ends clean', async () => {
+  const { page, log } = await openPage(browser, server.url + 'index.html?monkey=2000&seed=3&fast&nocache');
+  await waitState(page, 'ended', 600000);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0', log.errors.join('\n'));
+  assert.ok(log.lines.some((l) => l.startsWith('monkey: ')), 'the monkey says what it did');
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
+test('without a touch the browser keeps the sound off; the first touch starts it', async () => {
+  const strict = await launch({ gesture: true });
+  try {
+    const opened = await openPage(strict, server.url + 'index.html?trace&nocache');
+    const { page, log } = opened;
+    await waitTrace(log, (e) => e.event === 'scene' && e.name === 'HomeScene');
+    const state = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+    assert.equal(await state(), 'suspended');
+    await touch(page, { x: 270, y: 150 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  } finally {
+    await strict.close();
+  }
+});
+
+test('the canvas follows the page, letterboxed past 3:4 and at the pixel ratio', async () => {
+  const { page } = await openPage(browser, server.url + 'index.html?nocache');
+  await waitState(page, 'playing');
+  const box = () => page.evaluate(() => {
+    const r = canvas.getBoundingClientRect();
+    return [Math.round(r.width), Math.round(r.height), canvas.width, canvas.height];
+  });
+  await page.setViewport({ width: 800, height: 800, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => canvas.width === 600, { timeout: 5000 });
+  assert.deepEqual(await box(), [600, 800, 600, 800]);
+  // A 3x phone draws at most 1080 pixels wide.
+  await page.setViewport({ width: 412, height: 900, deviceScaleFactor: 3 });
+  await page.waitForFunction(() => canvas.width === 1080, { timeout: 5000 });
+  assert.deepEqual(await box(), [412, 900, 1080, 2359]);
+  await page.close();
+});

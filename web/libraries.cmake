@@ -1,0 +1,27 @@
+# The libraries of the browser build: static builds of Debian's sources in one prefix, made by
+# scripts/web and found through CMAKE_FIND_ROOT_PATH (else the compiler's own SDL 1 is found).
+
+# SDL2_image reads PNG through its own stb copy, yet its installed config asks for libpng.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED)
+endif()
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(nlohmann_json REQUIRED CONFIG)
+# Static installs name their targets NAME::NAME-static only.
+foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# Without it the coroutines of this clang do not compile to WebAssembly (their resumes are
+# tail calls).
+add_compile_options(-mtail-call)
+# This libc++ has the coroutine types only as experimental (engine/core/coroutine.h), which
+# this clang warns of at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-mtail-call)

@@ -1,0 +1,72 @@
+// A static server for the built site, on 127.0.0.1 only, with no packages of its own:
+//   node web/serve.mjs DIR [PORT]      (PORT 0 or none: any free port; the address is printed)
+// A file's precompressed .gz beside it is sent to browsers that take gzip, as a phone's
+// browser would get the page from a real host. The tests import serve() and count the bytes.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain',
+};
+
+export function serve(dir, port = 0) {
+  const root = path.resolve(dir);
+  const sent = { bytes: 0, files: {} };
+  const server = http.createServer((req, res) => {
+    let rel;
+    try {
+      rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(root, path.normalize(rel));
+    let st;
+    try {
+      st = fs.lstatSync(file);
+    } catch {
+      st = null;
+    }
+    // Only plain files inside the site: no links out of it, no folders.
+    if (!file.startsWith(root + path.sep) || !st || !st.isFile()) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache' };
+    let body;
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
+      body = fs.readFileSync(file + '.gz');
+      headers['Content-Encoding'] = 'gzip';
+    } else {
+      body = fs.readFileSync(file);
+    }
+    headers['Content-Length'] = body.length;
+    sent.bytes += body.length;
+    sent.files[rel] = (sent.files[rel] || 0) + body.length;
+    res.writeHead(200, headers);
+    res.end(req.method === 'HEAD' ? undefined : body);
+  });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      resolve({ url, sent, close: () => new Promise((r) => server.close(r)) });
+    });
+  });
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [dir, port] = process.argv.slice(2);
+  if (!dir) {
+    console.error('usage: node web/serve.mjs DIR [PORT]');
+    process.exit(2);
+  }
+  const s = await serve(dir, Number(port || 0));
+  console.log(`web: serving ${dir} at ${s.url} (Ctrl-C stops)`);
+}
