@@ -41,8 +41,14 @@ namespace app {
 #endif
 
 std::string FindAssetRoot() {
-  std::string dir = engine::ExecutableDir() + "assets";
-  if (std::filesystem::is_directory(dir)) return dir;
+  // Installed, the game is <prefix>/bin/cotton-candy with its assets in
+  // <prefix>/share/cotton-candy; in a build folder they are beside it.
+  for (const char* beside : {"../share/cotton-candy", "assets"}) {
+    // The program's own folder comes resolved, so ".." is its real parent.
+    std::string dir =
+        std::filesystem::path(engine::ExecutableDir() + beside).lexically_normal().string();
+    if (std::filesystem::is_directory(dir)) return dir;
+  }
   return CANDY_ASSET_DIR;
 }
 

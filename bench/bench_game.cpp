@@ -8,7 +8,8 @@
 //                  per-thread arenas (more of them when the machine is busy), not with leaks.
 //   logic time     99th percentile of one frame over a full autoplay; headless draws only for
 //                  captures and screenshots, and the frames that drew are left out
-//   installed      the binary plus the asset folder
+//   installed      every file `cmake --install` lays out in a fresh prefix: the stripped game,
+//                  its assets, desktop entry and icons
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,7 +34,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/platform/asset_manifest.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 
@@ -243,27 +243,38 @@ BENCHMARK(BM_SoakGrowth)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_InstalledSize(benchmark::State& state) {
   for (auto _ : state) {
-    // The files the game ships are the ones its manifest lists (the build folder also holds
-    // CMake's own files), plus the manifest itself.
-    const std::string root = CANDY_ASSET_DIR;
-    std::vector<engine::AssetEntry> entries;
-    std::string error;
-    if (!engine::ReadAssetManifest(root, entries, error)) {
-      state.SkipWithError(error.c_str());
+    // What a player downloads: the build installed into a fresh prefix, every file summed.
+    char tmpl[] = "/tmp/cotton-candy-size-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+      state.SkipWithError("cannot make a folder to install into");
       return;
     }
-    std::error_code ec;
-    double bytes = double(fs::file_size(CANDY_GAME_BIN, ec));
-    bytes += double(fs::file_size(root + "/assets.manifest", ec));
-    double soundBytes = 0;
-    for (const auto& entry : entries) {
-      bytes += double(entry.size);
-      if (entry.path.starts_with("sounds/")) soundBytes += double(entry.size);
+    const std::string prefix = tmpl;
+    const std::string command = std::string("'") + CANDY_CMAKE + "' --install '" + CANDY_BUILD_DIR +
+                                "' --prefix '" + prefix + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+      fs::remove_all(prefix);
+      state.SkipWithError("cmake --install failed");
+      return;
     }
-    bench::Note("installed_sounds_bytes", soundBytes, "bytes");
-    const double mb = bytes / 1e6;
+    double bytes = 0, game = 0, art = 0, sounds = 0, music = 0;
+    for (const auto& f : fs::recursive_directory_iterator(prefix)) {
+      if (!f.is_regular_file() || f.is_symlink()) continue;
+      const double size = double(f.file_size());
+      const std::string rel = fs::relative(f.path(), prefix).string();
+      bytes += size;
+      if (rel == "bin/cotton-candy") game += size;
+      if (rel.starts_with("share/cotton-candy/art/")) art += size;
+      if (rel.starts_with("share/cotton-candy/sounds/")) sounds += size;
+      if (rel == "share/cotton-candy/sounds/gameplay_music.ogg") music += size;
+    }
+    fs::remove_all(prefix);
+    bench::Note("installed_game_bytes", game, "bytes");
+    bench::Note("installed_art_bytes", art, "bytes");
+    bench::Note("installed_sounds_bytes", sounds, "bytes");
+    bench::Note("installed_music_bytes", music, "bytes");
     bench::Note("installed_bytes", bytes, "bytes");
-    bench::Record("installed_size", mb, "MB", 5);
+    bench::Record("installed_size", bytes / 1e6, "MB", 2.5);
   }
 }
 BENCHMARK(BM_InstalledSize)->Iterations(1);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#if defined(CANDY_PACKED_ART)
+#include <zlib.h>
+#endif
 
 namespace engine {
 namespace {
@@ -27,7 +30,32 @@ std::string AssetPath(std::string_view relative) {
   return p;
 }
 
+namespace {
+// Pictures are installed gzip-compressed, as "<name>.svgz" where "<name>.svg" would be, and
+// read back as the SVG they were made from; a folder holding the plain file (a build that
+// does not compress) reads that instead.
+bool IsRegularFile(const std::string& path) {
+#if !defined(__ANDROID__)
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw) SDL_RWclose(rw);
+  return rw != nullptr;
+#endif
+}
+
+std::string CompressedPath(std::string_view relative) {
+  constexpr std::string_view kSvg = ".svg";
+  if (relative.size() < kSvg.size() || relative.substr(relative.size() - kSvg.size()) != kSvg)
+    return "";
+  std::string packed = AssetPath(relative) + 'z';
+  return IsRegularFile(packed) ? packed : "";
+}
+}  // namespace
+
 bool AssetExists(std::string_view relative) {
+  if (!CompressedPath(relative).empty()) return true;
   const std::string path = AssetPath(relative);
 #if !defined(__ANDROID__)
   struct stat st {};
@@ -57,12 +85,8 @@ bool IsReadableKind(const std::string& path) {
   return true;
 #endif
 }
-}  // namespace
 
-bool ReadAsset(std::string_view relative, std::string& out) {
-  out.clear();
-  const std::string path = AssetPath(relative);
-  if (!IsReadableKind(path)) return false;
+bool ReadWhole(const std::string& path, std::string& out) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return false;
   Sint64 size = SDL_RWsize(rw);
@@ -77,6 +101,64 @@ bool ReadAsset(std::string_view relative, std::string& out) {
   }
   SDL_RWclose(rw);
   return true;
+}
+
+// No picture of ours comes near this; a damaged or hostile file that inflates past it is
+// refused instead of filling memory.
+constexpr size_t kMaxInflated = size_t(64) << 20;
+
+#if defined(CANDY_PACKED_ART)
+// The SVG inside a gzip file; false (and why) when the file is not one whole gzip stream.
+bool Inflate(const std::string& packed, std::string& out, std::string& why) {
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
+    why = "zlib cannot start";
+    return false;
+  }
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  char buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+    if (out.size() > kMaxInflated) {
+      why = "it unpacks to more than " + std::to_string(kMaxInflated >> 20) + " MiB";
+      break;
+    }
+    if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // cut short
+  }
+  const bool whole = why.empty() && rc == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  if (!whole && why.empty())
+    why = rc == Z_STREAM_END ? "bytes follow its end" : "it is not a whole gzip stream";
+  return whole;
+}
+#else
+// A build without zlib (the web page, which is sent compressed as a whole) packs its pictures
+// plain; a packed one put there by hand is named, not misread.
+bool Inflate(const std::string&, std::string&, std::string& why) {
+  why = "this build reads plain pictures only";
+  return false;
+}
+#endif
+}  // namespace
+
+bool ReadAsset(std::string_view relative, std::string& out) {
+  out.clear();
+  if (std::string packed = CompressedPath(relative); !packed.empty()) {
+    std::string bytes, why;
+    if (!ReadWhole(packed, bytes)) return false;
+    if (Inflate(bytes, out, why)) return true;
+    out.clear();
+    RecordAssetError("the asset " + packed + " cannot be unpacked: " + why);
+    return false;
+  }
+  const std::string path = AssetPath(relative);
+  if (!IsReadableKind(path)) return false;
+  return ReadWhole(path, out);
 }
 
 }  // namespace engine

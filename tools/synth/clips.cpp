@@ -15,7 +15,7 @@ namespace synth {
 namespace {
 
 constexpr std::array kClips = {
-    ClipRecipe{"gameplay_music", ClipKind::kLoop, RenderGameplayMusic},
+    ClipRecipe{"gameplay_music", ClipKind::kLoop, RenderGameplayMusic, kMusicOggQuality},
     ClipRecipe{"button_click", ClipKind::kEffect, RenderButtonClick},
     ClipRecipe{"popup_show", ClipKind::kEffect, RenderPopUpShow},
     ClipRecipe{"popup_hide", ClipKind::kEffect, RenderPopUpHide},
@@ -68,7 +68,7 @@ bool EncodeClip(const ClipRecipe& recipe, std::string* file, std::string* error)
   uint32_t serial = 2166136261u;  // FNV-1a of the name
   for (char ch : recipe.name) serial = (serial ^ uint8_t(ch)) * 16777619u;
   std::string why;
-  if (EncodeOgg(RenderClip(recipe), serial, kOggQuality, file, &why)) return true;
+  if (EncodeOgg(RenderClip(recipe), serial, recipe.quality, file, &why)) return true;
   if (error) *error = std::string(recipe.name) + ": " + why;
   return false;
 }

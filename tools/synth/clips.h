@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tools/synth/dsp.h"
+#include "tools/synth/ogg_file.h"
 #include "tools/synth/wav_file.h"
 
 namespace synth {
@@ -20,6 +21,7 @@ struct ClipRecipe {
   std::string_view name;  // file name without ".ogg"
   ClipKind kind = ClipKind::kEffect;
   Signal (*render)() = nullptr;  // the finished signal, already at its level
+  float quality = kOggQuality;   // the encoder's setting for this clip
 };
 
 // Every clip, in a fixed order.
@@ -31,7 +33,7 @@ const ClipRecipe* FindClip(std::string_view name);
 WavData ToWav(const Signal& s);
 WavData RenderClip(const ClipRecipe& recipe);
 
-// The clip's file: its render encoded at kOggQuality, in a stream whose serial comes from the
+// The clip's file: its render encoded at its quality, in a stream whose serial comes from the
 // clip's name, so the same recipe always gives the same bytes.
 bool EncodeClip(const ClipRecipe& recipe, std::string* file, std::string* error);
 

@@ -14,6 +14,10 @@ namespace synth {
 // half a decibel of the render on average (hearing tells about one apart) and the silences stay
 // silent, at about 670 KB for all of them; lower settings start to smear the noisy clips.
 constexpr float kOggQuality = 0.6f;
+// The music is most of the sounds' bytes, and tonal: its instruments mask what the codec
+// drops, so 0.4 keeps it as close to the render as the others (the same level checks hold)
+// at two thirds of its size.
+constexpr float kMusicOggQuality = 0.4f;
 
 // The whole file for `wav` (16-bit samples, one or two channels). `serial` names the stream
 // inside the file; give each clip its own fixed one. False (and why) when libvorbis refuses the

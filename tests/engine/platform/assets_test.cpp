@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,64 @@ TEST(Assets, OnlyRegularFilesAreRead) {
     EXPECT_EQ(!error.empty(), c.reported) << error;
     if (c.reported) {
       EXPECT_NE(error.find(dir.File("art/x.svg")), std::string::npos) << error;
+    }
+  }
+}
+
+// `text` as gzip writes it.
+std::string Gzip(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = uInt(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(Assets, APackedPictureReadsAsTheSvgItWasMadeFrom) {
+  const std::string svg = "<svg width='10' height='10'><circle r='4'/></svg>";
+  const std::string packed = Gzip(svg);
+  struct Case {
+    const char* name;
+    std::string svgz;             // written as art/x.svgz ("" writes none)
+    std::string plain;            // written as art/x.svg ("" writes none)
+    std::string read;             // what ReadAsset gives ("" when it fails)
+    const char* error = nullptr;  // a fragment of the asset error naming art/x.svgz
+  };
+  const Case cases[] = {
+      {"packed", packed, "", svg},
+      {"packed beside an older plain copy", packed, "<svg width='1' height='1'/>", svg},
+      {"plain only", "", svg, svg},
+      {"cut short", packed.substr(0, packed.size() - 6), "", "", "not a whole gzip stream"},
+      {"bytes after its end", packed + "junk", "", "", "bytes follow its end"},
+      {"not gzip at all", svg, "", "", "not a whole gzip stream"},
+      {"empty", std::string(), "", "", nullptr},
+      {"unpacking past any picture's size", Gzip(std::string((size_t(64) << 20) + 1, ' ')), "", "",
+       "more than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedAssetRoot root(dir.path());
+    engine::TakeAssetError();
+    fs::create_directories(dir.File("art"));
+    if (!c.svgz.empty()) Write(dir.File("art/x.svgz"), c.svgz);
+    if (!c.plain.empty()) Write(dir.File("art/x.svg"), c.plain);
+    std::string bytes = "left over";
+    EXPECT_EQ(engine::ReadAsset("art/x.svg", bytes), !c.read.empty());
+    EXPECT_TRUE(bytes == c.read) << bytes.size() << " bytes";
+    EXPECT_EQ(engine::AssetExists("art/x.svg"), !c.svgz.empty() || !c.plain.empty());
+    const std::string error = engine::TakeAssetError();
+    if (c.error) {
+      EXPECT_NE(error.find(dir.File("art/x.svgz")), std::string::npos) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
     }
   }
 }
@@ -173,10 +232,16 @@ TEST(Assets, TheBuiltManifestListsEveryFileWithItsContent) {
       EXPECT_TRUE(listed.count(rel)) << rel;
     }
   }
+  // Pictures are listed packed, and read back as their sources byte for byte.
   const std::string sources = std::string(CANDY_SOURCE_DIR) + "/assets";
+  ScopedAssetRoot built(root);
   for (auto& f : fs::recursive_directory_iterator(sources)) {
     if (f.path().extension() == ".svg") {
-      EXPECT_TRUE(listed.count(fs::relative(f.path(), sources).string())) << f.path();
+      const std::string rel = fs::relative(f.path(), sources).string();
+      EXPECT_TRUE(listed.count(rel + "z")) << f.path();
+      EXPECT_FALSE(listed.count(rel)) << f.path() << " is listed unpacked too";
+      std::string bytes;
+      EXPECT_TRUE(engine::ReadAsset(rel, bytes) && bytes == Slurp(f.path().string())) << rel;
     }
   }
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),

@@ -1,0 +1,25 @@
+# Writes ${OUT}: the splash logo ${IN} on a square canvas, centred, as a desktop icon wants it
+# (launchers scale icons to a square). The view box must be whole numbers, as our art's are.
+# Run with: cmake -DIN=<logo.svg> -DOUT=<icon.svg> -P icon.cmake
+file(READ ${IN} svg)
+string(REGEX MATCH "<svg[^>]*>" head "${svg}")
+string(REGEX MATCH "viewBox=\"([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)\"" box "${head}")
+if(NOT box)
+  message(FATAL_ERROR "${IN}: its <svg> has no view box of whole numbers")
+endif()
+set(x ${CMAKE_MATCH_1})
+set(y ${CMAKE_MATCH_2})
+set(w ${CMAKE_MATCH_3})
+set(h ${CMAKE_MATCH_4})
+if(w GREATER h)
+  set(side ${w})
+else()
+  set(side ${h})
+endif()
+math(EXPR x "${x} - (${side} - ${w}) / 2")
+math(EXPR y "${y} - (${side} - ${h}) / 2")
+string(REGEX REPLACE " (width|height|viewBox)=\"[^\"]*\"" "" bare "${head}")
+string(REGEX REPLACE ">$" " width=\"${side}\" height=\"${side}\" viewBox=\"${x} ${y} ${side} ${side}\">"
+  square "${bare}")
+string(REPLACE "${head}" "${square}" svg "${svg}")
+file(WRITE ${OUT} "${svg}")
