@@ -67,6 +67,9 @@ constexpr Vec2 kBowlAt{-70, -540};
 constexpr float kBowl = 680;
 constexpr Vec2 kSugarJarAt{290, -155};
 constexpr float kSugarJarScale = 0.75f;
+constexpr Vec2 kPourAt{-110, 120};  // the jar's mouth, in its frame
+constexpr float kPourTurn = 70;     // with the jar tipped by 40, down towards the bowl
+constexpr float kSugarGrain = 0.3f, kMagicGrain = 0.34f;  // world units
 constexpr Vec2 kSwitchAt{290, -800};
 constexpr float kSwitchSize = 180;
 constexpr Vec2 kHandPivot{0.318f, 0.954f};  // the fingertip
@@ -356,21 +359,23 @@ engine::ControllerRef MachineController() {
   return c;
 }
 
+// A generous stream from the jar's mouth that lands in the bowl and fades there: aimed down
+// the tipped jar's spout, fast enough to reach the bowl's middle in its lifetime.
 engine::ParticleDef PourDef(const char* sprite, float size) {
   return {.duration = 2.4f,
           .loop = false,
           .playOnAwake = false,
-          .lifetime = {0.7f, 1.0f},
-          .startSpeed = {0.8f, 1.4f},
-          .startSize = {size * 0.7f, size},
+          .lifetime = {0.95f, 1.05f},
+          .startSpeed = {1.1f, 1.5f},
+          .startSize = {size * 0.75f, size},
           .startRotation = {0, 90},
           .spin = {-180, 180},
           .gravity = {0, -3.5f},
-          .rateOverTime = 70,
-          .shape = {.type = engine::EmitterShape::Cone, .radius = 0.08f, .angle = 20},
+          .rateOverTime = 110,
+          .shape = {.type = engine::EmitterShape::Cone, .radius = 0.1f, .angle = 12},
           .space = engine::SimulationSpace::World,
           .colorOverLife = {{0, Color::White()},
-                            {0.8f, Color::White()},
+                            {0.85f, Color::White()},
                             {1, Color::White().WithAlpha(0)}},
           .sprite = engine::LoadPicture(sprite)};
 }
@@ -379,19 +384,6 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   SceneObject& root = Holder(e, "MachineScreen", &canvas, {}, {1080, 1920});
   SceneObject& holder = Holder(e, "MachineHolder", &root, {}, {1080, 1920});
   SceneObject& machine = Holder(e, "Machine", &holder, {}, {1080, 1920});
-
-  // The jar first: the arrival's "StartParticles" pours the first effect it finds.
-  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
-  jar.SetLocalScale(kSugarJarScale);
-  const look::Flavor first = look::FlavorOf(1);
-  engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
-  JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
-  g.FlavorCream = cream;
-  g.JarLabel = label;
-  g.JarText = text;
-  SceneObject& pour = Holder(e, "PSFlavor", &jar, {-110, 120});
-  pour.SetLocalRotation(70);  // out of the tipped jar's mouth, towards the bowl
-  g.PSFlavor = &pour.AddComponent<engine::ParticleSystem>(PourDef(art::kSugar, 0.13f));
 
   Picture(e, "Body", &machine, kMachineBodyAt, kMachineBody, art::kMachineBody);
   SceneObject& bowl = Holder(e, "Bowl", &machine, kBowlAt, {kBowl, kBowl});
@@ -407,17 +399,37 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   }
   Picture(e, "Rim", &bowl, {}, {kBowl, kBowl}, art::kBowlRim);
 
+  // The jar after the bowl, so its pour falls in front of the bowl and the stand; no effect
+  // comes before it, as the arrival's "StartParticles" pours the first one it finds.
+  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
+  jar.SetLocalScale(kSugarJarScale);
+  const look::Flavor first = look::FlavorOf(1);
+  engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
+  JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
+  g.FlavorCream = cream;
+  g.JarLabel = label;
+  g.JarText = text;
+  SceneObject& pour = Holder(e, "PSFlavor", &jar, kPourAt);
+  pour.SetLocalRotation(kPourTurn);  // out of the tipped jar's mouth, towards the bowl
+  g.PSFlavor = &pour.AddComponent<engine::ParticleSystem>(PourDef(art::kSugar, kSugarGrain));
+
+  // The rainbow pour waits in a frame that lies exactly over the jar's, so that moving it into
+  // the jar, keeping its world place, puts it at the jar's mouth.
+  SceneObject& waiting = Holder(e, "MagicPour", &machine, kSugarJarAt, kJar);
+  waiting.SetLocalScale(kSugarJarScale);
+  SceneObject& magic = Holder(e, "PSFlavorMagic", &waiting, kPourAt);
+  magic.SetLocalRotation(kPourTurn);
+  engine::ParticleDef rainbow = PourDef(art::kSugarMagic, kMagicGrain);
+  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
+                           {0.3f, Color::Hex(0xffe36e)},
+                           {0.6f, Color::Hex(0x7fd8ff)},
+                           {0.85f, Color::Hex(0xc49bff)},
+                           {1, Color::Hex(0xc49bff, 0)}};
+  g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
+
   SceneObject& out = Holder(e, "psHolder", &machine, {0, -2000});
   out.SetActive(false);
   g.psHolder = &out;
-  SceneObject& magic = Holder(e, "PSFlavorMagic", &out, {-110, 120});
-  magic.SetLocalRotation(70);
-  engine::ParticleDef rainbow = PourDef(art::kSugarMagic, 0.16f);
-  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
-                           {0.35f, Color::Hex(0xffe36e)},
-                           {0.7f, Color::Hex(0x7fd8ff)},
-                           {1, Color::Hex(0xc49bff, 0)}};
-  g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
 
   engine::Button& sw =
       ui::MakeButton(e, "ButtonMachineOn", &machine,

@@ -1,0 +1,96 @@
+// What a child sees at the machine, read from the drawn frames: the sugar pouring in, the
+// flavor shelf gone once the machine comes, the cotton gathering on the stick.
+#include <cmath>
+
+#include "engine/fx/particle_system.h"
+#include "engine/render/render_system.h"
+#include "game/scenes/workshop_art.h"
+#include "tests/game/workshop/workshop_fixture.h"
+
+namespace {
+using engine::Color32;
+using engine::TextureRef;
+using engine::Vec2;
+using testing_support::WorkshopTest;
+
+class MachineLook : public WorkshopTest {
+ protected:
+  TextureRef Shot() { return e().GetSystem<engine::RenderSystem>()->CaptureScreen(e()); }
+  // The same frame drawn with and without `part`: what it alone puts on screen.
+  std::pair<TextureRef, TextureRef> WithAndWithout(engine::Component& part) {
+    TextureRef with = Shot();
+    part.SetEnabled(false);
+    TextureRef without = Shot();
+    part.SetEnabled(true);
+    return {with, without};
+  }
+  static int Difference(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+};
+
+// Which sixth of the colour wheel a pixel's hue falls in, or -1 for a greyish one.
+int HueSextant(Color32 c) {
+  const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi - lo < 40) return -1;
+  float h;
+  if (hi == c.r)
+    h = std::fmod(float(c.g - c.b) / float(hi - lo) + 6, 6);
+  else if (hi == c.g)
+    h = float(c.b - c.r) / float(hi - lo) + 2;
+  else
+    h = float(c.r - c.g) / float(hi - lo) + 4;
+  return int(h) % 6;
+}
+
+TEST_F(MachineLook, SugarPoursFromTheJarIntoTheBowlInTheFlavorsColours) {
+  for (int flavor = 1; flavor <= 12; ++flavor) {
+    SCOPED_TRACE("flavor " + std::to_string(flavor));
+    LaunchWorkshop({.width = 540, .height = 960});
+    ChooseShape(1);
+    ChooseStick(1);
+    ChooseFlavor(flavor);
+    const bool magic = flavor == 4;
+    engine::ParticleSystem& pour = magic ? *gp().PSFlavorMagic : *gp().PSFlavor;
+    ASSERT_LT(StepUntil([&] { return pour.isPlaying(); }, 20), 20);
+    // The pour's path on screen: from the jar's mouth to the middle of the bowl.
+    const Vec2 from = h->ScreenPointOf(pour.gameObject());
+    const Vec2 to = h->ScreenPointOf(h->Require("Bowl"));
+    const Vec2 along = to - from;
+    const float length = along.Length();
+    const Color32 flavorColour = Color32::From(game::art::kFlavorColors[flavor - 1].particle);
+    int thirds[3] = {}, framesWithSugar = 0, inColour = 0, sugar = 0;
+    int sextants[6] = {};
+    for (int frame = 0; frame < 24; ++frame) {
+      h->StepSeconds(0.1);
+      auto [with, without] = WithAndWithout(pour);
+      int seen = 0;
+      for (int y = 0; y < with->height(); ++y)
+        for (int x = 0; x < with->width(); ++x) {
+          const Vec2 p = Vec2{float(x), float(y)} - from;
+          const float t = (p.x * along.x + p.y * along.y) / (length * length);
+          const float off = std::abs(p.x * along.y - p.y * along.x) / length;
+          if (t < 0 || t >= 1 || off > 60) continue;
+          const Color32 c = with->GetPixel32(x, y);
+          if (Difference(c, without->GetPixel32(x, y)) < 60) continue;
+          ++seen;
+          ++thirds[int(t * 3)];
+          inColour += Difference(c, flavorColour) < 48;
+          if (int s = HueSextant(c); s >= 0) ++sextants[s];
+        }
+      framesWithSugar += seen > 150;
+      sugar += seen;
+    }
+    EXPECT_GE(framesWithSugar, 18) << "a stream, not a few specks";
+    for (int third : thirds) EXPECT_GT(third, 1500) << "all the way from the jar to the bowl";
+    if (magic) {
+      int hues = 0;
+      for (int s : sextants) hues += s > sugar / 20;
+      EXPECT_GE(hues, 3) << "the magic sugar runs through the rainbow";
+    } else {
+      EXPECT_GT(inColour, sugar / 4) << "the sugar shows the flavor's own colour";
+    }
+  }
+}
+
+}  // namespace
