@@ -291,10 +291,11 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
   anim->SetEnabled(false);
   g.AnimMiniGames[2] = anim;
 
-  // The screen leaves as the machine comes in.
+  // The screen leaves as the machine comes in, gone within a quarter second: the child is to
+  // see the window and the rising machine, never a ghost of the jars over them.
   auto stay = engine::AnimationClip::Make("Shown");
   auto hide = engine::AnimationClip::Make("HideGame");
-  hide->Position("", {{0, {0, 0}}, {0.6f, {0, -1400}, Ease::In}}).Opacity("", {{0, 1}, {0.5f, 0}});
+  hide->Position("", {{0, {0, 0}}, {0.25f, {0, -500}, Ease::In}}).Opacity("", {{0, 1}, {0.25f, 0}});
   auto c = engine::AnimatorController::Make();
   c->AddTrigger("tHideGame")
       .AddState({.name = "Shown", .clip = stay})

@@ -4,6 +4,7 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/group.h"
 #include "game/scenes/workshop_art.h"
 #include "tests/game/workshop/workshop_fixture.h"
 
@@ -90,6 +91,47 @@ TEST_F(MachineLook, SugarPoursFromTheJarIntoTheBowlInTheFlavorsColours) {
     } else {
       EXPECT_GT(inColour, sugar / 4) << "the sugar shows the flavor's own colour";
     }
+  }
+}
+
+// Pixels that differ between two frames of one size.
+int Differing(const engine::Texture& a, const engine::Texture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += !(a.GetPixel32(x, y) == b.GetPixel32(x, y));
+  return n;
+}
+
+TEST_F(MachineLook, NothingOfTheFlavorShelfShowsOnceTheMachineComes) {
+  for (auto [w, hh] : {std::pair{540, 1260}, std::pair{900, 1200}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hh));
+    LaunchWorkshop({.width = w, .height = hh});
+    ChooseShape(2);
+    ChooseStick(3);
+    ChooseFlavor(5);
+    ASSERT_LT(StepUntil([&] { return phase() == 6; }, 12), 12);
+    const double t0 = e().time();
+    // The shelf's share of a frame: the frame as drawn against the same frame without it.
+    auto shelfShows = [&] {
+      engine::SceneObject* root = gp().ScreenRoot(2);
+      if (!root || !root->activeInHierarchy()) return 0;
+      auto* group = root->GetComponent<engine::Group>();
+      const float alpha = group->alpha();
+      TextureRef with = Shot();
+      group->SetAlpha(0);
+      TextureRef without = Shot();
+      group->SetAlpha(alpha);
+      return Differing(*with, *without);
+    };
+    EXPECT_GT(shelfShows(), 1000) << "the shelf is there as the machine routine begins";
+    int frames = 0;
+    while (gp().ScreenRoot(2) && e().time() - t0 < 4) {
+      h->Step();
+      if (e().time() - t0 < 1.0) continue;
+      ++frames;
+      EXPECT_EQ(shelfShows(), 0) << "at " << e().time() - t0 << " s into the machine";
+    }
+    EXPECT_GT(frames, 30) << "the shelf stays in the scene a while after it has gone from view";
   }
 }
 
