@@ -21,6 +21,7 @@
 #include "game/workshop/animation_events.h"
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
+#include "game/workshop/screen_companions.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -154,14 +155,18 @@ engine::ParticleDef SugarGlints(Color color, float rate) {
 
 // ---- Shapes -------------------------------------------------------------------------------
 
-void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
+// The board is the screen; the buttons stand beside its root as its companions, with the
+// sparkles as their first sibling, so that the sparkles outlive the screen and trail the stick
+// and flavor flights as well (the scene puts them over the other screens, under the vignette).
+SceneObject& BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
   SceneObject& root = Holder(e, "ShapeScreen", &canvas);
   SceneObject& shelf = Holder(e, "ShapeShelf", &root, {}, {1080, 1920});
   Picture(e, "Board", &shelf, {}, kShapeBoard, art::kShapeShelf);
-  SceneObject& buttons = Holder(e, "ShapeButtons", &shelf, {}, kShapeBoard);
+  SceneObject& buttons = Holder(e, "ShapeButtons", &canvas, {}, kShapeBoard);
   SceneObject& sparkles = Holder(e, "ParticlesSelectShape", &buttons);
   g.ParticlesSelectShape = &sparkles.AddComponent<engine::ParticleSystem>(TrailSparkles());
   sparkles.SetActive(false);
+  auto& companions = root.AddComponent<ScreenCompanions>();
   for (int n = 1; n <= 4; ++n) {
     engine::Button& b =
         ui::MakeButton(e, "Shape" + std::to_string(n), &buttons,
@@ -176,24 +181,30 @@ void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
     SceneObject& holder =
         engine::CreateUIObject(e, "ShapeHolder1", &b.gameObject(), layout::Stretch());
     Picture(e, "ShapeIcon", &holder, {}, {kShapeIconSize, kShapeIconSize}, look::ShapeIcon(n));
+    b.gameObject().AddComponent<engine::Group>();
+    companions.companions.push_back(&b.gameObject());
   }
-  // Quick, so the board is whole by the time the curtain has gone; the first frame, held
-  // while the curtain opens, already shows every button.
+  // Quick, so the board is whole by the time the curtain has gone; held on its first frame
+  // while the curtain opens, which already shows every button.
   auto arrival = engine::AnimationClip::Make("ChooseShapeScreenArrival");
   arrival->Scale(
       "Board",
       {{0, {0.92f, 0.92f}}, {0.2f, {1.03f, 1.03f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}});
-  for (int n = 1; n <= 4; ++n) {
-    const float t0 = 0.04f * (n - 1);
-    arrival->Scale("ShapeButtons/Shape" + std::to_string(n),
-                   {{0, {0.6f, 0.6f}},
-                    {t0, {0.6f, 0.6f}},
-                    {t0 + 0.22f, {1.12f, 1.12f}, Ease::Out},
-                    {t0 + 0.36f, {1, 1}, Ease::Smooth}});
-  }
-  shelf.AddComponent<engine::Group>();
+  companions.screenLook = &shelf.AddComponent<engine::Group>();
   g.AnimMiniGames[0] =
       &shelf.AddComponent<engine::Animator>(OneState("ChooseShapeScreenArrival", arrival));
+  // The buttons pop in as the board's arrival is let go, 0.8 s into the scene.
+  constexpr float kLetGo = 0.8f;
+  auto pop = engine::AnimationClip::Make("ShapeButtonsArrival");
+  for (int n = 1; n <= 4; ++n) {
+    const float t0 = kLetGo + 0.04f * (n - 1);
+    pop->Scale("Shape" + std::to_string(n), {{0, {0.6f, 0.6f}},
+                                             {t0, {0.6f, 0.6f}},
+                                             {t0 + 0.22f, {1.12f, 1.12f}, Ease::Out},
+                                             {t0 + 0.36f, {1, 1}, Ease::Smooth}});
+  }
+  buttons.AddComponent<engine::Animator>(OneState("ShapeButtonsArrival", pop));
+  return buttons;
 }
 
 // ---- Sticks -------------------------------------------------------------------------------
@@ -540,7 +551,6 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   grabArea.SetSize(kStickGrab);
   SceneObject& tip = Holder(e, "AddCottonTarget", &o, {0, kStickTip});
   parts.stickFront = &Picture(e, "StickFront", &o, {}, kStickPicture, look::Stick(1));
-  parts.stickFront->SetEnabled(false);  // shows the same stick; kept for the hand-over
   engine::Image& cotton = ui::MakeImage(
       e, "Cotton", &o,
       {.pivot = kCottonPivot, .anchoredPosition = {0, kStickTip}, .sizeDelta = kCottonBody},
@@ -638,7 +648,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   engine::Image& background = ui::MakeImage(
       e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kWorkshopBackground);
 
-  BuildShapeScreen(e, canvas, g, ref);
+  SceneObject& shapeButtons = BuildShapeScreen(e, canvas, g, ref);
   BuildStickScreen(e, canvas, g, ref);
   BuildFlavorScreen(e, canvas, g, ref);
   BuildMachineScreen(e, canvas, g, ref);
@@ -671,6 +681,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   g.decorationsMenu = decorating.menu;
   g.decorationTransform = decorating.tool;
 
+  shapeButtons.SetAsLastSibling();
   engine::Image& vignette =
       ui::MakeImage(e, "Vignete", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kVignette);
   g.Vignete = &vignette.gameObject().AddComponent<engine::Group>();

@@ -1,5 +1,5 @@
-// What a child sees at the machine, read from the drawn frames: the sugar pouring in, the
-// flavor shelf gone once the machine comes, the cotton gathering on the stick.
+// What a child sees in the workshop, read from the drawn frames: sparkles behind every flight,
+// the sugar pouring in, the flavor shelf gone once the machine comes, the stick and its cotton.
 #include <cmath>
 
 #include "engine/fx/particle_system.h"
@@ -29,6 +29,14 @@ class MachineLook : public WorkshopTest {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
   }
 };
+
+// Pixels that differ between two frames of one size.
+int Differing(const engine::Texture& a, const engine::Texture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += !(a.GetPixel32(x, y) == b.GetPixel32(x, y));
+  return n;
+}
 
 // Which sixth of the colour wheel a pixel's hue falls in, or -1 for a greyish one.
 int HueSextant(Color32 c) {
@@ -94,14 +102,6 @@ TEST_F(MachineLook, SugarPoursFromTheJarIntoTheBowlInTheFlavorsColours) {
   }
 }
 
-// Pixels that differ between two frames of one size.
-int Differing(const engine::Texture& a, const engine::Texture& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += !(a.GetPixel32(x, y) == b.GetPixel32(x, y));
-  return n;
-}
-
 TEST_F(MachineLook, NothingOfTheFlavorShelfShowsOnceTheMachineComes) {
   for (auto [w, hh] : {std::pair{540, 1260}, std::pair{900, 1200}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hh));
@@ -133,6 +133,44 @@ TEST_F(MachineLook, NothingOfTheFlavorShelfShowsOnceTheMachineComes) {
     }
     EXPECT_GT(frames, 30) << "the shelf stays in the scene a while after it has gone from view";
   }
+}
+
+TEST_F(MachineLook, SparklesTrailTheStickAndTheFlavorFlights) {
+  LaunchWorkshop({.width = 540, .height = 960});
+  ChooseShape(3);
+  engine::ParticleSystem& sparkles = *gp().ParticlesSelectShape;
+  auto sparklesShow = [&] {
+    if (!sparkles.isActiveAndEnabled()) return 0;
+    auto [with, without] = WithAndWithout(sparkles);
+    return Differing(*with, *without);
+  };
+  ChooseStick(7);
+  h->StepSeconds(1.4);  // the stick is on its way
+  EXPECT_GT(sparklesShow(), 200) << "behind the stick";
+  ChooseFlavor(9);
+  h->StepSeconds(1.6);
+  EXPECT_GT(sparklesShow(), 200) << "behind the jar";
+}
+
+TEST_F(MachineLook, BothStickPicturesShowTheChosenStick) {
+  LaunchWorkshop({.width = 540, .height = 960});
+  ChooseShape(1);
+  ChooseStick(6);
+  const engine::PictureRef chosen = gp().stickItems[5].picture->picture();
+  ChooseFlavor(2);
+  SwitchOn();
+  WaitForStick();
+  h->StepSeconds(1);
+  engine::SceneObject& holder = stick().gameObject();
+  auto* back = holder.child(0)->GetComponent<engine::Image>();
+  auto* front = holder.child(3)->GetComponent<engine::Image>();
+  EXPECT_EQ(back->picture(), chosen);
+  EXPECT_EQ(front->picture(), chosen);
+  // Child 3 alone draws the stick: the frame without child 0 still shows it.
+  back->SetEnabled(false);
+  auto [with, without] = WithAndWithout(*front);
+  back->SetEnabled(true);
+  EXPECT_GT(Differing(*with, *without), 2000);
 }
 
 }  // namespace
