@@ -1,6 +1,7 @@
 // What a child sees in the workshop, read from the drawn frames: sparkles behind every flight,
 // the sugar pouring in, the flavor shelf gone once the machine comes, the stick and its cotton.
 #include <cmath>
+#include <vector>
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/render_system.h"
@@ -133,6 +134,31 @@ TEST_F(MachineLook, NothingOfTheFlavorShelfShowsOnceTheMachineComes) {
     }
     EXPECT_GT(frames, 30) << "the shelf stays in the scene a while after it has gone from view";
   }
+}
+
+TEST_F(MachineLook, TheShapeScreenIsGoneOnceTheStickScreenTakesTaps) {
+  LaunchWorkshop({.width = 540, .height = 960});
+  ChooseShape(4);
+  // What the shape screen (its board and its buttons) puts on the frame now.
+  auto shapesShow = [&] {
+    std::vector<std::pair<engine::Group*, float>> looks;
+    looks.emplace_back(gp().AnimMiniGames[0]->GetComponent<engine::Group>(), 0);
+    for (int n = 1; n <= 4; ++n) looks.emplace_back(Shape(n).GetComponent<engine::Group>(), 0);
+    TextureRef with = Shot();
+    for (auto& [group, alpha] : looks) alpha = group->alpha(), group->SetAlpha(0);
+    TextureRef without = Shot();
+    for (auto& [group, alpha] : looks) group->SetAlpha(alpha);
+    return Differing(*with, *without);
+  };
+  EXPECT_GT(shapesShow(), 1000);
+  ASSERT_LT(StepUntil([&] { return gp().ScreenRoot(1)->activeSelf(); }, 5), 5);
+  int frames = 0;
+  while (gp().ScreenRoot(0) && gp().ScreenRoot(0)->activeSelf()) {
+    ++frames;
+    EXPECT_EQ(shapesShow(), 0) << "behind the stick screen, " << frames << " frames in";
+    h->Step();
+  }
+  EXPECT_GT(frames, 50);
 }
 
 TEST_F(MachineLook, SparklesTrailTheStickAndTheFlavorFlights) {
