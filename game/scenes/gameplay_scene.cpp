@@ -314,6 +314,9 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
       .AddTransition({.from = "Shown", .to = "HideGame", .when = {{"tHideGame"}}});
   root.AddComponent<engine::Group>();
   root.AddComponent<engine::Animator>(engine::ControllerRef(c));
+  // The jar's flight is the sparkles' last: they end with this screen.
+  if (engine::ParticleSystem* sparkles = g.ParticlesSelectShape.Get())
+    root.AddComponent<ScreenCompanions>().endWith.push_back(&sparkles->gameObject());
 }
 
 // ---- Machine ------------------------------------------------------------------------------

@@ -10,6 +10,11 @@ void ScreenCompanions::Show(bool on) {
   Update();
 }
 
+void ScreenCompanions::OnDestroy() {
+  for (auto& ref : endWith)
+    if (engine::SceneObject* o = ref.Get()) o->SetActive(false);
+}
+
 void ScreenCompanions::Update() {
   engine::Group* from = screenLook.Get();
   if (!from) return;

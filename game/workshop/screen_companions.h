@@ -16,10 +16,14 @@ class ScreenCompanions : public engine::Component {
   // Each with a group of its own, which takes the opacity of `screenLook`.
   std::vector<engine::Ref<engine::SceneObject>> companions;
   engine::Ref<engine::Group> screenLook;
+  // Objects that live until the screen is destroyed and are switched off with it (the
+  // sparkles, which trail every flight and end with the last screen they trail over).
+  std::vector<engine::Ref<engine::SceneObject>> endWith;
 
  protected:
   void OnEnable() override { Show(true); }
   void OnDisable() override { Show(false); }
+  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -176,6 +176,12 @@ TEST_F(MachineLook, SparklesTrailTheStickAndTheFlavorFlights) {
   ChooseFlavor(9);
   h->StepSeconds(1.6);
   EXPECT_GT(sparklesShow(), 200) << "behind the jar";
+  // They end with the flavor screen: none twinkle in the empty middle over the machine.
+  ASSERT_LT(StepUntil([&] { return !gp().ScreenRoot(2); }, 15), 15);
+  for (int i = 0; i < 6; ++i) {
+    h->StepSeconds(0.5);
+    EXPECT_EQ(sparklesShow(), 0) << i;
+  }
 }
 
 TEST_F(MachineLook, BothStickPicturesShowTheChosenStick) {
