@@ -21,6 +21,7 @@
 #include "game/workshop/animation_events.h"
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
+#include "game/workshop/screen_companions.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -67,6 +68,9 @@ constexpr Vec2 kBowlAt{-70, -540};
 constexpr float kBowl = 680;
 constexpr Vec2 kSugarJarAt{290, -155};
 constexpr float kSugarJarScale = 0.75f;
+constexpr Vec2 kPourAt{-110, 120};  // the jar's mouth, in its frame
+constexpr float kPourTurn = 70;     // with the jar tipped by 40, down towards the bowl
+constexpr float kSugarGrain = 0.3f, kMagicGrain = 0.34f;  // world units
 constexpr Vec2 kSwitchAt{290, -800};
 constexpr float kSwitchSize = 180;
 constexpr Vec2 kHandPivot{0.318f, 0.954f};  // the fingertip
@@ -151,14 +155,18 @@ engine::ParticleDef SugarGlints(Color color, float rate) {
 
 // ---- Shapes -------------------------------------------------------------------------------
 
-void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
+// The board is the screen; the buttons stand beside its root as its companions, with the
+// sparkles as their first sibling, so that the sparkles outlive the screen and trail the stick
+// and flavor flights as well (the scene puts them over the other screens, under the vignette).
+SceneObject& BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
   SceneObject& root = Holder(e, "ShapeScreen", &canvas);
   SceneObject& shelf = Holder(e, "ShapeShelf", &root, {}, {1080, 1920});
   Picture(e, "Board", &shelf, {}, kShapeBoard, art::kShapeShelf);
-  SceneObject& buttons = Holder(e, "ShapeButtons", &shelf, {}, kShapeBoard);
+  SceneObject& buttons = Holder(e, "ShapeButtons", &canvas, {}, kShapeBoard);
   SceneObject& sparkles = Holder(e, "ParticlesSelectShape", &buttons);
   g.ParticlesSelectShape = &sparkles.AddComponent<engine::ParticleSystem>(TrailSparkles());
   sparkles.SetActive(false);
+  auto& companions = root.AddComponent<ScreenCompanions>();
   for (int n = 1; n <= 4; ++n) {
     engine::Button& b =
         ui::MakeButton(e, "Shape" + std::to_string(n), &buttons,
@@ -173,24 +181,30 @@ void BuildShapeScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
     SceneObject& holder =
         engine::CreateUIObject(e, "ShapeHolder1", &b.gameObject(), layout::Stretch());
     Picture(e, "ShapeIcon", &holder, {}, {kShapeIconSize, kShapeIconSize}, look::ShapeIcon(n));
+    b.gameObject().AddComponent<engine::Group>();
+    companions.companions.push_back(&b.gameObject());
   }
-  // Quick, so the board is whole by the time the curtain has gone; the first frame, held
-  // while the curtain opens, already shows every button.
+  // Quick, so the board is whole by the time the curtain has gone; held on its first frame
+  // while the curtain opens, which already shows every button.
   auto arrival = engine::AnimationClip::Make("ChooseShapeScreenArrival");
   arrival->Scale(
       "Board",
       {{0, {0.92f, 0.92f}}, {0.2f, {1.03f, 1.03f}, Ease::Out}, {0.35f, {1, 1}, Ease::Smooth}});
-  for (int n = 1; n <= 4; ++n) {
-    const float t0 = 0.04f * (n - 1);
-    arrival->Scale("ShapeButtons/Shape" + std::to_string(n),
-                   {{0, {0.6f, 0.6f}},
-                    {t0, {0.6f, 0.6f}},
-                    {t0 + 0.22f, {1.12f, 1.12f}, Ease::Out},
-                    {t0 + 0.36f, {1, 1}, Ease::Smooth}});
-  }
-  shelf.AddComponent<engine::Group>();
+  companions.screenLook = &shelf.AddComponent<engine::Group>();
   g.AnimMiniGames[0] =
       &shelf.AddComponent<engine::Animator>(OneState("ChooseShapeScreenArrival", arrival));
+  // The buttons pop in as the board's arrival is let go, 0.8 s into the scene.
+  constexpr float kLetGo = 0.8f;
+  auto pop = engine::AnimationClip::Make("ShapeButtonsArrival");
+  for (int n = 1; n <= 4; ++n) {
+    const float t0 = kLetGo + 0.04f * (n - 1);
+    pop->Scale("Shape" + std::to_string(n), {{0, {0.6f, 0.6f}},
+                                             {t0, {0.6f, 0.6f}},
+                                             {t0 + 0.22f, {1.12f, 1.12f}, Ease::Out},
+                                             {t0 + 0.36f, {1, 1}, Ease::Smooth}});
+  }
+  buttons.AddComponent<engine::Animator>(OneState("ShapeButtonsArrival", pop));
+  return buttons;
 }
 
 // ---- Sticks -------------------------------------------------------------------------------
@@ -288,10 +302,11 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
   anim->SetEnabled(false);
   g.AnimMiniGames[2] = anim;
 
-  // The screen leaves as the machine comes in.
+  // The screen leaves as the machine comes in, gone within a quarter second: the child is to
+  // see the window and the rising machine, never a ghost of the jars over them.
   auto stay = engine::AnimationClip::Make("Shown");
   auto hide = engine::AnimationClip::Make("HideGame");
-  hide->Position("", {{0, {0, 0}}, {0.6f, {0, -1400}, Ease::In}}).Opacity("", {{0, 1}, {0.5f, 0}});
+  hide->Position("", {{0, {0, 0}}, {0.25f, {0, -500}, Ease::In}}).Opacity("", {{0, 1}, {0.25f, 0}});
   auto c = engine::AnimatorController::Make();
   c->AddTrigger("tHideGame")
       .AddState({.name = "Shown", .clip = stay})
@@ -299,6 +314,9 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
       .AddTransition({.from = "Shown", .to = "HideGame", .when = {{"tHideGame"}}});
   root.AddComponent<engine::Group>();
   root.AddComponent<engine::Animator>(engine::ControllerRef(c));
+  // The jar's flight is the sparkles' last: they end with this screen.
+  if (engine::ParticleSystem* sparkles = g.ParticlesSelectShape.Get())
+    root.AddComponent<ScreenCompanions>().endWith.push_back(&sparkles->gameObject());
 }
 
 // ---- Machine ------------------------------------------------------------------------------
@@ -356,21 +374,23 @@ engine::ControllerRef MachineController() {
   return c;
 }
 
+// A generous stream from the jar's mouth that lands in the bowl and fades there: aimed down
+// the tipped jar's spout, fast enough to reach the bowl's middle in its lifetime.
 engine::ParticleDef PourDef(const char* sprite, float size) {
   return {.duration = 2.4f,
           .loop = false,
           .playOnAwake = false,
-          .lifetime = {0.7f, 1.0f},
-          .startSpeed = {0.8f, 1.4f},
-          .startSize = {size * 0.7f, size},
+          .lifetime = {0.95f, 1.05f},
+          .startSpeed = {1.1f, 1.5f},
+          .startSize = {size * 0.75f, size},
           .startRotation = {0, 90},
           .spin = {-180, 180},
           .gravity = {0, -3.5f},
-          .rateOverTime = 70,
-          .shape = {.type = engine::EmitterShape::Cone, .radius = 0.08f, .angle = 20},
+          .rateOverTime = 110,
+          .shape = {.type = engine::EmitterShape::Cone, .radius = 0.1f, .angle = 12},
           .space = engine::SimulationSpace::World,
           .colorOverLife = {{0, Color::White()},
-                            {0.8f, Color::White()},
+                            {0.85f, Color::White()},
                             {1, Color::White().WithAlpha(0)}},
           .sprite = engine::LoadPicture(sprite)};
 }
@@ -379,19 +399,6 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   SceneObject& root = Holder(e, "MachineScreen", &canvas, {}, {1080, 1920});
   SceneObject& holder = Holder(e, "MachineHolder", &root, {}, {1080, 1920});
   SceneObject& machine = Holder(e, "Machine", &holder, {}, {1080, 1920});
-
-  // The jar first: the arrival's "StartParticles" pours the first effect it finds.
-  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
-  jar.SetLocalScale(kSugarJarScale);
-  const look::Flavor first = look::FlavorOf(1);
-  engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
-  JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
-  g.FlavorCream = cream;
-  g.JarLabel = label;
-  g.JarText = text;
-  SceneObject& pour = Holder(e, "PSFlavor", &jar, {-110, 120});
-  pour.SetLocalRotation(70);  // out of the tipped jar's mouth, towards the bowl
-  g.PSFlavor = &pour.AddComponent<engine::ParticleSystem>(PourDef(art::kSugar, 0.13f));
 
   Picture(e, "Body", &machine, kMachineBodyAt, kMachineBody, art::kMachineBody);
   SceneObject& bowl = Holder(e, "Bowl", &machine, kBowlAt, {kBowl, kBowl});
@@ -407,17 +414,37 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   }
   Picture(e, "Rim", &bowl, {}, {kBowl, kBowl}, art::kBowlRim);
 
+  // The jar after the bowl, so its pour falls in front of the bowl and the stand; no effect
+  // comes before it, as the arrival's "StartParticles" pours the first one it finds.
+  SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
+  jar.SetLocalScale(kSugarJarScale);
+  const look::Flavor first = look::FlavorOf(1);
+  engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
+  JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
+  g.FlavorCream = cream;
+  g.JarLabel = label;
+  g.JarText = text;
+  SceneObject& pour = Holder(e, "PSFlavor", &jar, kPourAt);
+  pour.SetLocalRotation(kPourTurn);  // out of the tipped jar's mouth, towards the bowl
+  g.PSFlavor = &pour.AddComponent<engine::ParticleSystem>(PourDef(art::kSugar, kSugarGrain));
+
+  // The rainbow pour waits in a frame that lies exactly over the jar's, so that moving it into
+  // the jar, keeping its world place, puts it at the jar's mouth.
+  SceneObject& waiting = Holder(e, "MagicPour", &machine, kSugarJarAt, kJar);
+  waiting.SetLocalScale(kSugarJarScale);
+  SceneObject& magic = Holder(e, "PSFlavorMagic", &waiting, kPourAt);
+  magic.SetLocalRotation(kPourTurn);
+  engine::ParticleDef rainbow = PourDef(art::kSugarMagic, kMagicGrain);
+  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
+                           {0.3f, Color::Hex(0xffe36e)},
+                           {0.6f, Color::Hex(0x7fd8ff)},
+                           {0.85f, Color::Hex(0xc49bff)},
+                           {1, Color::Hex(0xc49bff, 0)}};
+  g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
+
   SceneObject& out = Holder(e, "psHolder", &machine, {0, -2000});
   out.SetActive(false);
   g.psHolder = &out;
-  SceneObject& magic = Holder(e, "PSFlavorMagic", &out, {-110, 120});
-  magic.SetLocalRotation(70);
-  engine::ParticleDef rainbow = PourDef(art::kSugarMagic, 0.16f);
-  rainbow.colorOverLife = {{0, Color::Hex(0xff7ab8)},
-                           {0.35f, Color::Hex(0xffe36e)},
-                           {0.7f, Color::Hex(0x7fd8ff)},
-                           {1, Color::Hex(0xc49bff, 0)}};
-  g.PSFlavorMagic = &magic.AddComponent<engine::ParticleSystem>(rainbow);
 
   engine::Button& sw =
       ui::MakeButton(e, "ButtonMachineOn", &machine,
@@ -527,7 +554,6 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   grabArea.SetSize(kStickGrab);
   SceneObject& tip = Holder(e, "AddCottonTarget", &o, {0, kStickTip});
   parts.stickFront = &Picture(e, "StickFront", &o, {}, kStickPicture, look::Stick(1));
-  parts.stickFront->SetEnabled(false);  // shows the same stick; kept for the hand-over
   engine::Image& cotton = ui::MakeImage(
       e, "Cotton", &o,
       {.pivot = kCottonPivot, .anchoredPosition = {0, kStickTip}, .sizeDelta = kCottonBody},
@@ -625,7 +651,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   engine::Image& background = ui::MakeImage(
       e, "Background", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kWorkshopBackground);
 
-  BuildShapeScreen(e, canvas, g, ref);
+  SceneObject& shapeButtons = BuildShapeScreen(e, canvas, g, ref);
   BuildStickScreen(e, canvas, g, ref);
   BuildFlavorScreen(e, canvas, g, ref);
   BuildMachineScreen(e, canvas, g, ref);
@@ -658,6 +684,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   g.decorationsMenu = decorating.menu;
   g.decorationTransform = decorating.tool;
 
+  shapeButtons.SetAsLastSibling();
   engine::Image& vignette =
       ui::MakeImage(e, "Vignete", &canvas, layout::Pin({0.5f, 0.5f}, {1440, 1920}), art::kVignette);
   g.Vignete = &vignette.gameObject().AddComponent<engine::Group>();

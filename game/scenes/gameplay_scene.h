@@ -7,10 +7,8 @@
 //   Main Camera                     Camera, Gameplay
 //   Canvas                          the workshop canvas
 //     Background
-//     ShapeScreen                   screen 0 root
+//     ShapeScreen                   screen 0 root; its companions Shape1..4 show with it
 //       ShapeShelf                  AnimMiniGames[0] ("ChooseShapeScreenArrival")
-//         ShapeButtons              [0] ParticlesSelectShape, [1..4] Shape1..4
-//           ShapeN/ShapeHolder1/ShapeIcon
 //     StickScreen                   screen 1 root
 //       StickShelf                  AnimMiniGames[1], Group; [0] Shelf, [1..12] StickN
 //         StickN/Part               "tStickSelected"; its child [4] "Stick" shows the stick
@@ -20,7 +18,8 @@
 //                                   "Label", "Text"
 //     MachineScreen                 screen 3 root
 //       MachineHolder
-//         Machine                   AnimMiniGames[3], AnimationEvents
+//         Machine                   AnimMiniGames[3], AnimationEvents; Body, Bowl, SugarJar
+//                                   (PSFlavor), MagicPour (PSFlavorMagic), psHolder, ...
 //     CandyArea
 //       StickArea
 //         StickHolder               CottonStick: [0] StickBack, [3] StickFront, "Stick"
@@ -28,6 +27,9 @@
 //                                   "AddCottonImage"
 //       DecorationsHolder           where the full stick and the decoration pieces go
 //       Outlines                    ShapeOutline1..4, ToysOutline (filled by decorating)
+//     ShapeButtons                  [0] ParticlesSelectShape, [1..4] Shape1..4, over the
+//                                   screens so the sparkles trail every flight
+//       ShapeN/ShapeHolder1/ShapeIcon
 //     Vignete
 //     SelectedItemHolder
 //     ButtonHome, ButtonBack, ButtonNext, ButtonReplay

@@ -269,6 +269,10 @@ Routine Gameplay::HoldFadeAndRevealNext(engine::Ref<SceneObject> item,
   engine::Group* vignette = Vignete.Get();
   if (!holder || !vignette) co_return;
   float timeMove = 1;
+  // The screen the item left lies under the darkest vignette now: gone from view, it cannot
+  // show through the next screen as that one comes in and takes taps.
+  if (auto* left = AnimMiniGames[static_cast<size_t>(nextScreen - 1)].Get())
+    if (auto* look = left->GetComponent<engine::Group>()) look->SetAlpha(0);
   co_await engine::Seconds(0.5);
 
   while (timeMove > 0) {

@@ -998,15 +998,19 @@ def cotton_strand(prefix="cs"):
 # Particles and hints
 
 def sugar(prefix="sg"):
+    """A grain of sugar, white to be tinted: a deeper edge and a light face, so a pastel
+    flavour still stands out against the pale wall as it pours."""
     d = Doc(32, 32, prefix)
+    d.add(rect(4, 4, 24, 24, rx=7, fill="#9d8fb0", extra='transform="rotate(20 16 16)"'))
     d.add(rect(7, 7, 18, 18, rx=5, fill=WHITE, extra='transform="rotate(20 16 16)"'))
     d.add(rect(10, 10, 6, 6, rx=2, fill=WHITE))
     return d
 
 
 def sugar_magic(prefix="sgm"):
+    """A rainbow grain: a star with a deeper edge, tinted through the rainbow as it falls."""
     d = Doc(40, 40, prefix)
-    d.add(path(star_d(20, 21, 18, 8), fill=YELLOW_LIGHT, stroke="#ff8fb8", sw=3))
+    d.add(path(star_d(20, 21, 18, 8), fill=WHITE, stroke="#9d8fb0", sw=4))
     d.add(circle(16, 16, 3, fill=WHITE))
     return d
 
