@@ -177,6 +177,21 @@ engine::Routine GamepalyEatCotton::TestEnd(int x, int y) {
   }
   if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->EatingCompleted);
   if (auto* menus = menuManager.Get(); menus && EndMenu.Get()) menus->ShowPopUpMenu(EndMenu.Get());
+  StartRoutine("SettleEndMenu", SettleEndMenu());
+}
+
+engine::Routine GamepalyEatCotton::SettleEndMenu() {
+  engine::Group* settle = EndMenuSettle.Get();
+  if (!settle) co_return;
+  settle->SetBlocksRaycasts(true);
+  co_await engine::Seconds(kEndMenuSettle);
+  // A tap meant as a bite must not throw the candy away: the buttons wait for that finger.
+  while (true) {
+    auto* input = engine().GetSystem<engine::Input>();
+    if (!input || !input->pointerHeld()) break;
+    co_await engine::NextFrame();
+  }
+  if ((settle = EndMenuSettle.Get())) settle->SetBlocksRaycasts(false);
 }
 
 void GamepalyEatCotton::ButtonReplayClicked() {

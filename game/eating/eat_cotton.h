@@ -16,6 +16,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/picture.h"
 #include "engine/render/texture.h"
+#include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "game/eating/bite_mask.h"
@@ -33,6 +34,9 @@ struct HandedPlace {
 
 class GamepalyEatCotton : public engine::Component {
  public:
+  // Seconds from the end menu showing to its buttons taking taps.
+  static constexpr double kEndMenuSettle = 0.6;
+
   // Handed over by the workshop just before it loads this scene; never cleared, kept by the
   // running engine.
   static engine::PictureRef& BackgroundSprite() { return HandOver().BackgroundSprite; }
@@ -71,6 +75,9 @@ class GamepalyEatCotton : public engine::Component {
   int32_t alphaLimit = eating::kAlphaLimit;
   engine::Ref<MenuManager> menuManager;
   engine::Ref<engine::SceneObject> EndMenu;
+  // A clear layer over the end menu that takes its taps while the menu settles: the finger
+  // that took the last bite is often still coming down for the next one.
+  engine::Ref<engine::Group> EndMenuSettle;
   // Crumbs that fly from each bite where there was cotton.
   engine::Ref<engine::ParticleSystem> crumbs;
 
@@ -91,6 +98,7 @@ class GamepalyEatCotton : public engine::Component {
   engine::Routine CreateTexture();
   engine::Routine Unwrap();
   engine::Routine TestEnd(int x, int y);
+  engine::Routine SettleEndMenu();
   void Bite(engine::Vec2 screenPx);
   void Crumbs(engine::Vec2 screenPx);
 

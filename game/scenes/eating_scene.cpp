@@ -116,7 +116,13 @@ SceneObject& MakeEndMenu(Engine& e, MenuManager& menus, GamepalyEatCotton& eat) 
                         }});
     ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), c.icon);
   }
-  return *body.parent()->parent();
+  SceneObject& panel = *body.parent()->parent();
+  engine::Image& settle = ui::MakeImage(e, "Settle", &panel, layout::Stretch(), "", Color::Clear());
+  settle.raycastTarget = true;
+  auto& group = settle.gameObject().AddComponent<engine::Group>();
+  group.SetBlocksRaycasts(false);
+  eat.EndMenuSettle = &group;
+  return panel;
 }
 }  // namespace
 

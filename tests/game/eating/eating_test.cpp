@@ -7,6 +7,7 @@
 #include "engine/core/trace.h"
 #include "engine/render/picture.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/group.h"
 #include "game/eating/capture_cotton_stick.h"
 #include "game/eating/eat_cotton.h"
@@ -302,5 +303,44 @@ TEST_F(Eating, HomeInTheMiddleOfTheMeal) {
   h->StepSeconds(0.6);  // the buttons take taps again 2 s after the unwrapping began
   h->TapObject("Canvas/ButtonHome");
   EXPECT_TRUE(h->StepUntilScene("HomeScene", 5)) << "no need to finish the candy first";
+}
+}  // namespace
+
+namespace {
+// The last bite's finger is often still on its way down for the next one when the candy is
+// gone: the end menu shows at once, but its buttons wait for 0.6 s and for that finger.
+TEST_F(Eating, TheEndMenuWaitsForTheBitingFinger) {
+  struct Case {
+    const char* what;
+    double holdBiteFor;  // seconds the biting finger stays down after the menu shows
+    double tapAfter;     // seconds after the menu shows (after the lift, if later)
+    bool goesHome;
+  } cases[] = {
+      {"a tap meant as a bite, 0.45 s in", 0, 0.45, false},
+      {"a tap once the menu has settled", 0, 0.7, true},
+      {"the biting finger held past 0.6 s, then a tap", 1.0, 0.05, true},
+  };
+  const char* home = "Canvas/PopUps/EndMenu/AnimationHolder/Body/ButtonHome";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arrive(/*withCotton=*/false);
+    Unwrap();
+    h->Press(kCandyCentre);  // nothing to eat: this bite ends the meal
+    int frames = 0;
+    for (; !EndMenuShown() && frames < 120; ++frames) h->Step();
+    ASSERT_TRUE(EndMenuShown());
+    auto* events = e().GetSystem<engine::EventSystem>();
+    const Vec2 at = h->ScreenPointOf(h->Require(home));
+    if (c.holdBiteFor > 0) {
+      h->StepSeconds(c.holdBiteFor);
+      engine::SceneObject* hit = events->RaycastTop(e(), at);
+      EXPECT_FALSE(hit && hit->IsChildOf(h->Require(home))) << "the finger is still down";
+    }
+    h->Release(kCandyCentre);
+    h->Step();
+    h->StepSeconds(c.tapAfter - (c.holdBiteFor > 0 ? 0 : 1.0 / 60));
+    h->Tap(at);
+    EXPECT_EQ(h->StepUntilScene("HomeScene", 3), c.goesHome);
+  }
 }
 }  // namespace
