@@ -5,18 +5,14 @@
 if(NOT TARGET PNG::PNG)
   add_library(PNG::PNG INTERFACE IMPORTED)
 endif()
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(box2d REQUIRED CONFIG)
-find_package(nlohmann_json REQUIRED CONFIG)
-# Static installs name their targets NAME::NAME-static only.
-foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf)
-  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
-    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
-  endif()
-endforeach()
+# Static installs name their targets NAME::NAME-static only; called once the packages are found.
+macro(candy_alias_static_libraries)
+  foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf)
+    if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+      add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+    endif()
+  endforeach()
+endmacro()
 
 # Without it the coroutines of this clang do not compile to WebAssembly (their resumes are
 # tail calls).
