@@ -213,12 +213,27 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
   }
   if (held_.holding() && texture && col.a == 255)
     held_.NoteHole(*gpu, *texture, c, uv, targetWidth_, targetHeight_);
+  if (texture) RescanForDraws(*texture, *gpu);
+  // A large picture that is mostly clear goes alone in its batch, drawn block by block.
+  SDL_Rect clip{0, 0, targetWidth_, targetHeight_};
+  if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+  const bool tiled = texture && drawsLiveTiles_ && blend == SDL_BLENDMODE_BLEND &&
+                     LiveBlocks(*gpu, *texture, c, uv, targetHeight_, clip, liveBlocks_);
+  if (tiled) {
+    EndBatch();
+    ++tiledDraws_;
+    if (liveBlocks_.empty()) return;
+  }
   StartBatch(tex, gpu, blend, scale);
   const float h = float(targetHeight_);
   if (texture && OutlinePart(*texture, *gpu, c, uv, outlinePart_))
     batch_.EmitPart(c, uv, outlinePart_, gpu->topFirst, h, col);
   else
     batch_.EmitQuad(c, h, col, StoredUv(uv, gpu && gpu->topFirst));
+  if (tiled) {
+    batch_.blocks = liveBlocks_;
+    EndBatch();
+  }
 }
 
 bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,

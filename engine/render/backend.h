@@ -89,6 +89,10 @@ class Backend {
   void SetCutsHoles(bool on) { cutsHoles_ = on; }
   // Holes the last held background was drawn around.
   int holesCut() const { return held_.holesCut(); }
+  // Whether large, mostly clear pictures fill only the pixels over their live tiles (on by
+  // default; the same pixels either way), and how many draws did since the start.
+  void SetDrawsLiveTiles(bool on) { drawsLiveTiles_ = on; }
+  int tiledDraws() const { return tiledDraws_; }
 
   // Reads a block (y from the bottom) of a drawn target as top-first RGBA rows.
   bool Read(RenderTarget& target, int x, int y, int w, int h, std::vector<uint8_t>& topFirst);
@@ -129,10 +133,13 @@ class Backend {
   bool clipWhole_ = false;
   Batch batch_;
   std::vector<Vec2> outlinePart_;
+  std::vector<SDL_Rect> liveBlocks_;
   Submitter submitter_;
   DeferredClear clear_;
   HeldBackground held_;
   bool cutsHoles_ = true;
+  bool drawsLiveTiles_ = true;
+  int tiledDraws_ = 0;
   int quads_ = 0;
   int composes_ = 0;
   bool maskBlendSupported_ = true;

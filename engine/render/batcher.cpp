@@ -49,6 +49,18 @@ void Submitter::Submit(const Batch& b) {
     }
   }
   // Opaque, one texel a pixel, into the window: copied rows instead of shaded pixels.
+  if (!b.blocks.empty()) {
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    for (const SDL_Rect& r : b.blocks) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), int(b.vertices.size()),
+                         b.indices.data(), int(b.indices.size()));
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    return;
+  }
   if (b.gpu && b.gpu->topFirst && copy_->ok() && b.blend == SDL_BLENDMODE_NONE &&
       b.scale == SDL_ScaleModeNearest && !SDL_GetRenderTarget(renderer_) && AsCopyRects(b)) {
     SDL_RenderFlush(renderer_);

@@ -40,12 +40,15 @@ struct Batch {
   SDL_ScaleMode scale = SDL_ScaleModeLinear;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // Drawn once clipped to each of these blocks (SDL's y-down pixels within the clip the batch
+  // was made under), then the clip is put back; none: drawn once as the clip stands.
+  std::vector<SDL_Rect> blocks;
 
   bool empty() const { return vertices.empty(); }
   // Whether a quad of texture `t` in these modes may join (else this batch ends first); past
   // about a thousand quads a batch ends anyway.
   bool Takes(SDL_Texture* t, SDL_BlendMode b, SDL_ScaleMode s) const {
-    return t == texture && b == blend && s == scale && vertices.size() <= 4000;
+    return t == texture && b == blend && s == scale && blocks.empty() && vertices.size() <= 4000;
   }
   // A quad: corners in target pixels (y up) in the order lower left, lower right, upper
   // right, upper left, on a target `targetHeight` pixels high (SDL counts y down).
@@ -58,6 +61,7 @@ struct Batch {
   void Clear() {
     vertices.clear();
     indices.clear();
+    blocks.clear();
   }
 };
 

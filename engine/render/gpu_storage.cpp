@@ -74,6 +74,7 @@ void GpuStorage::Upload(Texture& t, GpuTexture& g) {
   if (t.remakable()) {
     // The outline is all a draw still needs from the pixels, so it is found before they go.
     g.outline = FindOutline(t);
+    g.tiles = FindTiles(t, g.opaque);
     g.outlineVersion = g.version;
     t.DropPixels();
   }

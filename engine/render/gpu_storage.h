@@ -26,6 +26,7 @@ struct GpuTexture {
   Backend* owner = nullptr;
   uint64_t version = 0;  // the upload the storage holds (0: none yet)
   Outline outline;
+  TileMap tiles;                // found with the outline
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
   bool opaque = false;          // every texel has full alpha (as of the last upload)
   // Texels that all have full alpha: a draw of them at full alpha hides whatever lies under.

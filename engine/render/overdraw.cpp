@@ -5,12 +5,16 @@
 
 namespace engine::render_detail {
 
+void RescanForDraws(const Texture& texture, GpuTexture& g) {
+  if (g.outlineVersion == texture.uploadVersion()) return;
+  g.outline = FindOutline(texture);
+  g.tiles = FindTiles(texture, g.opaque);
+  g.outlineVersion = texture.uploadVersion();
+}
+
 bool OutlinePart(const Texture& texture, GpuTexture& g, const Vec2 c[4], const Rect& uv,
                  std::vector<Vec2>& part) {
-  if (g.outlineVersion != texture.uploadVersion()) {
-    g.outline = FindOutline(texture);
-    g.outlineVersion = texture.uploadVersion();
-  }
+  RescanForDraws(texture, g);
   if (g.outline.count == 0 || uv.w <= 0 || uv.h <= 0) return false;
   const Vec2 du = c[1] - c[0], dv = c[3] - c[0];
   // Small quads gain less than their extra corners cost.
@@ -21,6 +25,106 @@ bool OutlinePart(const Texture& texture, GpuTexture& g, const Vec2 c[4], const R
   if (std::abs(skew.x) + std::abs(skew.y) > 0.01f) return false;
   OutlineWithin(g.outline, uv, part);
   return part.size() >= 3;
+}
+
+namespace {
+// The first pixel (of those whose centres lie at p + 0.5) at or past the edge `at`.
+int FirstPixelFrom(float at) {
+  return int(std::ceil(at - 0.5f));
+}
+
+// Where tile boundaries fall along one axis of a quad: tile i of [first, last) covers pixels
+// [lo(i), hi(i)). A pixel goes to the tile its centre falls in, so a pixel of a dead tile
+// samples within it, up to rounding far below the half texel the tiles' reach leaves spare.
+// The outer tiles reach a pixel past the quad's edges, which the triangles keep.
+struct Bounds {
+  int first = 0, last = 0;
+  std::vector<int> at;  // at[i - first]: the pixel boundary at tile edge i
+  bool rising = true;
+  void Find(float p0, float p1, float uv0, float uvw, int texels, int side, int outer0,
+            int outer1) {
+    const float a = std::min(uv0, uv0 + uvw) * float(texels);
+    const float b = std::max(uv0, uv0 + uvw) * float(texels);
+    first = std::clamp(int(std::floor(a / float(side))), 0, (texels - 1) / side);
+    last = std::clamp(int(std::ceil(b / float(side))), first + 1, (texels + side - 1) / side);
+    rising = (p1 - p0) * uvw > 0;
+    at.resize(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i) {
+      const float t = (float(i * side) / float(texels) - uv0) / uvw;
+      at[size_t(i - first)] = FirstPixelFrom(p0 + (p1 - p0) * t);
+    }
+    at.front() = rising ? outer0 : outer1;
+    at.back() = rising ? outer1 : outer0;
+  }
+  int lo(int i) const { return std::min(at[size_t(i - first)], at[size_t(i - first + 1)]); }
+  int hi(int i) const { return std::max(at[size_t(i - first)], at[size_t(i - first + 1)]); }
+  // Pixels of the whole quad within [from, to).
+  int Span(int from, int to) const {
+    const int a = std::max(from, std::min(at.front(), at.back()));
+    const int b = std::min(to, std::max(at.front(), at.back()));
+    return std::max(0, b - a);
+  }
+};
+}  // namespace
+
+bool LiveBlocks(const GpuTexture& g, const Texture& t, const Vec2 c[4], const Rect& uv, int height,
+                const SDL_Rect& clip, std::vector<SDL_Rect>& blocks) {
+  const TileMap& m = g.tiles;
+  blocks.clear();
+  // Nearly unrotated is enough: a pixel may then stray a hundredth of a pixel into the tile
+  // beside its own, well within the half texel the tiles' reach leaves spare.
+  auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+  if (m.size == 0 || uv.w == 0 || uv.h == 0 || !near(c[0].y, c[1].y) || !near(c[1].x, c[2].x) ||
+      !near(c[2].y, c[3].y) || !near(c[3].x, c[0].x))
+    return false;
+  const float qw = std::abs(c[1].x - c[0].x), qh = std::abs(c[3].y - c[0].y);
+  // Each block draws the quad's triangles again: only large pictures gain.
+  if (qw * qh < 192.0f * 192.0f) return false;
+  // Columns in pixels; rows in pixels from the bottom (y up), as the quad's corners are.
+  static thread_local Bounds xs, ys;
+  const int clipUp0 = height - (clip.y + clip.h), clipUp1 = height - clip.y;
+  auto outer0 = [](float a, float b) { return int(std::floor(std::min(a, b))) - 1; };
+  auto outer1 = [](float a, float b) { return int(std::ceil(std::max(a, b))) + 1; };
+  xs.Find(c[0].x, c[1].x, uv.x, uv.w, t.width(), m.size, outer0(c[0].x, c[1].x),
+          outer1(c[0].x, c[1].x));
+  ys.Find(c[0].y, c[3].y, uv.y, uv.h, t.height(), m.size, outer0(c[0].y, c[3].y),
+          outer1(c[0].y, c[3].y));
+  // Runs of live tiles along each tile row; a run like the one below it grows that block.
+  int64_t filled = 0;
+  for (int ty = ys.first; ty < ys.last; ++ty) {
+    const int r0 = std::max(ys.lo(ty), clipUp0), r1 = std::min(ys.hi(ty), clipUp1);
+    if (r1 <= r0) continue;
+    const size_t earlier = blocks.size();
+    for (int tx = xs.first; tx < xs.last;) {
+      if (!m.Live(tx, ty)) {
+        ++tx;
+        continue;
+      }
+      int end = tx + 1;
+      while (end < xs.last && m.Live(end, ty)) ++end;
+      int x0 = xs.rising ? xs.lo(tx) : xs.lo(end - 1), x1 = xs.rising ? xs.hi(end - 1) : xs.hi(tx);
+      x0 = std::max(x0, clip.x), x1 = std::min(x1, clip.x + clip.w);
+      tx = end;
+      if (x1 <= x0) continue;
+      filled += int64_t(x1 - x0) * (r1 - r0);
+      // SDL's rows count from the top: this block lies at [height - r1, height - r0).
+      const SDL_Rect r{x0, height - r1, x1 - x0, r1 - r0};
+      bool grown = false;
+      for (size_t i = 0; i < earlier && !grown; ++i) {
+        SDL_Rect& b = blocks[i];
+        if (b.x != r.x || b.w != r.w) continue;
+        if (b.y == r.y + r.h) {  // the row below in the picture lies under it on the screen
+          b.y = r.y, b.h += r.h, grown = true;
+        } else if (r.y == b.y + b.h) {
+          b.h += r.h, grown = true;
+        }
+      }
+      if (!grown) blocks.push_back(r);
+    }
+  }
+  // Past a few dozen draws, or saving little, the quad goes whole (as it does off the clip).
+  const int64_t whole = int64_t(xs.Span(clip.x, clip.x + clip.w)) * ys.Span(clipUp0, clipUp1);
+  return blocks.size() <= 48 && filled * 4 <= whole * 3;
 }
 
 void DeferredClear::Run(SDL_Renderer* renderer, int width, int height, const SDL_Rect& clip) {

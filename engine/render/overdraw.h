@@ -2,6 +2,7 @@
 // costs a software rasterizer more than anything else in a frame, and a busy frame is mostly
 // pictures on clear squares over an opaque background:
 //   - OutlinePart: a picture draws only the polygon around its texels with alpha;
+//   - LiveBlocks: a large, mostly clear picture fills only the pixels over its live tiles;
 //   - DeferredClear: a clear waits for the first draw, and an opaque picture over the whole
 //     target makes it moot;
 //   - HeldBackground: a pass that starts with an opaque picture drawn one texel a pixel over
@@ -31,6 +32,16 @@ inline bool Axial(const Vec2 c[4]) {
 // small to gain, not a parallelogram).
 bool OutlinePart(const Texture& texture, GpuTexture& g, const Vec2 c[4], const Rect& uv,
                  std::vector<Vec2>& part);
+
+// Brings what draws learn from the texture's texels (outline, tiles) up to its last upload.
+void RescanForDraws(const Texture& texture, GpuTexture& g);
+
+// The pixels of the unrotated quad `c` showing `uv` of a blended picture that sample its live
+// tiles, as disjoint blocks (SDL's y-down pixels on a target `height` pixels high) within
+// `clip`: drawn once clipped to each, the quad gives every pixel it gave before, as the same
+// triangles fill them. False: draw it unclipped (no map, rotated, small, or too little saved).
+bool LiveBlocks(const GpuTexture& g, const Texture& texture, const Vec2 c[4], const Rect& uv,
+                int height, const SDL_Rect& clip, std::vector<SDL_Rect>& blocks);
 
 class DeferredClear {
  public:

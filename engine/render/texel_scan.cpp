@@ -98,6 +98,37 @@ void OutlineWithin(const Outline& outline, const Rect& uv, std::vector<Vec2>& po
   ClipPolygon(poly, 0, 1, uv.y + uv.h);
 }
 
+TileMap FindTiles(const Texture& t, bool opaque) {
+  TileMap m;
+  constexpr int kSide = 32;
+  const int w = t.width(), h = t.height();
+  if (opaque || w < 4 * kSide || h < 4 * kSide) return m;
+  m.size = kSide;
+  m.cols = (w + kSide - 1) / kSide;
+  m.rows = (h + kSide - 1) / kSide;
+  m.live.assign(size_t(m.cols) * m.rows, 0);
+  const AlphaBytes a(t);
+  auto raw = t.uploadPixels();
+  std::vector<uint8_t> reach(size_t(m.cols));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = &raw[size_t(y) * w * a.step + a.alpha];
+    bool any = false;
+    // Tile column tx reaches texels [tx * side - 1, (tx + 1) * side] of the row.
+    for (int tx = 0; tx < m.cols; ++tx) {
+      const int x0 = std::max(0, tx * kSide - 1), x1 = std::min(w, (tx + 1) * kSide + 1);
+      int x = x0;
+      while (x < x1 && row[size_t(x) * a.step] == 0) ++x;
+      reach[size_t(tx)] = x < x1;
+      any = any || x < x1;
+    }
+    if (!any) continue;
+    // And the tile rows whose reach holds row y: those of rows y - 1, y and y + 1.
+    for (int ty = std::max(0, (y - 1) / kSide); ty <= std::min(m.rows - 1, (y + 1) / kSide); ++ty)
+      for (int tx = 0; tx < m.cols; ++tx) m.live[size_t(ty) * m.cols + tx] |= reach[size_t(tx)];
+  }
+  return m;
+}
+
 bool IsOpaque(const Texture& t) {
   const AlphaBytes a(t);
   auto raw = t.uploadPixels();

@@ -25,6 +25,20 @@ struct TexelBlock {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Which square tiles of a large picture hold texels that smooth sampling can reach: tile (tx,
+// ty) is live when a texel with alpha lies within it or a texel beyond its sides. A pixel that
+// samples within a dead tile reads only clear texels, which blending leaves as they were, so a
+// mostly clear picture need only fill the pixels over its live tiles.
+struct TileMap {
+  int size = 0;  // texels a side; 0: no map (a small or opaque picture)
+  int cols = 0, rows = 0;
+  std::vector<uint8_t> live;  // rows from the bottom, cols each
+  bool Live(int tx, int ty) const { return live[size_t(ty) * cols + tx] != 0; }
+};
+
+// The tile map of a picture large enough to gain from one.
+TileMap FindTiles(const Texture& texture, bool opaque);
+
 // The outline of the texture's pixels; none for tiny and for full-screen pictures, which
 // gain nothing or are backgrounds.
 Outline FindOutline(const Texture& texture);

@@ -290,6 +290,61 @@ TEST(RenderTarget, BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels) {
   EXPECT_EQ(cutFrames, 4) << "the three opaque pictures' middles are left out of the background";
 }
 
+// A large, mostly clear picture fills only the pixels over its live tiles. The pixels must be
+// the ones the whole draw gives: texels on and either side of tile edges (smooth samples reach
+// a texel past them), the picture one texel a pixel, magnified and shrunk by odd factors,
+// mirrored, moved by fractions of a pixel, and partly off the screen.
+TEST(RenderTarget, ASparsePictureDrawnOverItsLiveTilesGivesTheSamePixels) {
+  UiWorld w(1080, 1920, true);
+  Capture cap(w);
+  auto* backend = engine::render_detail::Backend::Current();
+  ASSERT_NE(backend, nullptr);
+  auto sparse = engine::MakeTexture(400, 300);
+  const int dots[][2] = {{31, 40}, {32, 100},  {63, 63},   {64, 64},  {200, 31},
+                         {0, 0},   {399, 299}, {160, 200}, {250, 96}, {351, 255}};
+  for (auto [x, y] : dots) sparse->SetPixel32(x, y, {uint8_t(x), 220, uint8_t(y), 200});
+  for (int y = 140; y < 180; ++y)
+    for (int x = 290; x < 340; ++x) sparse->SetPixel32(x, y, {40, uint8_t(x), uint8_t(y), 255});
+  sparse->Upload();
+  auto backdrop = engine::MakeTexture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      backdrop->SetPixel32(x, y, {uint8_t(x * 4), uint8_t(y * 4), uint8_t(x ^ y), 255});
+  backdrop->Upload();
+  auto& back = engine::CreateUIObject(*w.engine, "Backdrop", cap.canvas,
+                                      engine::layout::Pin({0.5f, 0.5f}, {1080, 1920}));
+  back.AddComponent<engine::RawImage>().SetTexture(backdrop);
+  auto& o = engine::CreateUIObject(*w.engine, "Sparse", cap.canvas,
+                                   engine::layout::Pin({0, 0}, {400, 300}, {200, 500}));
+  auto& raw = o.AddComponent<engine::RawImage>();
+  raw.SetTexture(sparse);
+  raw.SetColor(Color::Hex(0xffffff, 0.9f));
+  struct Pose {
+    Vec2 at, scale;
+  };
+  const Pose poses[] = {{{200, 500}, {1, 1}},
+                        {{200.37f, 500.5f}, {1.73f, 2.31f}},
+                        {{150, 700}, {0.61f, 0.83f}},
+                        {{900, 900}, {-1.37f, 1.52f}},
+                        {{-250.25f, 1700}, {1.9f, -1.1f}}};
+  const int before = backend->tiledDraws();
+  for (const Pose& pose : poses) {
+    o.SetLocalPosition(pose.at);
+    o.SetLocalScale(pose.scale);
+    w.Step();
+    backend->SetDrawsLiveTiles(true);
+    auto tiled = cap.Shoot();
+    backend->SetDrawsLiveTiles(false);
+    auto whole = cap.Shoot();
+    backend->SetDrawsLiveTiles(true);
+    for (int y = 0; y < 1920; ++y)
+      for (int x = 0; x < 1080; ++x)
+        ASSERT_EQ(tiled->GetPixel32(x, y), whole->GetPixel32(x, y))
+            << "at " << x << "," << y << " scaled " << pose.scale.x << "," << pose.scale.y;
+  }
+  EXPECT_EQ(backend->tiledDraws() - before, 5) << "each pose drew the live tiles alone";
+}
+
 // An opaque picture over the whole screen takes the place of the clear, and a plain colour (a
 // bar, a dimmer) drawn over it must still blend, from the first frame of a new renderer on.
 TEST(RenderTarget, APlainColourOverAWholeScreenPictureBlends) {
