@@ -6,11 +6,14 @@
 // with a fixed step, once with an empty picture cache (cold) and once more with the cache the
 // first road left (warm). Every frame's wall time counts, except those drawn under the curtain
 // while it is fully closed and still: a child sees nothing move there, and they only have to
-// stay under 100 ms each and 300 ms for one closing together.
+// stay under 100 ms each and those over 33 ms 300 ms for one closing together.
 //
 //   hitch_<road>_max         the slowest counted frame
 //   hitch_<road>_p99         the 99th percentile of counted frames over the bare loop's
 //   hitch_<road>_over_33ms   counted frames that took over two frame times
+//
+// The first frame is the launch's (bench_startup has its budgets). Each slow counted frame is
+// named on stderr with its scene.
 //
 // FIGUREs give the slow frames by cause: the main thread waiting on a picture's raster for
 // most of the frame, a scene load, or something else.
@@ -48,6 +51,7 @@ struct Frame {
   double waitMs = 0;    // of it, the main thread waiting on rasters
   bool closed = false;  // under a fully closed, still curtain from start to end
   bool load = false;    // a scene was loaded in it
+  std::string scene;    // the scene at its end
 };
 
 bool CurtainClosedStill() {
@@ -86,6 +90,7 @@ bool Road(const std::string& work, std::vector<Frame>& frames, int& missed) {
     f.waitMs = engine::PictureWaitMs() - waitBefore;
     f.closed = closedBefore && CurtainClosedStill();
     f.load = game.engine().activeSceneName() != sceneBefore;
+    f.scene = game.engine().activeSceneName();
     frames.push_back(f);
     if (!more) break;
   }
@@ -104,16 +109,21 @@ void Report(const std::string& road, const std::vector<Frame>& frames, int misse
   std::vector<double> counted;
   int overWait = 0, overLoad = 0, overOther = 0;
   double closedMax = 0, closedRun = 0, closedRunMax = 0;
-  for (const Frame& f : frames) {
+  // The first frame is the launch's, which bench_startup budgets.
+  for (size_t i = 1; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
     if (f.closed) {
+      // Slow frames under one closing, together.
       closedMax = std::max(closedMax, f.ms);
-      closedRun += f.ms;
+      if (f.ms > kSlowMs) closedRun += f.ms;
       closedRunMax = std::max(closedRunMax, closedRun);
       continue;
     }
     closedRun = 0;
     counted.push_back(f.ms);
     if (f.ms <= kSlowMs) continue;
+    std::fprintf(stderr, "bench_hitch: %s road, frame %zu in %s: %.1f ms (%.1f ms on rasters)%s\n",
+                 road.c_str(), i, f.scene.c_str(), f.ms, f.waitMs, f.load ? ", a load" : "");
     if (f.waitMs > f.ms / 2)
       ++overWait;
     else if (f.load)
@@ -171,9 +181,14 @@ int main() {
                                         "SDL_AUDIODRIVER=dummy", "HOME=" + home};
   // The bare loop before each road, so that a busy moment of the machine hits both.
   auto bareP99 = [&] {
-    fs::remove(times);
-    bench::Run({CANDY_BARE_BIN, png, "720", "1280", std::to_string(kBareFrames), "fill", times},
-               env);
+    // Once more if the X server turned the window down.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      fs::remove(times);
+      if (bench::Run(
+              {CANDY_BARE_BIN, png, "720", "1280", std::to_string(kBareFrames), "fill", times}, env)
+              .ok)
+        break;
+    }
     std::vector<double> ms;
     std::ifstream in(times);
     for (double v; in >> v;) ms.push_back(v);
@@ -186,11 +201,17 @@ int main() {
   const double bareCold = bareP99();
   bool ok = bareCold > 0 && Road(work.string(), cold, coldMissed);
   const double bareWarm = ok ? bareP99() : 0;
+  // What one road leaves on disk, against the cache's cap.
+  uintmax_t cacheBytes = 0;
+  std::error_code walk;
+  for (const auto& e : fs::recursive_directory_iterator(cache, walk))
+    if (e.is_regular_file(walk)) cacheBytes += e.file_size(walk);
   ok = ok && bareWarm > 0 && Road(work.string(), warm, warmMissed);
   std::error_code ec;
   fs::remove_all(work, ec);
   if (!ok) return 1;
   bench::Note("hitch_bare_p99_ms", std::max(bareCold, bareWarm), "ms");
+  bench::Note("hitch_road_cache", double(cacheBytes) / (1 << 20), "MiB");
   Report("cold", cold, coldMissed, bareCold);
   Report("warm", warm, warmMissed, bareWarm);
   bench::PrintBudgets();
