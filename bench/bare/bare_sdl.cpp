@@ -1,12 +1,16 @@
 // The bare SDL2 program the start-up benchmark measures the game against: it opens a window,
 // draws one PNG through SDL_Renderer as an SDL tutorial would, and quits.
 //
-//   startup_bare PICTURE.png WIDTH HEIGHT [FRAMES [fill]]
+//   startup_bare PICTURE.png WIDTH HEIGHT [FRAMES [fill|centre [TIMES.txt]]]
 //
 // FRAMES (default 1) redraws the picture that many times, for the cost of a steady frame;
-// `fill` stretches it over the whole window, as a game's full-screen backdrop is.
+// `fill` stretches it over the whole window, as a game's full-screen backdrop is. TIMES.txt
+// gets each frame's wall time in ms, one a line, for the frame-time benchmark.
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <chrono>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +42,11 @@ int main(int argc, char** argv) {
   SDL_FreeSurface(surface);
   const SDL_Rect place = fill ? SDL_Rect{0, 0, width, height}
                               : SDL_Rect{(width - 512) / 2, (height - 512) / 2, 512, 512};
+  const char* timesPath = argc > 6 ? argv[6] : nullptr;
+  std::vector<double> times;
+  if (timesPath && frames > 0) times.reserve(size_t(frames));
   for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
@@ -46,6 +54,19 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &place);
     SDL_RenderPresent(renderer);
+    if (timesPath)
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+  }
+  if (timesPath) {
+    FILE* f = std::fopen(timesPath, "w");
+    if (!f) {
+      std::fprintf(stderr, "startup_bare: cannot write %s\n", timesPath);
+      return 1;
+    }
+    for (double t : times) std::fprintf(f, "%.4f\n", t);
+    std::fclose(f);
   }
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);

@@ -238,6 +238,8 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     float largest = 0;
     for (const Particle& p : particles_) largest = std::max(largest, SizeOf(p));
     texture = def.sprite->TextureFor(ctx.PixelSize(space, {largest, largest}));
+    // Its raster is still being made: the effect shows from the next frame, never as squares.
+    if (!texture) return;
   }
   for (const Particle& p : particles_) {
     const float size = SizeOf(p);

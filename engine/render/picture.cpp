@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +16,12 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -115,6 +122,21 @@ TextureRef DecodeImage(const std::string& bytes) {
 // How a raster is asked for.
 enum Mode { kNow, kSoon, kLater };
 
+// Rasterizing is bulk work beside the frame: a few workers, so the renderer's own threads
+// and the game keep the cores they need.
+constexpr unsigned kMaxPictureWorkers = 4;
+
+// Lowers the calling worker's priority, so a frame's own threads run first whenever the
+// machine is short of cores.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
+}
+
+std::atomic<int64_t> gWaitMicros{0};
+std::atomic<int> gMissedDraws{0};
+
 }  // namespace
 
 struct Picture::Raster {
@@ -123,7 +145,8 @@ struct Picture::Raster {
   uint64_t hash = 0;
   render_detail::RasterCacheFolder cache;  // as it was when the raster was asked for
   // Guarded by the workers' lock until done; after that only the main thread touches them.
-  bool taken = false;  // someone is making it
+  bool queuedSoon = false, queuedLater = false;  // in the workers' queues
+  bool taken = false;                            // someone is making it
   bool done = false;
   TextureRef texture;
   std::string error;
@@ -215,6 +238,9 @@ class Picture::Workers {
 
   void Submit(std::shared_ptr<Raster> r, bool later) {
     std::lock_guard lock(mutex_);
+    // Art asked for later and needed now moves up; the entry left behind is skipped.
+    if (r->taken || r->queuedSoon || (later && r->queuedLater)) return;
+    (later ? r->queuedLater : r->queuedSoon) = true;
     StartThreads();
     (later ? later_ : now_).push_back(std::move(r));
     work_.notify_one();
@@ -296,8 +322,12 @@ class Picture::Workers {
   void StartThreads() {
     if (!kWorkerThreads || !threads_.empty()) return;
     unsigned n = std::thread::hardware_concurrency();
-    n = std::clamp(n > 1 ? n - 1 : 1u, 1u, 6u);
-    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+    n = std::clamp(n > 1 ? n - 1 : 1u, 1u, kMaxPictureWorkers);
+    for (unsigned i = 0; i < n; ++i)
+      threads_.emplace_back([this] {
+        LowerThisThreadsPriority();
+        Loop();
+      });
   }
 
   void Loop() {
@@ -354,6 +384,8 @@ struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Picture>> pictures;
   std::vector<std::string> errors;
   std::shared_ptr<Picture::Workers> workers = std::make_shared<Picture::Workers>();
+  bool standIns = false;
+  int exact = 0;  // ExactRasters alive
 };
 Cache& TheCache() {
   return Engine::Current().Local<Cache>();
@@ -410,7 +442,30 @@ Texture* Picture::TextureFor(Vec2 pixelSize) const {
   if (!ok_) return nullptr;
   if (kind_ != Kind::Svg) return texture_.get();
   std::shared_ptr<Raster> r = RasterFor(pixelSize, kNow);
+  const Cache& cache = TheCache();
+  if (cache.standIns && cache.exact == 0 && !workers_->Done(*r)) {
+    workers_->Submit(r, false);
+    // The nearest made raster, a larger one before a smaller at the same distance: scaled
+    // down it stays sharp.
+    const int key = std::max(r->w, r->h);
+    Texture* best = nullptr;
+    int bestDistance = 0;
+    for (const auto& [side, other] : rasters_) {
+      if (other == r || !workers_->Done(*other) || !other->texture) continue;
+      const int distance = std::abs(side - key) * 2 - (side > key ? 1 : 0);
+      if (!best || distance < bestDistance) {
+        best = other->texture.get();
+        bestDistance = distance;
+      }
+    }
+    if (!best) ++gMissedDraws;
+    return best;
+  }
+  const auto start = std::chrono::steady_clock::now();
   workers_->Wait(r);
+  gWaitMicros += std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count();
   if (!r->texture) {
     if (!r->reported)
       Fail(path_, "the SVG does not parse at " + std::to_string(r->w) + "x" + std::to_string(r->h) +
@@ -529,6 +584,24 @@ bool MakeOneWaitingRaster() {
 
 int SvgRasterCount() {
   return TheCache().workers->rasterCount();
+}
+
+void AllowStandInRasters(bool allow) {
+  TheCache().standIns = allow && kWorkerThreads;
+}
+
+ExactRasters::ExactRasters() {
+  ++TheCache().exact;
+}
+ExactRasters::~ExactRasters() {
+  --TheCache().exact;
+}
+
+double PictureWaitMs() {
+  return double(gWaitMicros.load()) / 1000.0;
+}
+int PictureMissedDraws() {
+  return gMissedDraws.load();
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ class Picture {
 
   // The texture to show this picture at `pixelSize` on screen. For SVG this is a raster of
   // (at least) that size, made on first use; others return their one texture. Null if !ok().
+  // With stand-ins allowed (AllowStandInRasters) a raster not made yet is not waited for: the
+  // nearest raster of the picture that is made stands in, scaled, while the workers make the
+  // right one; null when the picture has none yet (it shows from a later frame).
   Texture* TextureFor(Vec2 pixelSize) const;
   // The raster size an SVG shown at `pixelSize` gets (the cache key).
   static void RasterSize(Vec2 pixelSize, int& w, int& h);
@@ -104,6 +107,21 @@ void ClearPictureErrors();
 // Returns how many rasters went.
 int ReleaseUnusedRasters();
 
+// Whether a frame may draw an SVG from a raster of another size while the right one is made
+// (off in a new engine). A window turns it on once its first frame is on screen, so no frame
+// waits on a rasterizer; headless runs and screenshots leave it off, so every picture they
+// draw is its exact raster and the same on every run. Builds without threads never turn it on.
+void AllowStandInRasters(bool allow);
+// While one lives, every picture drawn is its exact raster, stand-ins allowed or not: a
+// capture or a screenshot keeps what it read back, so it waits for the right pixels.
+class ExactRasters {
+ public:
+  ExactRasters();
+  ~ExactRasters();
+  ExactRasters(const ExactRasters&) = delete;
+  ExactRasters& operator=(const ExactRasters&) = delete;
+};
+
 // Lets PrepareLater rasters start (the renderer calls it once a frame is on screen).
 void StartLaterRasters();
 // Waits until the picture workers have nothing left to do (tests).
@@ -117,5 +135,9 @@ bool MakeOneWaitingRaster();
 void ClearPictureCache();
 // Counts for tests and benchmarks: how many SVG rasterizations have run.
 int SvgRasterCount();
+// For benchmarks, over the whole process: the time frames spent waiting for a raster, in ms,
+// and the draws that showed nothing because no raster of the picture was made yet.
+double PictureWaitMs();
+int PictureMissedDraws();
 
 }  // namespace engine

@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[4] = {'C', 'C', 'R', 'S'};
-constexpr uint32_t kVersion = 1;
+// 2: the pixels packed in runs (PackPixels).
+constexpr uint32_t kVersion = 2;
 
 struct Header {
   char magic[4];
@@ -36,6 +37,8 @@ struct Header {
 static_assert(sizeof(Header) == 40);
 // Past this a header names no raster this game makes.
 constexpr uint32_t kMaxSide = 8192;
+// How far past the size asked for the rasterizer's own size may be.
+constexpr uint32_t kSizeSlack = 16;
 
 // A quick hash of the pixels, eight bytes at a time: it is there to catch a damaged file, and
 // must cost far less than rasterizing.
@@ -50,6 +53,79 @@ uint64_t PixelHash(const uint8_t* p, size_t n) {
   }
   for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   return h;
+}
+
+// Art is flat colour and clear surround for the most part, so the pixels go to disk in runs:
+// blocks of a little-endian 16-bit word, then either one pixel repeated (high bit set; the low
+// bits plus one give the count) or that many plus one pixels as they are. A road's rasters fit
+// the cap this way, and reading them back costs less than reading them whole.
+constexpr uint32_t kBlock = 0x8000;
+constexpr uint32_t kMinRun = 3;  // shorter runs cost more as blocks of their own
+
+std::string PackPixels(std::span<const uint8_t> pixels) {
+  const size_t n = pixels.size() / 4;
+  auto at = [&](size_t i) {
+    uint32_t v;
+    std::memcpy(&v, pixels.data() + i * 4, 4);
+    return v;
+  };
+  std::string out;
+  out.reserve(pixels.size() / 4 + 64);
+  auto word = [&](uint32_t w) {
+    out.push_back(char(w & 0xff));
+    out.push_back(char(w >> 8));
+  };
+  size_t i = 0, from = 0;  // pixels [from, i) wait to go as they are
+  auto flush = [&] {
+    while (from < i) {
+      const size_t take = std::min<size_t>(i - from, kBlock);
+      word(uint32_t(take - 1));
+      out.append(reinterpret_cast<const char*>(pixels.data() + from * 4), take * 4);
+      from += take;
+    }
+  };
+  while (i < n) {
+    const uint32_t v = at(i);
+    size_t run = 1;
+    while (i + run < n && run < kBlock && at(i + run) == v) ++run;
+    if (run >= kMinRun) {
+      flush();
+      word(kBlock | uint32_t(run - 1));
+      out.append(reinterpret_cast<const char*>(pixels.data() + i * 4), 4);
+      from = i + run;
+    }
+    i += run;
+  }
+  flush();
+  return out;
+}
+
+// The most bytes PackPixels makes for `bytes` of pixels: all of them as they are, in blocks.
+uint64_t PackedLimit(uint64_t bytes) {
+  return bytes + 2 * (bytes / 4 / kBlock + 1);
+}
+
+// Unpacks into exactly `out`; false unless the blocks fill it and end with the input.
+bool UnpackPixels(std::span<const uint8_t> in, std::span<uint8_t> out) {
+  size_t r = 0, w = 0;
+  while (r < in.size()) {
+    if (in.size() - r < 2) return false;
+    const uint32_t head = uint32_t(in[r]) | uint32_t(in[r + 1]) << 8;
+    r += 2;
+    const size_t count = (head & (kBlock - 1)) + 1;
+    if (out.size() - w < count * 4) return false;
+    if (head & kBlock) {
+      if (in.size() - r < 4) return false;
+      for (size_t k = 0; k < count; ++k, w += 4) std::memcpy(out.data() + w, in.data() + r, 4);
+      r += 4;
+    } else {
+      if (in.size() - r < count * 4) return false;
+      std::memcpy(out.data() + w, in.data() + r, count * 4);
+      r += count * 4;
+      w += count * 4;
+    }
+  }
+  return w == out.size();
 }
 
 // Keeps the folder under its cap, dropping the entries used longest ago.
@@ -146,23 +222,30 @@ enum class Entry { Good, Absent, NotOurs, Damaged };
 
 // Opens the entry for w x h: a regular file only, never a link, and never waiting on a FIFO
 // put in its place. Its header must name this picture at this size, and the file's real
-// length must be that of the raster the header claims, before anything is made for its pixels.
+// length must fit the raster the header claims, and that raster the size asked for, before
+// anything is made for its pixels.
 // On Good, `fd` is open at the first pixel.
 Entry OpenEntry(const std::string& path, uint64_t content, int w, int h, Header& head, int& fd,
-                std::string& why) {
+                std::string& why, uint64_t* packedBytes = nullptr) {
   PathKind kind = PathKind::Unknown;
   uint64_t length = 0;
   fd = OpenRegularFile(path, why, &kind, &length);
   if (fd < 0)
     return kind == PathKind::Link || kind == PathKind::Other ? Entry::NotOurs : Entry::Absent;
+  // The raster is the size asked for, give or take the rasterizer's rounding; packed, it takes
+  // no more room than its pixels as they are.
   const bool good =
       length >= sizeof head && ::read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
       std::memcmp(head.magic, kMagic, 4) == 0 && head.version == kVersion &&
       head.width == uint32_t(w) && head.height == uint32_t(h) && head.content == content &&
       head.rasterWidth > 0 && head.rasterWidth <= kMaxSide && head.rasterHeight > 0 &&
-      head.rasterHeight <= kMaxSide &&
-      length == sizeof head + uint64_t(head.rasterWidth) * head.rasterHeight * 4;
-  if (good) return Entry::Good;
+      head.rasterHeight <= kMaxSide && head.rasterWidth <= uint32_t(w) + kSizeSlack &&
+      head.rasterHeight <= uint32_t(h) + kSizeSlack && length > sizeof head &&
+      length - sizeof head <= PackedLimit(uint64_t(head.rasterWidth) * head.rasterHeight * 4);
+  if (good) {
+    if (packedBytes) *packedBytes = length - sizeof head;
+    return Entry::Good;
+  }
   ::close(fd);
   fd = -1;
   return Entry::Damaged;
@@ -200,7 +283,8 @@ TextureRef ReadCachedRaster(const RasterCacheFolder& cache, uint64_t content, in
   Header head{};
   int fd = -1;
   std::string why;
-  const Entry entry = OpenEntry(path, content, w, h, head, fd, why);
+  uint64_t packedBytes = 0;
+  const Entry entry = OpenEntry(path, content, w, h, head, fd, why, &packedBytes);
   if (entry == Entry::Absent) return nullptr;
   if (entry == Entry::NotOurs) {
     Log("render", "picture cache: " + why);
@@ -210,13 +294,17 @@ TextureRef ReadCachedRaster(const RasterCacheFolder& cache, uint64_t content, in
   bool good = entry == Entry::Good;
   if (good) {
     const size_t bytes = size_t(head.rasterWidth) * head.rasterHeight * 4;
-    t = MakeTexture(int(head.rasterWidth), int(head.rasterHeight));
-    auto raw = t->raw();
-    // Exactly the pixels and nothing after them: a longer file is not what was written.
+    std::vector<uint8_t> packed(static_cast<size_t>(packedBytes));
+    // Exactly the blocks and nothing after them: a longer file is not what was written.
     uint8_t more = 0;
-    good = raw.size() == bytes && ReadAll(fd, raw.data(), bytes) && ::read(fd, &more, 1) == 0 &&
-           PixelHash(raw.data(), bytes) == head.pixels;
+    good = ReadAll(fd, packed.data(), packed.size()) && ::read(fd, &more, 1) == 0;
     ::close(fd);
+    if (good) {
+      t = MakeTexture(int(head.rasterWidth), int(head.rasterHeight));
+      auto raw = t->raw();
+      good = raw.size() == bytes && UnpackPixels(packed, raw) &&
+             PixelHash(raw.data(), bytes) == head.pixels;
+    }
   }
   std::error_code ec;
   if (!good) {
@@ -244,10 +332,10 @@ void WriteCachedRaster(const RasterCacheFolder& cache, uint64_t content, int w, 
   head.pixels = PixelHash(pixels.data(), pixels.size());
   head.rasterWidth = uint32_t(rasterW);
   head.rasterHeight = uint32_t(rasterH);
+  const std::string packed = PackPixels(pixels);
   std::string why;
   if (!ReplaceFile(path,
-                   {std::string_view(reinterpret_cast<const char*>(&head), sizeof head),
-                    std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size())},
+                   {std::string_view(reinterpret_cast<const char*>(&head), sizeof head), packed},
                    why, {.sync = false}))
     return;
   Trim(folder, cache.cap);

@@ -3,13 +3,13 @@
 // unless they ask for it).
 //
 // An entry is one file named by a hash of the SVG document and the pixel size; it holds a
-// header (size, hashes of the document and of the pixels) and the pixels as a texture keeps
-// them. An entry that does not check out (cut short, damaged, another size) is ignored and
-// written again. Entries are written to a temporary name and renamed, so a reader never sees
-// half of one; past the size cap the entries used longest ago go first. Only regular files
-// are entries: a link or a FIFO in an entry's place is never followed, waited on or replaced,
-// and an entry's length must be that of the raster its header claims before pixels are made.
-// A folder that cannot be made or written turns the cache off, with one log line.
+// header (size, hashes of the document and of the pixels) and the pixels packed in runs. An entry
+// that does not check out (cut short, damaged, another size) is ignored and written again. Entries
+// are written to a temporary name and renamed, so a reader never sees half of one; past the size
+// cap the entries used longest ago go first. Only regular files are entries: a link or a FIFO in an
+// entry's place is never followed, waited on or replaced, and the raster an entry's header claims
+// must be the size asked for, and its length fit that raster, before pixels are made. A folder that
+// cannot be made or written turns the cache off, with one log line.
 //
 //   engine::SetRasterCache(engine::UserRasterCacheFolder());   // at start-up, in a window
 #pragma once

@@ -53,6 +53,8 @@ void RenderSystem::Render(Engine& engine) {
   // 5. later. The first scene's pictures keep SDL's storage, and the first frame does not wait for
   // the copies' program; a headless run that never draws never needs the art kept for later.
   if (framesDrawn_ > 0) StartLaterRasters();
+  // Once a window shows its first whole frame, no frame waits on a rasterizer again.
+  if (framesDrawn_ > 0 && !def_.headless) AllowStandInRasters(true);
   if (framesDrawn_ > 0 && !def_.headless && !copiesAsked_) {
     copiesAsked_ = true;
     backend_->EnableWindowCopies();
@@ -191,6 +193,8 @@ bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     RequestFrame();
     return true;
   }
+  // What a capture reads back stays: it waits for the exact rasters.
+  ExactRasters exact;
   DrawOne(engine, *backend_, camera, 0, target->height(), true);
   backend_->Begin(*target, camera.viewportPixels(), Color::Clear());
   quadsLastFrame_ = DrawOne(engine, *backend_, camera, 0, target->height());
@@ -199,6 +203,7 @@ bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
 
 TextureRef RenderSystem::CaptureScreen(Engine& engine) {
   if (!ok()) return nullptr;
+  ExactRasters exact;
   DrawScreen(engine, false);
   Screen* s = engine.GetSystem<Screen>();
   int w = s ? s->width() : 1080, h = s ? s->height() : 1920;

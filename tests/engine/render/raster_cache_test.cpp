@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,45 @@ TEST_F(RasterCache, ReadsBackExactlyThePixelsItWrote) {
   EXPECT_TRUE(fs::is_regular_file(Entry(208)));
   EXPECT_EQ(Load(rasterized), reference);
   EXPECT_FALSE(rasterized) << "the second launch reads the entry";
+}
+
+// Pixels go to disk in runs; every shape of picture comes back exactly: one colour over more
+// pixels than one run holds, noise longer than one block of loose pixels, runs just long enough
+// to be packed and just too short, a lone pixel. An entry the size of the pixels alone is the
+// most any of them takes.
+TEST_F(RasterCache, PacksEveryKindOfPictureAndReadsItBackExactly) {
+  using engine::render_detail::ReadCachedRaster;
+  using engine::render_detail::WriteCachedRaster;
+  std::mt19937 random(11);
+  auto noise = [&](size_t i) { return uint32_t(random()) ^ uint32_t(i); };
+  struct Case {
+    const char* what;
+    int w, h;
+    std::function<uint32_t(size_t)> pixel;
+  } cases[] = {
+      {"one colour", 256, 256, [](size_t) { return 0x80ff40c0u; }},
+      {"noise", 256, 256, noise},
+      {"runs of three", 240, 200, [](size_t i) { return uint32_t(i / 3); }},
+      {"runs of two", 240, 200, [](size_t i) { return uint32_t(i / 2); }},
+      {"runs of 40000 then noise", 256, 256, [&](size_t i) { return i < 40000 ? 7u : noise(i); }},
+      {"one pixel", 1, 1, [](size_t) { return 0x01020304u; }},
+  };
+  const auto& cache = engine::render_detail::CurrentRasterCache();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> pixels(size_t(c.w) * c.h * 4);
+    for (size_t i = 0; i < pixels.size() / 4; ++i) {
+      const uint32_t v = c.pixel(i);
+      std::memcpy(pixels.data() + i * 4, &v, 4);
+    }
+    WriteCachedRaster(cache, 42, c.w, c.h, c.w, c.h, pixels);
+    engine::TextureRef back = ReadCachedRaster(cache, 42, c.w, c.h);
+    ASSERT_TRUE(back);
+    auto raw = back->raw();
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), pixels.begin(), pixels.end()));
+    EXPECT_LE(fs::file_size(engine::render_detail::CachedRasterPath(cache, 42, c.w, c.h)),
+              40 + pixels.size() + 2 * (pixels.size() / 4 / 32768 + 1));
+  }
 }
 
 TEST_F(RasterCache, ADamagedEntryIsIgnoredAndWrittenAgain) {
@@ -150,12 +190,14 @@ TEST_F(RasterCache, ArtMadeAheadWaitsOnDiskUntilItIsShown) {
 }
 
 TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
-  // Entries of 256, 240 and 224 px hold 262, 230 and 200 kB; the cap holds two of them.
-  engine::SetRasterCache(dir.File("cache"), 500 * 1024);
   auto pic = engine::LoadPicture(svg);
   pic->TextureFor({250, 250});
   pic->TextureFor({230, 230});
   engine::WaitForPictureWorkers();
+  // Entries of 256, 240 and 224 px, each smaller than the one before; the cap holds the first
+  // two and no more, so the third must push one out.
+  const uintmax_t cap = fs::file_size(Entry(256)) + fs::file_size(Entry(240));
+  engine::SetRasterCache(dir.File("cache"), cap);
   // The 240 entry is the oldest in use: 256 was read back since.
   fs::last_write_time(Entry(240), fs::file_time_type::clock::now() - std::chrono::hours(2));
   fs::last_write_time(Entry(256), fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -166,7 +208,7 @@ TEST_F(RasterCache, StaysUnderItsCapDroppingTheEntriesUsedLongestAgo) {
   EXPECT_TRUE(fs::exists(Entry(224)));
   uintmax_t total = 0;
   for (const auto& f : fs::directory_iterator(dir.File("cache"))) total += f.file_size();
-  EXPECT_LE(total, 500u * 1024);
+  EXPECT_LE(total, cap);
 }
 
 // The entry is written after the raster is handed over, by when the frame that wanted it may
