@@ -20,6 +20,7 @@
 #include "engine/platform/web_page.h"
 #include "engine/platform/window.h"
 #include "engine/render/picture.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -84,6 +85,11 @@ void Start(int storageOk) {
     Ended(1);
     return;
   }
+  // A fast run draws as a headless one does, only the pictures asked for (a storm of thousands
+  // of events would otherwise spend its minutes drawing frames nobody looks at).
+  if (page.fast)
+    if (auto* render = page.game->engine().GetSystem<engine::RenderSystem>())
+      render->SetDrawOnlyWhenNeeded(true);
   page.running = true;
   emscripten_set_main_loop(Frame, 0, false);
   // Back to back, as fast as the browser turns its event loop (a timer would wait 4 ms).

@@ -37,7 +37,7 @@ int DrawOne(Engine& engine, render_detail::Backend& backend, const Camera& cam, 
 
 void RenderSystem::Render(Engine& engine) {
   if (!ok()) return;
-  const bool draw = !def_.headless || def_.drawEveryFrame || frameRequested_;
+  const bool draw = (!def_.headless && !onlyWhenNeeded_) || def_.drawEveryFrame || frameRequested_;
   frameRequested_ = false;
   if (draw) {
     // Straight into the window: a screen-sized picture copied over would cost two more

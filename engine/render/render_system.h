@@ -8,7 +8,8 @@
 //
 // Headless, a frame is drawn only when its picture is needed: a capture (Camera::Render), a
 // screenshot, or RequestFrame(); SetDrawEveryFrame(true) draws them all. The frame order of
-// the engine is the same either way.
+// the engine is the same either way. SetDrawOnlyWhenNeeded(true) does the same in a window (a
+// page's fast runs for tests, where drawing each frame would be nearly all of the time).
 //
 //   auto& render = engine.AddSystem<engine::RenderSystem>(engine::RenderDef{
 //       .window = window.sdlWindow(), .headless = window.headless()});
@@ -71,6 +72,7 @@ class RenderSystem : public EngineSystem {
   // run); off only for the benchmark that measures what that costs.
   void SetDrainHeadless(bool on) { drainHeadless_ = on; }
   bool drawEveryFrame() const { return def_.drawEveryFrame; }
+  void SetDrawOnlyWhenNeeded(bool on) { onlyWhenNeeded_ = on; }
   // The next Render pass draws even when headless.
   void RequestFrame() { frameRequested_ = true; }
   int framesDrawn() const { return framesDrawn_; }
@@ -109,6 +111,7 @@ class RenderSystem : public EngineSystem {
   std::string error_;
   bool frameRequested_ = false;
   bool drainHeadless_ = true;
+  bool onlyWhenNeeded_ = false;
   int framesDrawn_ = 0;
   bool copiesAsked_ = false;
   int quadsLastFrame_ = 0;

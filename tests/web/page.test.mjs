@@ -119,13 +119,16 @@ test('the sound switch stays off over a reload (saved as the tab goes)', async (
   await page.close();
 });
 
-// Every frame of the page is drawn (a native headless storm draws only when asked), so the
-// storm here is a tenth of the native one's length: about four frames an event.
-test('a storm of 2,000 random input events ends clean', async () => {
-  const { page, log } = await openPage(browser, server.url + 'index.html?monkey=2000&seed=3&fast&nocache');
+// A fast page draws only the pictures asked for, as a native headless run does, so a storm of
+// this length takes seconds, not the ten minutes of drawing every one of its frames.
+test('a storm of 20,000 random input events ends clean', async () => {
+  const { page, log } = await openPage(browser, server.url + 'index.html?monkey=20000&seed=3&fast&nocache');
   await waitState(page, 'ended', 600000);
   assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0', log.errors.join('\n'));
-  assert.ok(log.lines.some((l) => l.startsWith('monkey: ')), 'the monkey says what it did');
+  // The last gesture may run a few events past the count asked for.
+  const said = log.lines.find((l) => l.startsWith('monkey: '));
+  assert.ok(said, 'the monkey says what it did');
+  assert.ok(Number(said.match(/^monkey: (\d+) input events/)[1]) >= 20000, said);
   assert.deepEqual(log.errors, []);
   await page.close();
 });
