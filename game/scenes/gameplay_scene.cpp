@@ -683,6 +683,9 @@ GameplayParts BuildGameplayParts(Engine& e) {
                                .background = &background});
   g.decorationsMenu = decorating.menu;
   g.decorationTransform = decorating.tool;
+  // Hidden, the transform tool's handles would still take presses where they wait, in the
+  // middle of the screen over the hanging stick: it is off until the decorations come.
+  if (decorating.tool) decorating.tool->gameObject().SetActive(false);
 
   shapeButtons.SetAsLastSibling();
   engine::Image& vignette =

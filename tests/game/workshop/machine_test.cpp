@@ -1,10 +1,13 @@
 // The machine and the stick: the hints and the preference that remembers them, the switch,
 // gathering cotton by sweeping, and the ways out (Home while the machine runs, Replay).
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/sound_manager.h"
 #include "tests/game/workshop/workshop_fixture.h"
 
@@ -251,6 +254,50 @@ TEST_F(Machine, TheMagicStrandRunsThroughTheRainbow) {
       EXPECT_EQ(greens[i], expected) << i;
     }
     EXPECT_EQ(s.g % 5, 0);
+  }
+}
+
+// The child presses wherever the hanging stick shows: near its top, in its middle or in its
+// lower third, at a tall phone's shape and at a narrow one; as it first hangs, and where it was
+// let go after a sweep through the bowl.
+TEST_F(Machine, TheWholeVisibleStickTakesThePress) {
+  struct Case {
+    int width, height;
+    float along;  // from the stick's drawn top (0) to its drawn bottom (1)
+    bool sweptFirst;
+  };
+  std::vector<Case> cases;
+  for (auto [width, height] : {std::pair{1080, 1920}, std::pair{540, 1260}}) {
+    // Three points in each third: top, middle and lower.
+    for (float along : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f})
+      cases.push_back({width, height, along, false});
+    for (float along : {0.2f, 0.5f, 0.8f}) cases.push_back({width, height, along, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                 std::to_string(c.along) + (c.sweptFirst ? " after a sweep" : ""));
+    LaunchWorkshop({.width = c.width, .height = c.height});
+    ToStick();
+    if (c.sweptFirst) {
+      Sweep(1.5);
+      h->StepSeconds(0.5);
+      ASSERT_FALSE(stick().bDrag);
+    }
+    // The drawn rectangle of the stick's picture, on screen.
+    engine::SceneObject& picture = stick().stickFront->gameObject();
+    const engine::Rect r = picture.GetComponent<engine::RectTransform>()->rect();
+    engine::Camera* cam = engine::Camera::Main();
+    const Vec2 a = cam->WorldToScreen(picture.TransformPoint({r.center().x, r.min().y}));
+    const Vec2 b = cam->WorldToScreen(picture.TransformPoint({r.center().x, r.max().y}));
+    const Vec2 top = a.y > b.y ? a : b, bottom = a.y > b.y ? b : a;
+    const Vec2 at = top + (bottom - top) * c.along;
+    h->Press(at);
+    h->Step();
+    h->Move(at + Vec2{0, -40});
+    h->Step();
+    EXPECT_TRUE(stick().bDrag) << "pressed at " << at.x << "," << at.y;
+    h->Release(at + Vec2{0, -40});
+    h->Step();
   }
 }
 
