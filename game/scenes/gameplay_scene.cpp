@@ -22,6 +22,7 @@
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
 #include "game/workshop/screen_companions.h"
+#include "game/workshop/switch_early_answer.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -459,10 +460,13 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   Picture(e, "Lit", &sw.gameObject(), {}, {kSwitchSize, kSwitchSize}, art::kMachineSwitchOn)
       .gameObject()
       .SetActive(false);
+  // The round collider takes presses from the start, so that early ones find the switch and
+  // get their small answer; the button itself waits until the machine is ready.
   auto& circle = sw.gameObject().AddComponent<engine::CircleCollider>();
   circle.SetRadius(kSwitchSize / 2);
-  circle.SetEnabled(false);
   sw.SetEnabled(false);
+  sw.gameObject().AddComponentWith<SwitchEarlyAnswer>(
+      [&](SwitchEarlyAnswer& a) { a.button = &sw; });
   g.ButtonMachineOn = &sw;
   ui::MakeImage(e, "SwitchHint", &machine,
                 {.pivot = kHandPivot, .anchoredPosition = kSwitchAt, .sizeDelta = {220, 260}},

@@ -100,6 +100,45 @@ TEST_F(Machine, TheSwitchStartsTheMachineOnce) {
   EXPECT_TRUE(sm.CottonMachine->isPlaying());
 }
 
+// From the flavor tap the switch shows for seconds before it works: each early tap on it gets
+// a short pulse and the button sound, and starts nothing; a tap beside it gets nothing.
+TEST_F(Machine, EarlyTapsOnTheSwitchAreAnsweredAndStartNothing) {
+  LaunchWorkshop();
+  ChooseShape(1);
+  ChooseStick(1);
+  ChooseFlavor(1);
+  engine::Button& sw = *gp().ButtonMachineOn;
+  engine::SceneObject& o = sw.gameObject();
+  ASSERT_LT(StepUntil([&] { return o.activeInHierarchy() && phase() == 6; }, 10), 10);
+  h->StepSeconds(1.6);  // the machine has risen into place
+  for (int taps = 1; taps <= 4; ++taps) {
+    SCOPED_TRACE("early tap " + std::to_string(taps));
+    ASSERT_FALSE(sw.enabled()) << "the switch shows long before it works";
+    audio().ClearStarted();
+    const int before = phase();
+    h->Press(h->ScreenPointOf(o));
+    h->Step();
+    h->Release(h->ScreenPointOf(o));
+    h->StepSeconds(0.09);
+    EXPECT_GT(o.localScale().x, 1.05f) << "a pulse answers the tap";
+    h->StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(o.localScale().x, 1) << "and is over in a fifth of a second";
+    EXPECT_EQ(Started("ButtonClick"), 1);
+    EXPECT_EQ(Started("MachineOn"), 0);
+    EXPECT_EQ(Started("CottonMachine"), 0);
+    EXPECT_FALSE(o.Find("Lit")->activeSelf());
+    EXPECT_EQ(phase(), before);
+    h->StepSeconds(0.5);
+  }
+  audio().ClearStarted();
+  h->Tap(h->ScreenPointOf(h->Require("Bowl")));
+  EXPECT_EQ(Started("ButtonClick"), 0) << "only the switch answers early";
+  // It still becomes usable and starts the machine as before.
+  ASSERT_LT(StepUntil([&] { return sw.enabled(); }, 25), 25);
+  TapAt(o);
+  EXPECT_EQ(Started("MachineOn"), 1);
+}
+
 TEST_F(Machine, ADragDuringTheHintEndsItForGood) {
   LaunchWorkshop();
   ToStick();
