@@ -7,6 +7,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/workshop_art.h"
 #include "tests/game/workshop/workshop_fixture.h"
@@ -244,6 +245,62 @@ TEST_F(MachineLook, TheFlyingJarPassesInFrontOfTheOthers) {
       EXPECT_EQ(covered, 0) << "frame " << frame;
     }
     EXPECT_GT(overlapping, 3) << "the flight passes over other jars";
+  }
+}
+
+// From the narrowest phone to a tablet the machine stays whole on screen: the bowl, the switch
+// with its hint hand tapping it, the stand's base, also while the machine bounces as it starts.
+TEST_F(MachineLook, TheMachineStaysWholeOnEveryScreenShape) {
+  struct Size {
+    int width, height;
+  };
+  for (auto [width, height] : {Size{540, 1260}, Size{1080, 1920}, Size{900, 1200}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    LaunchWorkshop({.width = width, .height = height});
+    ChooseShape(1);
+    ChooseStick(1);
+    ChooseFlavor(2);
+    engine::Button& sw = *gp().ButtonMachineOn;
+    ASSERT_LT(StepUntil([&] { return sw.enabled(); }, 25), 25);
+    engine::SceneObject& machine = *h->Find("Machine");
+    auto onScreen = [&](const char* what, const engine::SceneObject& o) {
+      const auto box = ScreenBox(o);
+      EXPECT_TRUE(box[0] >= 0 && box[1] >= 0 && box[2] <= float(width) && box[3] <= float(height))
+          << what << " at " << box[0] << "," << box[1] << " - " << box[2] << "," << box[3];
+    };
+    // Nothing of the machine is drawn on the screen's outermost pixels: it would be cut there.
+    auto edgesClear = [&](const char* when) {
+      // Its pictures switched off for one frame (switching the machine off would start its
+      // arrival again).
+      std::vector<engine::Image*> pictures;
+      machine.GetComponentsInChildren(pictures);
+      TextureRef with = Shot();
+      for (auto* p : pictures) p->SetEnabled(false);
+      TextureRef without = Shot();
+      for (auto* p : pictures) p->SetEnabled(true);
+      int cut = 0;
+      for (int y = 0; y < height; ++y)
+        cut += Difference(with->GetPixel32(0, y), without->GetPixel32(0, y)) > 12 ||
+               Difference(with->GetPixel32(width - 1, y), without->GetPixel32(width - 1, y)) > 12;
+      for (int x = 0; x < width; ++x)
+        cut += Difference(with->GetPixel32(x, 0), without->GetPixel32(x, 0)) > 12;
+      EXPECT_EQ(cut, 0) << when;
+    };
+    engine::SceneObject& hand = *h->Find("SwitchHint");
+    ASSERT_TRUE(hand.activeInHierarchy()) << "the hint shows the first time";
+    for (int frame = 0; frame < 6; ++frame) {
+      SCOPED_TRACE("hint frame " + std::to_string(frame));
+      onScreen("bowl", *machine.Find("Bowl"));
+      onScreen("switch", sw.gameObject());
+      onScreen("hint hand", hand);
+      // The stand's foot is the bottom of its picture.
+      EXPECT_GE(ScreenBox(*machine.Find("Body"))[1], 1.0f) << "base";
+      if (frame % 3 == 0) edgesClear("with the hint");
+      h->StepSeconds(0.2);
+    }
+    TapAt(sw.gameObject());
+    h->StepSeconds(0.25);  // the bounce at its largest
+    edgesClear("as it starts");
   }
 }
 

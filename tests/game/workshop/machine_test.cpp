@@ -163,10 +163,10 @@ TEST_F(Machine, TheTipStaysInTheBowlWhereverTheFingerGoes) {
     Vec2 finger;  // screen fraction
     Vec2 tip;     // where the tip ends
   };
-  const Case cases[] = {{{1.0f, 1.0f}, {0.9f, -2.5f}},
-                        {{0.0f, 0.0f}, {-1.7f, -3.3f}},
-                        {{0.0f, 1.0f}, {-1.7f, -2.5f}},
-                        {{1.0f, 0.0f}, {0.9f, -3.3f}}};
+  const Case cases[] = {{{1.0f, 1.0f}, {0.7f, -2.39f}},
+                        {{0.0f, 0.0f}, {-1.45f, -3.05f}},
+                        {{0.0f, 1.0f}, {-1.45f, -2.39f}},
+                        {{1.0f, 0.0f}, {0.7f, -3.05f}}};
   h->Press(GrabPoint());
   h->Step();
   const Vec2 size{float(h->engine().GetSystem<engine::Screen>()->width()),
