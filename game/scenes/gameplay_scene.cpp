@@ -22,6 +22,7 @@
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
 #include "game/workshop/screen_companions.h"
+#include "game/workshop/switch_early_answer.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -61,11 +62,14 @@ constexpr Vec2 kJar{240, 280};
 constexpr Vec2 kJarTextAt{0, -92};  // on the label
 
 // The machine stands at the foot of the screen; its bowl is where the stick's tip is held
-// (world x -1.7..0.9, y -3.3..-2.5).
+// (the bounds in CottonStick). The narrowest phone shows only 411 either side of the middle:
+// the whole machine is drawn a little smaller, so that the jar's tray and the switch stay on
+// it and the stand's foot clears the bottom edge, also while it bounces as it starts (by 5 %).
+constexpr float kMachineScale = 0.94f;
 constexpr Vec2 kMachineBodyAt{0, -510};
 constexpr Vec2 kMachineBody{1000, 900};
 constexpr Vec2 kBowlAt{-70, -540};
-constexpr float kBowl = 680;
+constexpr float kBowl = 600;  // the bowl's pictures as drawn; larger, the rim leaves 9:21
 constexpr Vec2 kSugarJarAt{290, -155};
 constexpr float kSugarJarScale = 0.75f;
 constexpr Vec2 kPourAt{-110, 120};  // the jar's mouth, in its frame
@@ -74,6 +78,10 @@ constexpr float kSugarGrain = 0.3f, kMagicGrain = 0.34f;  // world units
 constexpr Vec2 kSwitchAt{290, -800};
 constexpr float kSwitchSize = 180;
 constexpr Vec2 kHandPivot{0.318f, 0.954f};  // the fingertip
+// The switch sits low: its hand reaches down to it from above, so that none of it falls below
+// the screen or past its right edge.
+constexpr Vec2 kHandDownPivot{0.682f, 0.046f};  // the fingertip of the hand reaching down
+constexpr Vec2 kSwitchHintRest{20, 40}, kSwitchHintPress{5, 10};  // fingertip from the switch
 
 // The stick, drawn upright with its anchor at its middle and its top end 246 above; it comes
 // in upside down, tip first over the bowl, and turns upright when it is full.
@@ -337,9 +345,9 @@ engine::ControllerRef MachineController() {
       .Event(6.0f, "InsertFlavorAnimationFinished");
   auto hint = engine::AnimationClip::Make("MachineTutorial", 1.2f);
   hint->Active("SwitchHint", {{0, true}})
-      .Position("SwitchHint", {{0, kSwitchAt + Vec2{50, -70}},
-                               {0.5f, kSwitchAt + Vec2{10, -10}, Ease::Smooth},
-                               {1.2f, kSwitchAt + Vec2{50, -70}, Ease::Smooth}})
+      .Position("SwitchHint", {{0, kSwitchAt + kSwitchHintRest},
+                               {0.5f, kSwitchAt + kSwitchHintPress, Ease::Smooth},
+                               {1.2f, kSwitchAt + kSwitchHintRest, Ease::Smooth}})
       .Scale("ButtonMachineOn",
              {{0, {1, 1}}, {0.5f, {1.12f, 1.12f}, Ease::Smooth}, {1.2f, {1, 1}, Ease::Smooth}});
   auto start = engine::AnimationClip::Make("ScaleUp");
@@ -398,6 +406,7 @@ engine::ParticleDef PourDef(const char* sprite, float size) {
 void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref) {
   SceneObject& root = Holder(e, "MachineScreen", &canvas, {}, {1080, 1920});
   SceneObject& holder = Holder(e, "MachineHolder", &root, {}, {1080, 1920});
+  holder.SetLocalScale(kMachineScale);
   SceneObject& machine = Holder(e, "Machine", &holder, {}, {1080, 1920});
 
   Picture(e, "Body", &machine, kMachineBodyAt, kMachineBody, art::kMachineBody);
@@ -459,14 +468,19 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   Picture(e, "Lit", &sw.gameObject(), {}, {kSwitchSize, kSwitchSize}, art::kMachineSwitchOn)
       .gameObject()
       .SetActive(false);
+  // The round collider takes presses from the start, so that early ones find the switch and
+  // get their small answer; the button itself waits until the machine is ready.
   auto& circle = sw.gameObject().AddComponent<engine::CircleCollider>();
   circle.SetRadius(kSwitchSize / 2);
-  circle.SetEnabled(false);
   sw.SetEnabled(false);
+  sw.gameObject().AddComponentWith<SwitchEarlyAnswer>(
+      [&](SwitchEarlyAnswer& a) { a.button = &sw; });
   g.ButtonMachineOn = &sw;
   ui::MakeImage(e, "SwitchHint", &machine,
-                {.pivot = kHandPivot, .anchoredPosition = kSwitchAt, .sizeDelta = {220, 260}},
-                art::kHintHand)
+                {.pivot = kHandDownPivot,
+                 .anchoredPosition = kSwitchAt + kSwitchHintRest,
+                 .sizeDelta = {220, 260}},
+                art::kHintHandDown)
       .gameObject()
       .SetActive(false);
 
@@ -683,6 +697,9 @@ GameplayParts BuildGameplayParts(Engine& e) {
                                .background = &background});
   g.decorationsMenu = decorating.menu;
   g.decorationTransform = decorating.tool;
+  // Hidden, the transform tool's handles would still take presses where they wait, in the
+  // middle of the screen over the hanging stick: it is off until the decorations come.
+  if (decorating.tool) decorating.tool->gameObject().SetActive(false);
 
   shapeButtons.SetAsLastSibling();
   engine::Image& vignette =

@@ -49,8 +49,8 @@ class CottonStick : public engine::Component,
   engine::Ref<engine::SceneObject> decorationsHolder;
 
   // The bowl the tip is held in, the line below which it gathers, and the resting place.
-  static constexpr float kBowlMinX = -1.7f, kBowlMaxX = 0.9f;
-  static constexpr float kBowlMinY = -3.3f, kBowlMaxY = -2.5f;
+  static constexpr float kBowlMinX = -1.45f, kBowlMaxX = 0.7f;
+  static constexpr float kBowlMinY = -3.05f, kBowlMaxY = -2.39f;
   static constexpr float kGatherBelowY = -1.15f;
   static constexpr engine::Vec2 kRestPosition{0, -2.2f};
 

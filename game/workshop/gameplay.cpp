@@ -509,6 +509,9 @@ void Gameplay::AddCottonFinished() {
 
 Routine Gameplay::ShowBottomMenuDly() {
   co_await engine::Seconds(4);
+  // Off through the workshop (its hidden handles would take the stick's presses), the tool
+  // wakes before the first piece can be made.
+  if (auto* tool = decorationTransform.Get()) tool->gameObject().SetActive(true);
   if (auto* menu = decorationsMenu.Get()) menu->ShowBotttomMenu();
   co_await engine::Seconds(1);
   if (auto* anim = AnimMiniGames[3].Get()) anim->gameObject().SetActive(false);

@@ -1,11 +1,14 @@
 // What a child sees in the workshop, read from the drawn frames: sparkles behind every flight,
 // the sugar pouring in, the flavor shelf gone once the machine comes, the stick and its cotton.
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/scenes/workshop_art.h"
 #include "tests/game/workshop/workshop_fixture.h"
 
@@ -181,6 +184,123 @@ TEST_F(MachineLook, SparklesTrailTheStickAndTheFlavorFlights) {
   for (int i = 0; i < 6; ++i) {
     h->StepSeconds(0.5);
     EXPECT_EQ(sparklesShow(), 0) << i;
+  }
+}
+
+// The screen rectangle an object's UI rectangle covers: {min x, min y, max x, max y}.
+std::array<float, 4> ScreenBox(const engine::SceneObject& o) {
+  const engine::Rect r = o.GetComponent<engine::RectTransform>()->rect();
+  std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 corner : {r.min(), r.max(), Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y}}) {
+    const Vec2 p = engine::Camera::Main()->WorldToScreen(o.TransformPoint(corner));
+    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+           std::max(box[3], p.y)};
+  }
+  return box;
+}
+
+bool Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+  return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+// The chosen jar slides to the middle of the shelf over the others: nothing of the jars it
+// passes is drawn over it.
+TEST_F(MachineLook, TheFlyingJarPassesInFrontOfTheOthers) {
+  struct Case {
+    int flavor, width, height;
+  };
+  for (auto [flavor, width, height] :
+       {Case{1, 540, 960}, Case{3, 540, 960}, Case{10, 540, 1260}, Case{12, 600, 800}}) {
+    SCOPED_TRACE("flavor " + std::to_string(flavor) + " at " + std::to_string(width) + "x" +
+                 std::to_string(height));
+    LaunchWorkshop({.width = width, .height = height});
+    ChooseShape(1);
+    ChooseStick(1);
+    ChooseFlavor(flavor);
+    engine::SceneObject& flying = *gp().flavorItems[flavor - 1].jar;
+    int overlapping = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      h->StepSeconds(0.05);
+      const auto box = ScreenBox(flying);
+      std::vector<engine::SceneObject*> passed;
+      for (int n = 1; n <= 12; ++n) {
+        engine::SceneObject* jar = gp().flavorItems[n - 1].jar.Get();
+        if (n != flavor && jar->activeInHierarchy() && Overlap(box, ScreenBox(*jar)))
+          passed.push_back(jar);
+      }
+      if (passed.empty()) continue;
+      ++overlapping;
+      TextureRef with = Shot();
+      for (auto* jar : passed) jar->SetActive(false);
+      TextureRef without = Shot();
+      for (auto* jar : passed) jar->SetActive(true);
+      // Inside the flying jar's middle (its glass, away from its rounded corners).
+      const float cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+      const float hw = (box[2] - box[0]) * 0.3f, hh = (box[3] - box[1]) * 0.3f;
+      int covered = 0;
+      for (int y = int(cy - hh); y < int(cy + hh); ++y)
+        for (int x = int(cx - hw); x < int(cx + hw); ++x)
+          if (x >= 0 && y >= 0 && x < with->width() && y < with->height())
+            covered += Difference(with->GetPixel32(x, y), without->GetPixel32(x, y)) > 12;
+      EXPECT_EQ(covered, 0) << "frame " << frame;
+    }
+    EXPECT_GT(overlapping, 3) << "the flight passes over other jars";
+  }
+}
+
+// From the narrowest phone to a tablet the machine stays whole on screen: the bowl, the switch
+// with its hint hand tapping it, the stand's base, also while the machine bounces as it starts.
+TEST_F(MachineLook, TheMachineStaysWholeOnEveryScreenShape) {
+  struct Size {
+    int width, height;
+  };
+  for (auto [width, height] : {Size{540, 1260}, Size{1080, 1920}, Size{900, 1200}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    LaunchWorkshop({.width = width, .height = height});
+    ChooseShape(1);
+    ChooseStick(1);
+    ChooseFlavor(2);
+    engine::Button& sw = *gp().ButtonMachineOn;
+    ASSERT_LT(StepUntil([&] { return sw.enabled(); }, 25), 25);
+    engine::SceneObject& machine = *h->Find("Machine");
+    auto onScreen = [&](const char* what, const engine::SceneObject& o) {
+      const auto box = ScreenBox(o);
+      EXPECT_TRUE(box[0] >= 0 && box[1] >= 0 && box[2] <= float(width) && box[3] <= float(height))
+          << what << " at " << box[0] << "," << box[1] << " - " << box[2] << "," << box[3];
+    };
+    // Nothing of the machine is drawn on the screen's outermost pixels: it would be cut there.
+    auto edgesClear = [&](const char* when) {
+      // Its pictures switched off for one frame (switching the machine off would start its
+      // arrival again).
+      std::vector<engine::Image*> pictures;
+      machine.GetComponentsInChildren(pictures);
+      TextureRef with = Shot();
+      for (auto* p : pictures) p->SetEnabled(false);
+      TextureRef without = Shot();
+      for (auto* p : pictures) p->SetEnabled(true);
+      int cut = 0;
+      for (int y = 0; y < height; ++y)
+        cut += Difference(with->GetPixel32(0, y), without->GetPixel32(0, y)) > 12 ||
+               Difference(with->GetPixel32(width - 1, y), without->GetPixel32(width - 1, y)) > 12;
+      for (int x = 0; x < width; ++x)
+        cut += Difference(with->GetPixel32(x, 0), without->GetPixel32(x, 0)) > 12;
+      EXPECT_EQ(cut, 0) << when;
+    };
+    engine::SceneObject& hand = *h->Find("SwitchHint");
+    ASSERT_TRUE(hand.activeInHierarchy()) << "the hint shows the first time";
+    for (int frame = 0; frame < 6; ++frame) {
+      SCOPED_TRACE("hint frame " + std::to_string(frame));
+      onScreen("bowl", *machine.Find("Bowl"));
+      onScreen("switch", sw.gameObject());
+      onScreen("hint hand", hand);
+      // The stand's foot is the bottom of its picture.
+      EXPECT_GE(ScreenBox(*machine.Find("Body"))[1], 1.0f) << "base";
+      if (frame % 3 == 0) edgesClear("with the hint");
+      h->StepSeconds(0.2);
+    }
+    TapAt(sw.gameObject());
+    h->StepSeconds(0.25);  // the bounce at its largest
+    edgesClear("as it starts");
   }
 }
 

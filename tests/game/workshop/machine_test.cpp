@@ -1,10 +1,13 @@
 // The machine and the stick: the hints and the preference that remembers them, the switch,
 // gathering cotton by sweeping, and the ways out (Home while the machine runs, Replay).
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/sound_manager.h"
 #include "tests/game/workshop/workshop_fixture.h"
 
@@ -97,6 +100,45 @@ TEST_F(Machine, TheSwitchStartsTheMachineOnce) {
   EXPECT_TRUE(sm.CottonMachine->isPlaying());
 }
 
+// From the flavor tap the switch shows for seconds before it works: each early tap on it gets
+// a short pulse and the button sound, and starts nothing; a tap beside it gets nothing.
+TEST_F(Machine, EarlyTapsOnTheSwitchAreAnsweredAndStartNothing) {
+  LaunchWorkshop();
+  ChooseShape(1);
+  ChooseStick(1);
+  ChooseFlavor(1);
+  engine::Button& sw = *gp().ButtonMachineOn;
+  engine::SceneObject& o = sw.gameObject();
+  ASSERT_LT(StepUntil([&] { return o.activeInHierarchy() && phase() == 6; }, 10), 10);
+  h->StepSeconds(1.6);  // the machine has risen into place
+  for (int taps = 1; taps <= 4; ++taps) {
+    SCOPED_TRACE("early tap " + std::to_string(taps));
+    ASSERT_FALSE(sw.enabled()) << "the switch shows long before it works";
+    audio().ClearStarted();
+    const int before = phase();
+    h->Press(h->ScreenPointOf(o));
+    h->Step();
+    h->Release(h->ScreenPointOf(o));
+    h->StepSeconds(0.09);
+    EXPECT_GT(o.localScale().x, 1.05f) << "a pulse answers the tap";
+    h->StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(o.localScale().x, 1) << "and is over in a fifth of a second";
+    EXPECT_EQ(Started("ButtonClick"), 1);
+    EXPECT_EQ(Started("MachineOn"), 0);
+    EXPECT_EQ(Started("CottonMachine"), 0);
+    EXPECT_FALSE(o.Find("Lit")->activeSelf());
+    EXPECT_EQ(phase(), before);
+    h->StepSeconds(0.5);
+  }
+  audio().ClearStarted();
+  h->Tap(h->ScreenPointOf(h->Require("Bowl")));
+  EXPECT_EQ(Started("ButtonClick"), 0) << "only the switch answers early";
+  // It still becomes usable and starts the machine as before.
+  ASSERT_LT(StepUntil([&] { return sw.enabled(); }, 25), 25);
+  TapAt(o);
+  EXPECT_EQ(Started("MachineOn"), 1);
+}
+
 TEST_F(Machine, ADragDuringTheHintEndsItForGood) {
   LaunchWorkshop();
   ToStick();
@@ -121,10 +163,10 @@ TEST_F(Machine, TheTipStaysInTheBowlWhereverTheFingerGoes) {
     Vec2 finger;  // screen fraction
     Vec2 tip;     // where the tip ends
   };
-  const Case cases[] = {{{1.0f, 1.0f}, {0.9f, -2.5f}},
-                        {{0.0f, 0.0f}, {-1.7f, -3.3f}},
-                        {{0.0f, 1.0f}, {-1.7f, -2.5f}},
-                        {{1.0f, 0.0f}, {0.9f, -3.3f}}};
+  const Case cases[] = {{{1.0f, 1.0f}, {0.7f, -2.39f}},
+                        {{0.0f, 0.0f}, {-1.45f, -3.05f}},
+                        {{0.0f, 1.0f}, {-1.45f, -2.39f}},
+                        {{1.0f, 0.0f}, {0.7f, -3.05f}}};
   h->Press(GrabPoint());
   h->Step();
   const Vec2 size{float(h->engine().GetSystem<engine::Screen>()->width()),
@@ -251,6 +293,50 @@ TEST_F(Machine, TheMagicStrandRunsThroughTheRainbow) {
       EXPECT_EQ(greens[i], expected) << i;
     }
     EXPECT_EQ(s.g % 5, 0);
+  }
+}
+
+// The child presses wherever the hanging stick shows: near its top, in its middle or in its
+// lower third, at a tall phone's shape and at a narrow one; as it first hangs, and where it was
+// let go after a sweep through the bowl.
+TEST_F(Machine, TheWholeVisibleStickTakesThePress) {
+  struct Case {
+    int width, height;
+    float along;  // from the stick's drawn top (0) to its drawn bottom (1)
+    bool sweptFirst;
+  };
+  std::vector<Case> cases;
+  for (auto [width, height] : {std::pair{1080, 1920}, std::pair{540, 1260}}) {
+    // Three points in each third: top, middle and lower.
+    for (float along : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f})
+      cases.push_back({width, height, along, false});
+    for (float along : {0.2f, 0.5f, 0.8f}) cases.push_back({width, height, along, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                 std::to_string(c.along) + (c.sweptFirst ? " after a sweep" : ""));
+    LaunchWorkshop({.width = c.width, .height = c.height});
+    ToStick();
+    if (c.sweptFirst) {
+      Sweep(1.5);
+      h->StepSeconds(0.5);
+      ASSERT_FALSE(stick().bDrag);
+    }
+    // The drawn rectangle of the stick's picture, on screen.
+    engine::SceneObject& picture = stick().stickFront->gameObject();
+    const engine::Rect r = picture.GetComponent<engine::RectTransform>()->rect();
+    engine::Camera* cam = engine::Camera::Main();
+    const Vec2 a = cam->WorldToScreen(picture.TransformPoint({r.center().x, r.min().y}));
+    const Vec2 b = cam->WorldToScreen(picture.TransformPoint({r.center().x, r.max().y}));
+    const Vec2 top = a.y > b.y ? a : b, bottom = a.y > b.y ? b : a;
+    const Vec2 at = top + (bottom - top) * c.along;
+    h->Press(at);
+    h->Step();
+    h->Move(at + Vec2{0, -40});
+    h->Step();
+    EXPECT_TRUE(stick().bDrag) << "pressed at " << at.x << "," << at.y;
+    h->Release(at + Vec2{0, -40});
+    h->Step();
   }
 }
 
