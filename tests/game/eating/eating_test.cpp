@@ -339,6 +339,58 @@ TEST_F(Eating, ACandyThatLooksEatenEndsAtTheNextBite) {
   }
 }
 
+// After the unwrapping a hand shows where to tap if no bite comes within 2 s: its fingertip on
+// the cotton, drawn over it; the first bite puts it away for good.
+TEST_F(Eating, AHandShowsTheCottonToABoredChildUntilTheFirstBite) {
+  struct Case {
+    const char* what;
+    double biteAt;  // seconds after the unwrapping; below 0: no bite
+    double lookAt;
+    bool shown;
+  } cases[] = {
+      {"1.8 s, no bite yet", -1, 1.8, false},
+      {"2.2 s, no bite yet", -1, 2.2, true},
+      {"a bite at 1 s, then 4 s", 1, 4, false},
+      {"a bite at 3 s, then 4 s", 3, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arrive();
+    Unwrap();
+    auto* render = e().GetSystem<engine::RenderSystem>();
+    engine::SceneObject& hand = h->Require("Canvas/BiteHint");
+    double t = 0;
+    if (c.biteAt >= 0) {
+      h->StepSeconds(c.biteAt);
+      t = c.biteAt;
+      h->Tap(kCandyCentre + Vec2{0, -150});
+    }
+    h->StepSeconds(c.lookAt - t);
+    EXPECT_EQ(hand.activeInHierarchy(), c.shown);
+    if (!c.shown) continue;
+    // Drawn where a child sees it: the fingertip over the cotton, the picture changing the frame
+    // around it.
+    EXPECT_GT(MaskUnder(h->ScreenOfWorld(hand.position())), 50) << "the fingertip is on cotton";
+    const engine::TextureRef with = render->CaptureScreen(e());
+    hand.SetActive(false);
+    const engine::TextureRef without = render->CaptureScreen(e());
+    hand.SetActive(true);
+    int changed = 0;
+    const Vec2 at = h->ScreenOfWorld(hand.position());
+    for (int y = int(at.y) - 200; y < int(at.y); ++y)
+      for (int x = int(at.x) - 60; x < int(at.x) + 160; ++x) {
+        const engine::Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+      }
+    EXPECT_GT(changed, 3000) << "the hand is drawn below its fingertip";
+    h->Tap(kCandyCentre);
+    h->Step();
+    EXPECT_FALSE(hand.activeInHierarchy()) << "gone at the first bite";
+    h->StepSeconds(3);
+    EXPECT_FALSE(hand.activeInHierarchy()) << "and does not come back";
+  }
+}
+
 TEST_F(Eating, ACandyWithoutCottonStillEnds) {
   Arrive(/*withCotton=*/false);
   EXPECT_EQ(eat().activePixelsCount, 0);
