@@ -77,19 +77,12 @@ BiteBlock BiteBlockAt(int x, int y, int maskWidth, int maskHeight) {
 
 BiteShape::BiteShape(const engine::Texture& picture) {
   if (picture.width() < kBiteSize || picture.height() < kBiteSize) return;
-  keep_.resize(size_t(kBiteSize) * kBiteSize);
-  set_.resize(keep_.size());
+  cap_.resize(size_t(kBiteSize) * kBiteSize);
   for (int y = 0; y < kBiteSize; ++y)
     for (int x = 0; x < kBiteSize; ++x) {
       const float b = float(picture.GetPixel32(x, y).b) / 255.0f;
       const size_t n = size_t(y) * kBiteSize + size_t(x);
-      if (b < 0.3f) {
-        keep_[n] = 0, set_[n] = 0;
-      } else if (b < 0.8f) {
-        keep_[n] = 0, set_[n] = kBittenEdge;
-      } else {
-        keep_[n] = 0xff, set_[n] = 0;
-      }
+      cap_[n] = b < 0.3f ? 0 : b < 0.8f ? kBittenEdge : 0xff;
     }
 }
 
@@ -102,12 +95,12 @@ void BiteShape::Stamp(std::span<uint8_t> mask, int maskWidth, const BiteBlock& b
   for (int row = 0; row < height; ++row) {
     uint8_t* __restrict m = &mask[size_t(b.y0 + row) * size_t(maskWidth) + size_t(b.x0)];
     const size_t from = size_t(b.by + row) * kBiteSize + size_t(b.bx);
-    const uint8_t* __restrict keep = &keep_[from];
-    const uint8_t* __restrict set = &set_[from];
+    const uint8_t* __restrict cap = &cap_[from];
     for (int i = 0; i < width; ++i) {
       const uint8_t old = m[i];
       const uint8_t live = old > untouched ? 0xff : 0;
-      m[i] = uint8_t((old & ~live) | (live & ((old & keep[i]) | set[i])));
+      const uint8_t bitten = std::min(old, cap[i]);
+      m[i] = uint8_t((old & ~live) | (live & bitten));
     }
   }
 }

@@ -37,19 +37,21 @@ BiteBlock BiteBlockAt(int x, int y, int maskWidth, int maskHeight);
 
 // The bite picture read once: per pixel of its bottom-left 128 x 128 block, what a bite does to
 // a mask pixel that still shows (above 0.05): its blue below 0.3 makes a hole, below 0.8 a
-// bitten edge, and from 0.8 up it leaves the cotton.
+// bitten edge, and from 0.8 up it leaves the cotton. An edge only ever lowers a pixel: a faint
+// outline pixel raised to the edge would count as cotton while drawn nearly clear, and a candy
+// that looks eaten would take taps that change nothing.
 class BiteShape {
  public:
   BiteShape() = default;
   explicit BiteShape(const engine::Texture& picture);
-  bool ok() const { return !keep_.empty(); }
+  bool ok() const { return !cap_.empty(); }
   // Stamps the bite's block `b` into the mask (`maskWidth` bytes a row).
   void Stamp(std::span<uint8_t> mask, int maskWidth, const BiteBlock& b) const;
 
  private:
-  // new = shows ? (old & keep) | set : old; holes keep 0 and set 0, edges keep 0 and set 102,
-  // untouched pixels keep all and set 0. Branch-free, so the stamp runs in vector steps.
-  std::vector<uint8_t> keep_, set_;
+  // new = shows ? min(old, cap) : old; holes cap at 0, edges at 102, untouched pixels at 255.
+  // Branch-free, so the stamp runs in vector steps.
+  std::vector<uint8_t> cap_;
 };
 
 // Mask values above `alphaLimit`.

@@ -110,6 +110,35 @@ engine::Routine GamepalyEatCotton::Unwrap() {
     anim->gameObject().SetActive(false);
   }
   bEnableEat = true;
+  StartRoutine("BiteHint", ShowBiteHint());
+}
+
+engine::Routine GamepalyEatCotton::ShowBiteHint() {
+  co_await engine::Seconds(kBiteHintAfter);
+  engine::SceneObject* hand = BiteHint.Get();
+  engine::Camera* cam = engine::Camera::Main();
+  if (bitten_ || !hand || !texCopy || !cam) co_return;
+  // The fingertip goes on the cotton nearest its middle, so it points at something to eat
+  // whatever the candy's shape.
+  const int w = texCopy->width();
+  const auto mask = texCopy->raw();
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (size_t i = 0; i < mask.size(); ++i)
+    if (mask[i] > alphaLimit) sx += double(i % size_t(w)), sy += double(i / size_t(w)), ++n;
+  if (n == 0) co_return;
+  sx /= n, sy /= n;
+  size_t best = 0;
+  double bestD = -1;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] <= alphaLimit) continue;
+    const double dx = double(i % size_t(w)) - sx, dy = double(i / size_t(w)) - sy;
+    if (bestD < 0 || dx * dx + dy * dy < bestD) bestD = dx * dx + dy * dy, best = i;
+  }
+  const engine::Vec2 screen{(float(best % size_t(w)) + 0.5f) / screenScale,
+                            (float(best / size_t(w)) + 0.5f) / screenScale};
+  hand->SetPosition(cam->ScreenToWorld(screen));
+  hand->SetActive(true);
 }
 
 void GamepalyEatCotton::Update() {
@@ -120,6 +149,9 @@ void GamepalyEatCotton::Update() {
 
 void GamepalyEatCotton::Bite(engine::Vec2 p) {
   bEnableEat = false;
+  bitten_ = true;
+  StopRoutine("BiteHint");
+  if (auto* hand = BiteHint.Get()) hand->SetActive(false);
   const int x = int(std::floor(p.x * screenScale));
   const int y = int(std::floor(p.y * screenScale));
   bool hitCotton = false;

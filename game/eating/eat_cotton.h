@@ -68,6 +68,10 @@ class GamepalyEatCotton : public engine::Component {
   engine::TextureRef BiteTex;  // the bite picture, at least 128 x 128
   float screenScale = 1;
   bool bEnableEat = false;
+  // A hand that taps the cotton when the child has not bitten 2 s after the unwrapping; the
+  // first bite puts it away for the rest of the meal.
+  static constexpr float kBiteHintAfter = 2;
+  engine::Ref<engine::SceneObject> BiteHint;
   engine::Ref<engine::SceneObject> ButtonTapToEat;
   engine::Ref<engine::Animator> animCottonWrapping;
   std::vector<uint8_t> pixelBuffer;
@@ -99,6 +103,8 @@ class GamepalyEatCotton : public engine::Component {
   engine::Routine Unwrap();
   engine::Routine TestEnd(int x, int y);
   engine::Routine SettleEndMenu();
+  engine::Routine ShowBiteHint();
+  bool bitten_ = false;
   void Bite(engine::Vec2 screenPx);
   void Crumbs(engine::Vec2 screenPx);
 

@@ -13,6 +13,7 @@
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/eating_art.h"
 #include "game/scenes/popup_parts.h"
+#include "game/scenes/workshop_art.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/widgets.h"
 
@@ -169,6 +170,15 @@ void BuildEating(Engine& e) {
                         if (auto* g = ref.Get()) g->ButtonHomeClicked();
                       }});
   ui::MakeImage(e, "Icon", &home.gameObject(), layout::Stretch(), art::kHomeIcon);
+
+  // The bite hint: the workshop's hand, its fingertip on the cotton, pressing in and out.
+  engine::Image& handImage = ui::MakeImage(
+      e, "BiteHint", &canvas, {.pivot = {0.318f, 0.954f}, .sizeDelta = {220, 260}}, art::kHintHand);
+  handImage.raycastTarget = false;  // a hint, never in the way of a tap
+  SceneObject& hand = handImage.gameObject();
+  ui::AddPulse(hand, 0.88f, 1.0f);
+  hand.SetActive(false);
+  eat.BiteHint = &hand;
 
   MenuManager& menus = AddPopUps(e, canvas);
   eat.menuManager = &menus;

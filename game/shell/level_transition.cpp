@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/ui/block_clicks.h"
+#include "game/ui/escape_button_manager.h"
 
 namespace game {
 void LevelTransition::Awake() {
@@ -17,6 +18,11 @@ void LevelTransition::Awake() {
 void LevelTransition::Start() {
   if (Instance() != this) return;
   anim = GetComponent<engine::Animator>();
+  engine::Ref<LevelTransition> self(*this);
+  EscapeButtonManager::DropWhile() = [self] {
+    const LevelTransition* curtain = self.Get();
+    return curtain && curtain->moving();
+  };
 }
 
 void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
@@ -39,6 +45,15 @@ engine::Routine LevelTransition::LoadScene(std::string levelName) {
 void LevelTransition::Open() {
   if (auto* a = anim.Get()) a->SetBool("bClose", false);
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
+}
+
+bool LevelTransition::moving() const {
+  if (bLoadScene) return true;
+  const engine::Animator* a = anim.Get();
+  if (!a) return false;
+  // Closing, closed and waiting for the next scene, or asked to open but not yet animated.
+  if (a->GetBool("bClose") || a->IsInState("Closing")) return true;
+  return a->IsInState("Opening") && a->normalizedTime() < 1;
 }
 
 void LevelTransition::ShowScene() {

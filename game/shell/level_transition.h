@@ -27,6 +27,9 @@ class LevelTransition : public engine::Component, public Service<LevelTransition
   void HideSceneAndLoadNext(std::string levelName);
   void ShowScene();
   void HideAndShowSceneWithoutLoading();
+  // True from a close request until the drapes have fully opened again: the screen behind is
+  // leaving or not yet there, so what a child presses then (a tap, the back key) is dropped.
+  bool moving() const;
 
  protected:
   void Awake() override;

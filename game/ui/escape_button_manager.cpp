@@ -31,6 +31,9 @@ void EscapeButtonManager::OnSceneLoaded(const std::string& sceneName) {
 void EscapeButtonManager::Update() {
   auto* input = engine().GetSystem<engine::Input>();
   if (bDisableEsc || !input || !input->backPressed()) return;
+  // While the curtain moves the press is dropped, as taps are: the screen it was meant for is
+  // leaving or not yet shown. The key stays free for after.
+  if (const auto& drop = DropWhile(); drop && drop()) return;
   if (EscapeButonFunctionStack().empty()) {
     // Nothing to run, and the key stays free: only the re-arm routine runs.
     StartRoutine("DisableEsc", DisableEsc());

@@ -4,6 +4,7 @@
 // "ExitGame" at the bottom).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class EscapeButtonManager : public engine::Component, public Service<EscapeButto
   // with it empty.
   static std::vector<std::string>& EscapeButonFunctionStack() { return Kept().stack; }
   bool bDisableEsc = false;
+  // While this answers true a press is dropped and the key stays free, as taps are dropped by
+  // the click blocker: the curtain sets it to "I am moving". Kept by the running engine.
+  static std::function<bool()>& DropWhile() { return Kept().dropWhile; }
 
   static void AddEscapeButonFunction(const std::string& functionName,
                                      const std::string& functionParam = "");
@@ -39,6 +43,7 @@ class EscapeButtonManager : public engine::Component, public Service<EscapeButto
   int subscription_ = 0;
   struct Stack {
     std::vector<std::string> stack;
+    std::function<bool()> dropWhile;
   };
   static Stack& Kept() { return engine::Engine::Current().Local<Stack>(); }
 };

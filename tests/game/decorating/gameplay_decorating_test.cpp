@@ -137,3 +137,27 @@ TEST_F(Decorating, NextAndBackSwitchMenusAndOutlinesAndTheSecondNextHandsOver) {
 }
 
 }  // namespace
+
+namespace {
+// A selected piece shows its frame; a tap on the candy away from it puts the frame away,
+// wherever on the candy the tap lands.
+TEST_F(Decorating, ATapOnTheCandyAwayFromThePieceDeselectsIt) {
+  ToDecorating(1);
+  engine::SceneObject& piece = Place(1, 0);
+  engine::SceneObject& outline = Outline(0);
+  int tried = 0;
+  for (float dx = -2; dx <= 2; dx += 0.4f)
+    for (float dy = -2; dy <= 2; dy += 0.4f) {
+      const Vec2 at = outline.position() + Vec2{dx, dy};
+      if (!Inside(outline, at) || Vec2::Distance(at, piece.position()) < 0.8f) continue;
+      ++tried;
+      h->Tap(Screen(piece.position()));
+      h->StepSeconds(0.6);
+      ASSERT_FLOAT_EQ(tool->canvasGroup->alpha(), 1) << "the frame shows on the piece";
+      h->Tap(Screen(at));
+      h->StepSeconds(0.6);
+      EXPECT_FLOAT_EQ(tool->canvasGroup->alpha(), 0) << "tapped at " << at.x << ", " << at.y;
+    }
+  EXPECT_GE(tried, 4) << "taps on the candy away from the piece";
+}
+}  // namespace

@@ -52,14 +52,15 @@ engine::TextureRef Uniform(uint8_t blue) {
 
 TEST(BiteMath, StampByMaskValueAndBlue) {
   // Blue below 0.3 (76 and less) makes a hole, below 0.8 (203 and less) an edge of 102, the
-  // rest leaves the cotton. Mask values of 12 or less (0.05 or less) are never changed, and a
-  // faint outline (13..50) is raised to the edge.
+  // rest leaves the cotton. Mask values of 12 or less (0.05 or less) are never changed, and an
+  // edge only lowers: a faint outline (13..50) or thin cotton below 102 keeps its value.
   struct Case {
     uint8_t mask, blue, want;
   } cases[] = {
-      {255, 0, 0}, {255, 76, 0},    {255, 77, 102}, {255, 203, 102}, {255, 204, 255},
-      {12, 0, 12}, {12, 150, 12},   {0, 150, 0},    {13, 150, 102},  {50, 150, 102},
-      {13, 0, 0},  {102, 150, 102}, {102, 0, 0},    {51, 255, 51},   {200, 120, 102},
+      {255, 0, 0},   {255, 76, 0},    {255, 77, 102}, {255, 203, 102}, {255, 204, 255},
+      {12, 0, 12},   {12, 150, 12},   {0, 150, 0},    {13, 150, 13},   {50, 150, 50},
+      {13, 0, 0},    {102, 150, 102}, {102, 0, 0},    {51, 255, 51},   {200, 120, 102},
+      {51, 150, 51}, {80, 203, 80},   {103, 77, 102},
   };
   for (const Case& c : cases) {
     BiteShape shape(*Uniform(c.blue));

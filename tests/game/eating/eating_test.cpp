@@ -1,6 +1,7 @@
 // The eating scene as a child plays it: unwrap, bite by tap until the end menu, Replay.
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,17 @@ constexpr Vec2 kCandyCentre{540, 1150};
 constexpr float kCandyRadius = 260;
 constexpr Vec2 kToyAt{250, 450};
 
-// A captured candy: a pink disc with a faint rim, and a blue toy square apart from it.
-void FakeCapture(bool withCotton = true) {
+// A captured candy: a pink disc with a faint rim, and a blue toy square apart from it. With
+// `softRim` the rim fades from 50 to 13 over 12 pixels, as a drawn outline's smoothed edge does.
+void FakeCapture(bool withCotton = true, bool softRim = false) {
   auto cotton = engine::MakeTexture(1080, 1920);
   auto toys = engine::MakeTexture(1080, 1920);
   for (int y = 0; y < 1920; ++y)
     for (int x = 0; x < 1080; ++x) {
       float d = std::hypot(x + 0.5f - kCandyCentre.x, y + 0.5f - kCandyCentre.y);
-      if (withCotton && d < kCandyRadius)
+      if (withCotton && softRim && d >= kCandyRadius && d < kCandyRadius + 24)
+        cotton->SetPixel32(x, y, {255, 150, 200, uint8_t(50 - (d - kCandyRadius) / 24 * 37)});
+      else if (withCotton && d < kCandyRadius)
         cotton->SetPixel32(x, y, {255, 150, 200, 255});
       else if (withCotton && d < kCandyRadius + 8)
         cotton->SetPixel32(x, y, {255, 150, 200, 30});
@@ -49,9 +53,9 @@ void FakeCapture(bool withCotton = true) {
 // what a test hands over itself reach the eating scene.
 class Eating : public GameTest {
  protected:
-  void Arrive(bool withCotton = true, std::function<void()> handOver = {}) {
+  void Arrive(bool withCotton = true, std::function<void()> handOver = {}, bool softRim = false) {
     Launch({.firstScene = "Gameplay2", .beforeFirstScene = [&] {
-              FakeCapture(withCotton);
+              FakeCapture(withCotton, softRim);
               if (handOver) handOver();
             }});
     ASSERT_TRUE(h->StepUntilScene("Gameplay2", 5));
@@ -265,6 +269,126 @@ TEST_F(Eating, BiteByBiteToTheEndMenuThenReplay) {
   EXPECT_EQ(MaskUnder(kCandyCentre), 255);
   EXPECT_TRUE(h->Require("Canvas/ButtonTapToEat").activeSelf());
   EXPECT_EQ(MenuManager::activeMenu(), "");
+}
+
+// A child bites wherever cotton still shows, in an order of each seed's own. Once nothing of
+// the cotton can be seen, the next tap must end the meal: the end test counts nothing the
+// child cannot see.
+TEST_F(Eating, ACandyThatLooksEatenEndsAtTheNextBite) {
+  const engine::Color32 pink{255, 150, 200, 255};
+  constexpr float kSeen = 0.035f;  // drawn cotton opacity a child can still make out
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Arrive(true, {}, /*softRim=*/true);
+    Unwrap();
+    auto* render = e().GetSystem<engine::RenderSystem>();
+    auto& cotton = *h->Require("Cotton").GetComponent<engine::RawImage>();
+    cotton.SetEnabled(false);
+    const engine::TextureRef behind = render->CaptureScreen(e());
+    cotton.SetEnabled(true);
+    // The cotton's drawn opacity at a screen pixel of `shot`, read back against what stands
+    // behind it in the channel where the two differ most; below 0 where they hardly differ.
+    auto opacity = [&](const engine::TextureRef& shot, int x, int y) {
+      const engine::Color32 b = behind->GetPixel32(x, y), c = shot->GetPixel32(x, y);
+      const int want[3] = {pink.r, pink.g, pink.b}, back[3] = {b.r, b.g, b.b},
+                got[3] = {c.r, c.g, c.b};
+      int best = 0;
+      for (int k = 1; k < 3; ++k)
+        if (std::abs(want[k] - back[k]) > std::abs(want[best] - back[best])) best = k;
+      const float full = float(want[best] - back[best]);
+      return std::abs(full) < 40 ? -1.0f : float(got[best] - back[best]) / full;
+    };
+    // The screen points where the cotton shows; and every mask pixel that the end test counts
+    // as cotton must be among them.
+    auto seen = [&] {
+      std::vector<Vec2> at;
+      const engine::TextureRef shot = render->CaptureScreen(e());
+      const int r = int(kCandyRadius) + 28;
+      for (int y = int(kCandyCentre.y) - r; y <= int(kCandyCentre.y) + r; ++y)
+        for (int x = int(kCandyCentre.x) - r; x <= int(kCandyCentre.x) + r; ++x)
+          if (opacity(shot, x, y) >= kSeen) at.push_back({x + 0.5f, y + 0.5f});
+      auto& g = eat();
+      const auto mask = g.texCopy->raw();
+      int hidden = 0;
+      for (size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] <= game::eating::kAlphaLimit) continue;
+        const int x = int((float(i % size_t(g.texCopy->width())) + 0.5f) / g.screenScale);
+        const int y = int((float(i / size_t(g.texCopy->width())) + 0.5f) / g.screenScale);
+        const float o = opacity(shot, x, y);
+        if (o >= 0 && o < kSeen) ++hidden;
+      }
+      EXPECT_EQ(hidden, 0) << "mask pixels counted as cotton but drawn nearly clear";
+      return at;
+    };
+    std::mt19937 pick(seed);
+    int bites = 0;
+    for (; bites < 300 && !EndMenuShown(); ++bites) {
+      const std::vector<Vec2> left = seen();
+      if (left.empty()) {
+        h->Tap(kCandyCentre);
+        h->StepSeconds(0.4);
+        EXPECT_TRUE(EndMenuShown())
+            << "no cotton shows after " << bites << " bites, yet " << Remaining() << " of "
+            << eat().activePixelsCount << " mask pixels count as cotton";
+        break;
+      }
+      h->Tap(left[std::uniform_int_distribution<size_t>(0, left.size() - 1)(pick)]);
+      h->StepSeconds(0.35);
+    }
+    EXPECT_TRUE(EndMenuShown()) << "after " << bites << " bites";
+  }
+}
+
+// After the unwrapping a hand shows where to tap if no bite comes within 2 s: its fingertip on
+// the cotton, drawn over it; the first bite puts it away for good.
+TEST_F(Eating, AHandShowsTheCottonToABoredChildUntilTheFirstBite) {
+  struct Case {
+    const char* what;
+    double biteAt;  // seconds after the unwrapping; below 0: no bite
+    double lookAt;
+    bool shown;
+  } cases[] = {
+      {"1.8 s, no bite yet", -1, 1.8, false},
+      {"2.2 s, no bite yet", -1, 2.2, true},
+      {"a bite at 1 s, then 4 s", 1, 4, false},
+      {"a bite at 3 s, then 4 s", 3, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Arrive();
+    Unwrap();
+    auto* render = e().GetSystem<engine::RenderSystem>();
+    engine::SceneObject& hand = h->Require("Canvas/BiteHint");
+    double t = 0;
+    if (c.biteAt >= 0) {
+      h->StepSeconds(c.biteAt);
+      t = c.biteAt;
+      h->Tap(kCandyCentre + Vec2{0, -150});
+    }
+    h->StepSeconds(c.lookAt - t);
+    EXPECT_EQ(hand.activeInHierarchy(), c.shown);
+    if (!c.shown) continue;
+    // Drawn where a child sees it: the fingertip over the cotton, the picture changing the frame
+    // around it.
+    EXPECT_GT(MaskUnder(h->ScreenOfWorld(hand.position())), 50) << "the fingertip is on cotton";
+    const engine::TextureRef with = render->CaptureScreen(e());
+    hand.SetActive(false);
+    const engine::TextureRef without = render->CaptureScreen(e());
+    hand.SetActive(true);
+    int changed = 0;
+    const Vec2 at = h->ScreenOfWorld(hand.position());
+    for (int y = int(at.y) - 200; y < int(at.y); ++y)
+      for (int x = int(at.x) - 60; x < int(at.x) + 160; ++x) {
+        const engine::Color32 a = with->GetPixel32(x, y), b = without->GetPixel32(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+      }
+    EXPECT_GT(changed, 3000) << "the hand is drawn below its fingertip";
+    h->Tap(kCandyCentre);
+    h->Step();
+    EXPECT_FALSE(hand.activeInHierarchy()) << "gone at the first bite";
+    h->StepSeconds(3);
+    EXPECT_FALSE(hand.activeInHierarchy()) << "and does not come back";
+  }
 }
 
 TEST_F(Eating, ACandyWithoutCottonStillEnds) {

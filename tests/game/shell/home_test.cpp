@@ -152,6 +152,55 @@ struct BackKeyHandlers : engine::Component {
   }
 };
 
+// The back key while the curtain moves, pressed through the input queue: the home screen's
+// "ExitGame" must not quit the game while the home screen leaves, and the next screen's entry
+// is not run before its curtain has opened.
+TEST_F(Home, BackKeyIsDroppedWhileTheCurtainMoves) {
+  enum class From { HomeShown, PlayTapped, NextScreenShown };
+  struct Moment {
+    const char* what;
+    From from;
+    double after;
+    bool answered;
+  };
+  const Moment moments[] = {
+      {"the home screen open", From::HomeShown, 1.1, true},
+      {"0.1 s after Play", From::PlayTapped, 0.1, false},
+      {"0.5 s after Play, the curtain closing", From::PlayTapped, 0.5, false},
+      {"1.1 s after Play, the curtain closed", From::PlayTapped, 1.1, false},
+      {"the next screen's curtain opening", From::NextScreenShown, 0.4, false},
+      {"the next screen open", From::NextScreenShown, 1.1, true},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    Launch();  // a fresh game each time: a quit or a used stack does not carry over
+    ASSERT_TRUE(h->StepUntilScene("HomeScene", 10));
+    if (m.from != From::HomeShown) {
+      h->StepSeconds(1.1);
+      h->TapObject("ButtonPlay");
+    }
+    if (m.from == From::NextScreenShown) {
+      ASSERT_TRUE(h->StepUntilScene("Gameplay", 5));
+    }
+    h->StepSeconds(m.after);
+    auto& handlers = game::MainCameraObject(e())->AddComponent<BackKeyHandlers>();
+    if (m.from == From::NextScreenShown) {
+      game::EscapeButtonManager::AddEscapeButonFunction("Bare", "");
+    }
+    h->Back();
+    h->Step();
+    if (m.from == From::NextScreenShown) {
+      const auto& stack = game::EscapeButtonManager::EscapeButonFunctionStack();
+      EXPECT_EQ(handlers.heard.size(), m.answered ? 1u : 0u);
+      EXPECT_EQ(!stack.empty() && stack.back() == "Bare", !m.answered) << "popped only if run";
+    } else {
+      EXPECT_EQ(e().quitRequested(), m.answered);
+      EXPECT_EQ(game::EscapeButtonManager::EscapeButonFunctionStack().empty(), m.answered)
+          << "the home screen's entry is kept for a later press";
+    }
+  }
+}
+
 TEST_F(Home, EscapeEntriesJoinNameAndParameter) {
   Launch();
   ToHome();
