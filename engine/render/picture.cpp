@@ -227,13 +227,21 @@ constexpr bool kWorkerThreads = true;
 // pictures share it with their engine, so one that outlives the engine can still be drawn.
 class Picture::Workers {
  public:
-  ~Workers() {
+  ~Workers() { Stop(); }
+
+  // Ends the threads (they start again if more work comes). Their exit runs the destructors of
+  // whatever thread-local values the libraries they called left behind, so it must come
+  // before the video driver those libraries belong to is unloaded.
+  void Stop() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
     work_.notify_all();
     for (auto& t : threads_) t.join();
+    threads_.clear();
+    std::lock_guard lock(mutex_);
+    stop_ = false;
   }
 
   void Submit(std::shared_ptr<Raster> r, bool later) {
@@ -577,6 +585,9 @@ void StartLaterRasters() {
 }
 void WaitForPictureWorkers() {
   TheCache().workers->WaitIdle();
+}
+void StopPictureWorkers() {
+  if (Engine::HasCurrent()) TheCache().workers->Stop();
 }
 bool MakeOneWaitingRaster() {
   return TheCache().workers->MakeOne();

@@ -126,6 +126,9 @@ class ExactRasters {
 void StartLaterRasters();
 // Waits until the picture workers have nothing left to do (tests).
 void WaitForPictureWorkers();
+// Ends the running engine's raster threads (before the video driver goes; more work starts
+// them again).
+void StopPictureWorkers();
 // Where there are no worker threads (a page without cross-origin isolation), makes one
 // waiting raster on this thread, so the host can spend a frame's spare time on them; returns
 // false when none waits (and always where workers run).

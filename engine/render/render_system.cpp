@@ -119,6 +119,7 @@ bool RenderSystem::Open(SDL_Window* window) {
 }
 
 RenderSystem::~RenderSystem() {
+  StopPictureWorkers();
   backend_.reset();
   if (ownWindow_) SDL_DestroyWindow(ownWindow_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
