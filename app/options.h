@@ -37,6 +37,8 @@ inline constexpr int kMaxWindowSide = 4096;
 inline constexpr double kMinFixedStep = 0.001;
 inline constexpr double kMaxFixedStep = 0.1;
 inline constexpr int64_t kMaxFrames = 1000000000;
+// The seed of a run that names none.
+inline constexpr uint64_t kDefaultSeed = 0x5eed;
 
 // Parses argv. On a bad option returns false and sets `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

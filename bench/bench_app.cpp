@@ -84,7 +84,7 @@ Run DrawEveryFrame(Hand hand, int from, int to) {
     auto& render = *game.engine().GetSystem<engine::RenderSystem>();
     render.SetDrainHeadless(hand != Hand::Queued);
     auto frame = [&] {
-      game.RunFrame();
+      game.Frame();
       if (hand == Hand::Waited) render.WaitIdle(game.engine());
     };
     for (int i = 0; i < from; ++i) frame();

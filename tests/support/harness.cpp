@@ -122,7 +122,7 @@ void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     // Once the run is over (the game quit) the clock still runs, so tests can look on.
     if (app_ && !app_->finished())
-      app_->RunFrame();
+      app_->Frame();
     else
       engine_->Frame();
   }
@@ -198,7 +198,7 @@ engine::Vec2 Harness::ScreenPointOf(const engine::SceneObject& object) const {
 }
 
 void Harness::EndRun() {
-  if (app_) app_->End();
+  if (app_) app_->Shutdown();
 }
 
 }  // namespace testing_support

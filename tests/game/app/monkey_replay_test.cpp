@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "app/monkey.h"
 #include "app/recording.h"
 #include "engine/core/trace.h"
+#include "game/robot/game_rules.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/gameplay.h"
@@ -23,11 +23,11 @@ class MonkeyRules : public GameTest {
     const double end = e().time() + seconds;
     while (e().time() < end) {
       h->Step();
-      if (std::string broken = monkey.CheckRules(e()); !broken.empty()) return broken;
+      if (std::string broken = rules.Check(e()); !broken.empty()) return broken;
     }
     return "";
   }
-  app::Monkey monkey{app::MonkeyDef{}};
+  game::robot::GameRules rules;
 };
 
 TEST_F(MonkeyRules, HoldOnTheRealRoadAndNameEachFaultPutIn) {
