@@ -29,7 +29,12 @@ std::vector<std::pair<std::string, std::string>> PrintCaptures() {
 
 class Record : public RunMode {
  public:
-  bool Prepare(Options& o, std::string&) override {
+  bool Prepare(Options& o, std::string& error) override {
+    // Refused now rather than at the end, when the run would be lost.
+    if (std::string why = RecordingPathProblem(o.recordPath); !why.empty()) {
+      error = "--record: cannot write the recording " + o.recordPath + ": " + why;
+      return false;
+    }
     // A recording replays only with the frame time it had.
     if (o.fixedStep < 0) o.fixedStep = 1.0 / 60.0;
     // The run depends on what the preferences held at launch (the hints seen, the switches).

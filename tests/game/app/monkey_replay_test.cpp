@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/options.h"
 #include "app/recording.h"
 #include "engine/core/trace.h"
 #include "game/robot/game_rules.h"
@@ -91,8 +92,20 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
   lines.clear();
   ASSERT_GT(recorded.size(), 1500u);
 
-  // Another window and seed on the command line: the recording's own win.
-  Launch({.width = 540, .height = 1260, .extraArgs = {"--replay", file}});
+  // What the recording decides is not asked for again beside it: each is refused, named.
+  for (const std::vector<std::string>& beside :
+       std::vector<std::vector<std::string>>{{"--window", "540x1260"},
+                                             {"--seed", "7"},
+                                             {"--fixed-step", "0.02"},
+                                             {"--scene", "HomeScene"}}) {
+    std::vector<std::string> args = {"--headless", "--replay", file};
+    args.insert(args.end(), beside.begin(), beside.end());
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(args, o, error)) << beside[0];
+    EXPECT_NE(error.find("leave out " + beside[0]), std::string::npos) << error;
+  }
+  Launch({.replayPath = file});
   RunToEnd();
   EXPECT_EQ(h->app()->exitCode(), 0);
   EXPECT_EQ(lines, recorded);
@@ -125,7 +138,7 @@ TEST_F(Replay, ADamagedFileOrOneOfAnotherBuildIsRefused) {
   for (auto& c : cases) {
     if (!c.text.empty()) std::ofstream(dir.File(c.name)) << c.text;
     try {
-      Launch({.extraArgs = {"--replay", dir.File(c.name)}});
+      Launch({.replayPath = dir.File(c.name)});
       ADD_FAILURE() << c.name << " was replayed";
     } catch (const std::runtime_error& ex) {
       EXPECT_NE(std::string(ex.what()).find(c.says), std::string::npos)
