@@ -195,10 +195,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     note(o.seed.has_value(), "--seed");
     note(o.fixedStep >= 0, "--fixed-step");
     note(!o.firstScene.empty(), "--scene");
+    note(!o.prefsPath.empty(), "--prefs");
     if (!given.empty()) {
       error =
-          "--replay takes the window, the seed, the frame time and the first scene from its "
-          "recording; leave out " +
+          "--replay takes the window, the seed, the frame time, the first scene and the "
+          "preferences from its recording; leave out " +
           given;
       return false;
     }

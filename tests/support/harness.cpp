@@ -84,13 +84,14 @@ std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
   std::unique_ptr<Harness> h(new Harness());
   h->temp_ = std::make_unique<TempDir>();
   h->prefsPath_ = def.prefsPath.empty() ? h->temp_->File("prefs.json") : def.prefsPath;
-  std::vector<std::string> args = {"--headless", "--prefs", h->prefsPath_};
+  std::vector<std::string> args = {"--headless"};
   if (!def.replayPath.empty()) {
     args.insert(args.end(), {"--replay", def.replayPath});
   } else {
-    args.insert(args.end(),
-                {"--fixed-step", std::to_string(def.frameTime), "--window",
-                 std::to_string(def.width) + "x" + std::to_string(def.height), "--seed", "1234"});
+    args.insert(
+        args.end(),
+        {"--prefs", h->prefsPath_, "--fixed-step", std::to_string(def.frameTime), "--window",
+         std::to_string(def.width) + "x" + std::to_string(def.height), "--seed", "1234"});
   }
   if (!def.firstScene.empty()) {
     args.push_back("--scene");

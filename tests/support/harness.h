@@ -76,7 +76,7 @@ struct HarnessDef {
   // earlier scene would have handed over (a capture, the choices, the switches).
   std::function<void()> beforeFirstScene;
   // Game(): a recording to replay; the recording then gives the frame time, the window, the
-  // seed and the first scene, and the fields above for them are not passed.
+  // seed, the first scene and the preferences, and the fields above for them are not passed.
   std::string replayPath;
 };
 

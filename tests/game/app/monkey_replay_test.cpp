@@ -97,7 +97,8 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
        std::vector<std::vector<std::string>>{{"--window", "540x1260"},
                                              {"--seed", "7"},
                                              {"--fixed-step", "0.02"},
-                                             {"--scene", "HomeScene"}}) {
+                                             {"--scene", "HomeScene"},
+                                             {"--prefs", "p.json"}}) {
     std::vector<std::string> args = {"--headless", "--replay", file};
     args.insert(args.end(), beside.begin(), beside.end());
     app::Options o;
