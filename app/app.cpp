@@ -69,7 +69,8 @@ bool CheckTraceFile(const std::string& path, const std::string& prefs, std::stri
 }
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options)
+    : signals_(std::make_unique<StopSignals>()), options_(std::move(options)) {}
 
 App::~App() {
   run_.reset();
@@ -77,6 +78,7 @@ App::~App() {
   modes_.clear();
   if (!options_.tracePath.empty()) engine::Trace::Close();
   engine::ShutdownPlatform();
+  signals_.reset();
 }
 
 bool App::Init(std::string& error) {
@@ -203,6 +205,16 @@ bool App::Init(std::string& error) {
 bool App::Frame() {
   if (finished_) return false;
   engine::Engine& e = *engine_;
+  // A signal ends every run, whatever its modes do with quit requests; one that came during the
+  // launch or between two frames ends it before another frame runs.
+  auto cutShort = [&] {
+    const int sig = StopSignals::received();
+    if (sig == 0) return false;
+    run_->CutShort(sig);
+    Shutdown();
+    return true;
+  };
+  if (cutShort()) return false;
   const double now = engine::NowSeconds();
   const double measured = now - lastTime_;
   lastTime_ = now;
@@ -219,6 +231,7 @@ bool App::Frame() {
     run_->Fail(ExitStatus::BadInput);
     goesOn = false;
   }
+  if (cutShort()) return false;
   if (!goesOn || e.quitRequested()) {
     Shutdown();
     return false;

@@ -17,6 +17,7 @@
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/run_mode.h"
+#include "app/stop_signals.h"
 
 namespace engine {
 class Engine;
@@ -37,8 +38,8 @@ class App {
   // Opens the window (or the offscreen one), creates the systems and loads the first scene.
   // On failure returns false with a one-line reason in `error`.
   bool Init(std::string& error);
-  // One frame. Returns false once the run is over (quit, its frames done, or an error); by then
-  // it has ended as Shutdown ends it.
+  // One frame. Returns false once the run is over (quit, its frames done, an error, or one of
+  // the signals of stop_signals.h); by then it has ended as Shutdown ends it.
   bool Frame();
   // Ends the run now if it still goes on, as at its end: the preferences are written, then every
   // mode ends (the last picture, the recording). Later calls do nothing.
@@ -53,10 +54,13 @@ class App {
   engine::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
   ExitStatus status() const { return run_ ? run_->status : ExitStatus::Done; }
-  int exitCode() const { return ExitCode(status()); }
+  int exitCode() const { return run_ ? ExitCode(run_->status, run_->signal) : 0; }
   bool finished() const { return finished_; }
 
  private:
+  // Made first and gone last: a signal at any moment of the run is noted, never lost to the
+  // default action that would end the process without saving.
+  std::unique_ptr<StopSignals> signals_;
   Options options_;
   std::vector<std::unique_ptr<RunMode>> modes_;  // outlive the engine: systems may call them
   std::unique_ptr<engine::Engine> engine_;

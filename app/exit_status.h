@@ -11,11 +11,14 @@ enum class ExitStatus : int {
   OutputLost = 3,     // a picture or the trace could not be written whole (a full disk)
   ReplayDiffers = 4,  // --record could not write its file, or --replay did not match it
   RuleBroken = 5,     // --monkey found a rule of the game broken
+  // A signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) cut the run short; the status is 128 plus the
+  // signal's number, as a shell reports a process the signal ended.
+  CutShort = 128,
 };
 
-// The status a process ends with.
-constexpr int ExitCode(ExitStatus status) {
-  return static_cast<int>(status);
+// The status a process ends with; `signal` is the one that cut a run short.
+constexpr int ExitCode(ExitStatus status, int signal = 0) {
+  return status == ExitStatus::CutShort ? 128 + signal : static_cast<int>(status);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -26,6 +27,19 @@ struct Fnv {
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   }
   void Add(std::string_view s) { Add(s.data(), s.size()); }
+  // Eight bytes a step: a screen-sized capture is hashed at the end of every recorded run,
+  // also one a signal cuts short, which must end within a tenth of a second.
+  void AddWords(const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * 1099511628211ull;
+      h ^= h >> 29;
+    }
+    Add(p + i, n - i);
+  }
   std::string Hex() const {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
@@ -86,7 +100,8 @@ std::vector<std::pair<std::string, std::string>> CaptureHashes() {
     Fnv f;
     const int size[2] = {t->width(), t->height()};
     f.Add(size, sizeof size);
-    f.Add(t->raw().data(), t->raw().size());
+    const auto pixels = t->raw();
+    f.AddWords(pixels.data(), pixels.size());
     return f.Hex();
   };
   return {{"cottonStickFinished", hash(game::CaptureCottonStickImg::cottonStickFinished())},
@@ -130,6 +145,7 @@ bool WriteRecording(const std::string& path, const Recording& r, std::string& er
                   static_cast<double>(e.position.x), static_cast<double>(e.position.y), e.finger);
     text += line;
   }
+  if (r.cutBy != 0) text += "cut " + std::to_string(r.cutBy) + "\n";
   text += "frames " + std::to_string(r.frames) + "\n";
   for (auto& [name, hash] : r.captures) text += "capture " + name + " " + hash + "\n";
   text += "check " + RecordingCheckSum(text) + "\n";
@@ -282,6 +298,12 @@ bool ReadRecording(const std::string& path, Recording& r, std::string& error) {
           !checked("the frame count", ReadWholeNumber(w[1], 1, kMaxFrames, frames), w[1]))
         return false;
       r.frames = uint64_t(frames);
+    } else if (key == "cut") {
+      int64_t by = 0;
+      if (!values(1) || !once() ||
+          !checked("the signal that cut the run", ReadWholeNumber(w[1], 1, 64, by), w[1]))
+        return false;
+      r.cutBy = int(by);
     } else if (key == "capture") {
       if (!values(2)) return false;
       if (w[1].empty() || (w[2] != "none" && !IsHex(w[2], 16)))

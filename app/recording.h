@@ -34,6 +34,7 @@ struct Recording {
   };
   std::vector<Item> events;
   uint64_t frames = 0;  // the engine's frame count at the end of the run
+  int cutBy = 0;        // the signal that cut the recorded run short; 0 when none did
   // What the captures held at the end: name and hash of the pixels.
   std::vector<std::pair<std::string, std::string>> captures;
 };

@@ -64,6 +64,8 @@ class Record : public RunMode {
   void End(RunContext& run) override {
     recording_.captures = PrintCaptures();
     recording_.frames = run.engine.frameCount();
+    // Written whole all the same, and replayable to where the signal came.
+    recording_.cutBy = run.signal;
     if (std::string error; !WriteRecording(run.options.recordPath, recording_, error)) {
       std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
       run.Fail(ExitStatus::ReplayDiffers);
@@ -118,7 +120,11 @@ class Replay : public RunMode {
   void End(RunContext& run) override {
     const auto hashes = PrintCaptures();
     RemovePrefsFolder();
-    if (next_ != recording_.events.size()) {
+    if (run.cutShort()) {
+      std::printf("replay: cut short by signal %d at frame %llu of its %llu\n", run.signal,
+                  static_cast<unsigned long long>(run.engine.frameCount()),
+                  static_cast<unsigned long long>(recording_.frames));
+    } else if (next_ != recording_.events.size()) {
       std::fprintf(stderr, "cotton-candy: the replay ended after %zu of its %zu input events\n",
                    next_, recording_.events.size());
       run.Fail(ExitStatus::ReplayDiffers);
@@ -129,8 +135,9 @@ class Replay : public RunMode {
                    want.c_str());
       run.Fail(ExitStatus::ReplayDiffers);
     } else {
-      std::printf("replay: the same %zu input events over %llu frames, the same captures\n",
-                  recording_.events.size(), static_cast<unsigned long long>(recording_.frames));
+      std::printf("replay: the same %zu input events over %llu frames, the same captures%s\n",
+                  recording_.events.size(), static_cast<unsigned long long>(recording_.frames),
+                  recording_.cutBy ? " (to where a signal cut the recorded run short)" : "");
     }
   }
 

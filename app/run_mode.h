@@ -5,7 +5,9 @@
 //   Prepare  before anything is made: read its files, put its values into the options
 //   Start    the engine and its systems are made, the first scene is not loaded yet
 //   Frame    after each frame: false ends the run (the app then calls End)
-//   End      once, when the run ends for any reason: write what it must, report
+//   End      once, when the run ends for any reason: write what it must, report; a run cut
+//            short by a signal (RunContext::cutShort) ends within a tenth of a second, so an
+//            End then writes only what would be lost and skips what is slow and optional
 //
 // A mode never blocks: a frame is one call from the browser's frame callback or the native loop.
 #pragma once
@@ -31,11 +33,18 @@ struct RunContext {
   const Options& options;
   ScreenshotMode* screenshots = nullptr;  // null without --screenshots
   ExitStatus status = ExitStatus::Done;
+  int signal = 0;  // the signal that cut the run short; 0 when none did
 
   // The first failure of a run is its status.
   void Fail(ExitStatus why) {
     if (status == ExitStatus::Done) status = why;
   }
+  // A signal ends the run, whatever else happened in it.
+  void CutShort(int by) {
+    status = ExitStatus::CutShort;
+    signal = by;
+  }
+  bool cutShort() const { return signal != 0; }
 };
 
 class RunMode {

@@ -228,7 +228,8 @@ void ScreenshotMode::Take(RunContext& run, const std::string& name) {
 }
 
 void ScreenshotMode::End(RunContext& run) {
-  Take(run, "end");
+  // A full-size picture takes longer than a run cut short may; the last one is only missed.
+  if (!run.cutShort()) Take(run, "end");
   if (failed_ > 0)
     std::fprintf(stderr, "cotton-candy: %d of %d pictures were not written (the first: %s)\n",
                  failed_, taken_, firstFailed_.c_str());

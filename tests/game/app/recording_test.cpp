@@ -14,9 +14,11 @@
 #include "app/app.h"
 #include "app/recording.h"
 #include "engine/platform/assets.h"
+#include "tests/game/app/recording_edit.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
+using testing_support::EditRecording;
 using testing_support::GameTest;
 using testing_support::Slurp;
 using testing_support::TempDir;
@@ -52,25 +54,6 @@ class Recordings : public GameTest {
   }
   TempDir dir;
 };
-
-// The line that starts with `prefix` becomes `with` (no line: gone), and the check sum is
-// made again, as someone who edits a recording would.
-std::string Edit(const std::string& text, const std::string& prefix, const std::string& with) {
-  std::string out;
-  size_t from = 0;
-  const std::string body = text.substr(0, text.rfind("check "));
-  while (from < body.size()) {
-    const size_t end = body.find('\n', from) + 1;
-    const std::string line = body.substr(from, end - from);
-    from = end;
-    if (line.rfind(prefix, 0) == 0) {
-      if (!with.empty()) out += with + "\n";
-    } else {
-      out += line;
-    }
-  }
-  return out + "check " + app::RecordingCheckSum(out) + "\n";
-}
 
 TEST_F(Recordings, EachNumberPassesTheCommandLinesChecks) {
   const std::string good = Good();
@@ -109,7 +92,7 @@ TEST_F(Recordings, EachNumberPassesTheCommandLinesChecks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.with);
     const std::string file = dir.File("edited.rec");
-    std::ofstream(file, std::ios::trunc) << Edit(good, c.line, c.with);
+    std::ofstream(file, std::ios::trunc) << EditRecording(good, c.line, c.with);
     const std::string refused = Replay(file);
     if (!c.says) {
       EXPECT_EQ(refused, "");
