@@ -38,9 +38,13 @@ pid_t StartGame(std::vector<std::string> args, const std::string& out) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+  // The game draws, and a sanitizer build's leak check cannot tell the GL driver's keeps from
+  // a leak: it would change the exit status this test reads.
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
   for (char** e = environ; *e; ++e)
-    if (std::string v = *e; v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0))
+    if (std::string v = *e; v.rfind("SDL_VIDEODRIVER=", 0) && v.rfind("SDL_AUDIODRIVER=", 0) &&
+                            v.rfind("ASAN_OPTIONS=", 0))
       env.push_back(v);
   std::vector<char*> envp;
   for (auto& v : env) envp.push_back(v.data());
