@@ -1,6 +1,12 @@
 // The application: builds the engine with its systems from the command line, registers the
-// game's scenes and runs frames. One call of RunFrame() runs one frame and never blocks, so a
-// browser or a mobile host can drive the loop as well as Run() does on the desktop.
+// game's scenes and runs frames. The run's modes (run_mode.h) say what a run does beside
+// playing. Frame() runs one frame and never blocks, so a browser's frame callback drives the
+// run as well as Run()'s loop does on the desktop:
+//
+//   App game(options);
+//   if (!game.Init(error)) ...;          // nothing to shut down
+//   while (game.Frame()) {}              // or one call per frame callback
+//   return game.exitCode();              // Shutdown() first when the host stops calling Frame
 #pragma once
 
 #include <functional>
@@ -8,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "app/options.h"
-#include "app/recording.h"
+#include "app/run_mode.h"
+#include "app/stop_signals.h"
 
 namespace engine {
 class Engine;
@@ -19,9 +27,6 @@ class Window;
 }  // namespace engine
 
 namespace app {
-
-class Monkey;
-class SoakRobot;
 
 class App {
  public:
@@ -33,13 +38,14 @@ class App {
   // Opens the window (or the offscreen one), creates the systems and loads the first scene.
   // On failure returns false with a one-line reason in `error`.
   bool Init(std::string& error);
-  // One frame. Returns false once the run is over (quit, --frames reached, or an error).
-  bool RunFrame();
+  // One frame. Returns false once the run is over (quit, its frames done, an error, or one of
+  // the signals of stop_signals.h); by then it has ended as Shutdown ends it.
+  bool Frame();
+  // Ends the run now if it still goes on, as at its end: the preferences are written, then every
+  // mode ends (the last picture, the recording). Later calls do nothing.
+  void Shutdown();
   // Frames until the run is over; returns the process exit code.
   int Run();
-
-  // Ends the run now, as at exit: the final screenshot and the preferences are written.
-  void End() { Finish(); }
 
   // Tests: called by Init once the engine and its systems are made, before the first scene is
   // built, to give the new engine what an earlier scene would have handed over.
@@ -47,45 +53,30 @@ class App {
 
   engine::Engine& engine() { return *engine_; }
   const Options& options() const { return options_; }
-  int exitCode() const { return exitCode_; }
-  int64_t playsDone() const { return playsDone_; }
+  ExitStatus status() const { return run_ ? run_->status : ExitStatus::Done; }
+  int exitCode() const { return run_ ? ExitCode(run_->status, run_->signal) : 0; }
   bool finished() const { return finished_; }
 
  private:
-  void Finish();
-  bool SetUpReplay(std::string& error);
-  void FinishRecordingAndReplay();
-  void TakeDueScreenshots();
-  void Screenshot(const std::string& name);
-  struct Shot {
-    double dueTime;
-    std::string name;
-  };
-
+  // Made first and gone last: a signal at any moment of the run is noted, never lost to the
+  // default action that would end the process without saving.
+  std::unique_ptr<StopSignals> signals_;
   Options options_;
+  std::vector<std::unique_ptr<RunMode>> modes_;  // outlive the engine: systems may call them
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<RunContext> run_;
   engine::Window* window_ = nullptr;
   engine::RenderSystem* render_ = nullptr;
-  std::vector<Shot> pendingShots_;
-  int shotCount_ = 0;
-  int failedShots_ = 0;
-  std::string firstFailedShot_;
-  double lastTime_ = 0;
-  int64_t framesRun_ = 0;
-  bool finished_ = false;
-  int exitCode_ = 0;
-  bool recordingInput_ = false;
-  Recording recording_;  // being written (--record) or played back (--replay)
-  size_t replayNext_ = 0;
-  std::string replayPrefsDir_;  // a temporary folder with the recorded preferences
   std::shared_ptr<engine::LineFile> traceFile_;
-  Monkey* monkey_ = nullptr;
-  SoakRobot* soak_ = nullptr;
-  int64_t playsDone_ = 0;  // whole plays: the eating scene left for another
-  bool inEating_ = false;
+  double lastTime_ = 0;
+  bool finished_ = false;
 };
 
 // The asset folder: <binary dir>/assets when it exists, else the build's own.
 std::string FindAssetRoot();
+
+// The preferences file of a run: --prefs, or the per-user one; "" (with the reason in `why`)
+// when there is none and the run keeps its settings in memory.
+std::string PreferencesPathFor(const Options& options, std::string* why = nullptr);
 
 }  // namespace app

@@ -20,16 +20,16 @@ int main(int argc, char** argv) {
   std::string error;
   if (!app::ParseOptions(args, options, error)) {
     std::fprintf(stderr, "cotton-candy: %s\n%s", error.c_str(), app::UsageText().c_str());
-    return 2;
+    return app::ExitCode(app::ExitStatus::BadInput);
   }
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
-    return 0;
+    return app::ExitCode(app::ExitStatus::Done);
   }
   app::App game(options);
   if (!game.Init(error)) {
     std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
-    return 1;
+    return app::ExitCode(app::ExitStatus::CannotStart);
   }
   const int code = game.Run();
 #if !defined(__SANITIZE_ADDRESS__)

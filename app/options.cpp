@@ -9,27 +9,65 @@ namespace app {
 namespace {
 // Numbers are the digits alone: no spaces, no sign, no trailing text, for every flag alike.
 template <class T>
-bool ParseNumber(const std::string& s, T& out) {
+bool ParseNumber(std::string_view s, T& out) {
   if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+  T v{};
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
   // This libc++ parses no floating point; strtod reads the same decimal digits (hexadecimal
   // and words it would take as well are refused first).
   if constexpr (std::is_floating_point_v<T>) {
-    if (s.find_first_not_of("0123456789.eE-+") != std::string::npos) return false;
+    if (s.find_first_not_of("0123456789.eE-+") != std::string_view::npos) return false;
+    const std::string text(s);
     char* end = nullptr;
     errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size()) return false;
-    out = static_cast<T>(v);
+    const double d = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size()) return false;
+    out = static_cast<T>(d);
     return true;
   } else
 #endif
   {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    out = v;
+    return true;
   }
 }
 }  // namespace
+
+std::string ReadWindowSize(std::string_view v, int& width, int& height) {
+  const size_t x = v.find_first_of("xX");
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) ||
+      !ParseNumber(v.substr(x + 1), h) || w < kMinWindowSide || h < kMinWindowSide ||
+      w > kMaxWindowSide || h > kMaxWindowSide)
+    return "WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) + " to " +
+           std::to_string(kMaxWindowSide) + ", like 540x960";
+  width = w;
+  height = h;
+  return "";
+}
+
+std::string ReadFixedStep(std::string_view v, double& seconds) {
+  double s = 0;
+  if (!ParseNumber(v, s) || !(s >= kMinFixedStep) || !(s <= kMaxFixedStep))
+    return "seconds from 0.001 to 0.1, like 0.0166667";
+  seconds = s;
+  return "";
+}
+
+std::string ReadSeed(std::string_view v, uint64_t& seed) {
+  if (!ParseNumber(v, seed)) return "a whole number from 0 to 18446744073709551615";
+  return "";
+}
+
+std::string ReadWholeNumber(std::string_view v, int64_t lo, int64_t hi, int64_t& out) {
+  int64_t n = 0;
+  if (!ParseNumber(v, n) || n < lo || n > hi)
+    return "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  out = n;
+  return "";
+}
 
 std::string UsageText() {
   return "usage: cotton-candy [options]\n"
@@ -78,6 +116,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return true;
     };
     std::string v;
+    // The value through one of the checks above: "" when it passed.
+    auto check = [&](const std::string& wants) { return wants.empty() || bad(wants, v); };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -103,32 +143,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--draw-every-frame") {
       o.drawEveryFrame = true;
     } else if (a == "--window") {
-      if (!value(v)) return false;
-      size_t x = v.find_first_of("xX");
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
-          !ParseNumber(v.substr(x + 1), o.height) || o.width < kMinWindowSide ||
-          o.height < kMinWindowSide || o.width > kMaxWindowSide || o.height > kMaxWindowSide)
-        return bad("WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) + " to " +
-                       std::to_string(kMaxWindowSide) + ", like 540x960",
-                   v);
+      if (!value(v) || !check(ReadWindowSize(v, o.width, o.height))) return false;
     } else if (a == "--screenshots") {
       if (!name(o.screenshotDir, "a folder name")) return false;
     } else if (a == "--seed") {
-      uint64_t s;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, s)) return bad("a whole number from 0 to 18446744073709551615", v);
-      o.seed = s;
+      uint64_t seed = 0;
+      if (!value(v) || !check(ReadSeed(v, seed))) return false;
+      o.seed = seed;
     } else if (a == "--prefs") {
       if (!name(o.prefsPath, "a file name")) return false;
     } else if (a == "--fixed-step") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, o.fixedStep) || !(o.fixedStep >= kMinFixedStep) ||
-          !(o.fixedStep <= kMaxFixedStep))
-        return bad("seconds from 0.001 to 0.1, like 0.0166667", v);
+      if (!value(v) || !check(ReadFixedStep(v, o.fixedStep))) return false;
     } else if (a == "--frames") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 1 || o.frames > kMaxFrames)
-        return bad("a whole number from 1 to " + std::to_string(kMaxFrames), v);
+      if (!value(v) || !check(ReadWholeNumber(v, 1, kMaxFrames, o.frames))) return false;
     } else if (a == "--scene") {
       if (!name(o.firstScene, "a scene name")) return false;
     } else if (a == "--trace") {
@@ -139,11 +166,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!name(o.replayPath, "a file name")) return false;
     } else if (a == "--plays") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.plays) || o.plays < 1 || o.plays > kMaxFrames)
+      if (!ReadWholeNumber(v, 1, kMaxFrames, o.plays).empty())
         return bad("a whole number of plays from 1 to " + std::to_string(kMaxFrames), v);
     } else if (a == "--monkey") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.monkeyEvents) || o.monkeyEvents < 1 || o.monkeyEvents > kMaxFrames)
+      if (!ReadWholeNumber(v, 1, kMaxFrames, o.monkeyEvents).empty())
         return bad("a whole number of events from 1 to " + std::to_string(kMaxFrames), v);
     } else {
       error = "unknown option '" + a + "'";
@@ -154,10 +181,28 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     error = "--plays counts the robot's plays; add --autoplay";
     return false;
   }
-  // A replay's input comes from its file alone.
+  // A replay's input comes from its file alone, and so does what else decided the recorded run.
   if (!o.replayPath.empty() && (o.autoplay || o.monkeyEvents > 0 || !o.recordPath.empty())) {
     error = "--replay plays its file's input alone; leave out --autoplay, --monkey and --record";
     return false;
+  }
+  if (!o.replayPath.empty()) {
+    std::string given;
+    auto note = [&](bool set, const char* flag) {
+      if (set) given += (given.empty() ? "" : ", ") + std::string(flag);
+    };
+    note(o.width > 0, "--window");
+    note(o.seed.has_value(), "--seed");
+    note(o.fixedStep >= 0, "--fixed-step");
+    note(!o.firstScene.empty(), "--scene");
+    note(!o.prefsPath.empty(), "--prefs");
+    if (!given.empty()) {
+      error =
+          "--replay takes the window, the seed, the frame time, the first scene and the "
+          "preferences from its recording; leave out " +
+          given;
+      return false;
+    }
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -37,6 +38,17 @@ inline constexpr int kMaxWindowSide = 4096;
 inline constexpr double kMinFixedStep = 0.001;
 inline constexpr double kMaxFixedStep = 0.1;
 inline constexpr int64_t kMaxFrames = 1000000000;
+// The seed of a run that names none.
+inline constexpr uint64_t kDefaultSeed = 0x5eed;
+
+// The checks of every number that comes from outside the game, on the command line and in a
+// recording alike. Each reads `text` whole (digits alone: no spaces, no sign, no trailing text)
+// and returns "" with the value set, or what it wants ("WIDTHxHEIGHT, each from 64 to 4096,
+// like 540x960") for the message, leaving the value as it was.
+std::string ReadWindowSize(std::string_view text, int& width, int& height);
+std::string ReadFixedStep(std::string_view text, double& seconds);
+std::string ReadSeed(std::string_view text, uint64_t& seed);
+std::string ReadWholeNumber(std::string_view text, int64_t lo, int64_t hi, int64_t& out);
 
 // Parses argv. On a bad option returns false and sets `error`.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -59,7 +59,7 @@ void Ended(int code) {
 void Frame() {
   Page& page = ThePage();
   const double start = emscripten_get_now();
-  const bool more = page.game->RunFrame();
+  const bool more = page.game->Frame();
   // The page keeps the figures the benchmark reads: the frame's own time and the memory.
   EM_ASM(
       {

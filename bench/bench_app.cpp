@@ -1,13 +1,20 @@
-// Budgets of the app around the game: the launch check of the installed files, and memory
-// and frame time of a long headless run that draws every frame.
+// Budgets of the app around the game: the launch check of the installed files, memory and
+// frame time of a long headless run that draws every frame, and how soon a signal ends a run.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/app.h"
+#include "app/options.h"
 #include "bench/support/budget.h"
 #include "engine/core/engine.h"
 #include "engine/platform/asset_manifest.h"
@@ -84,7 +91,7 @@ Run DrawEveryFrame(Hand hand, int from, int to) {
     auto& render = *game.engine().GetSystem<engine::RenderSystem>();
     render.SetDrainHeadless(hand != Hand::Queued);
     auto frame = [&] {
-      game.RunFrame();
+      game.Frame();
       if (hand == Hand::Waited) render.WaitIdle(game.engine());
     };
     for (int i = 0; i < from; ++i) frame();
@@ -122,6 +129,70 @@ void BM_DrawEveryFrameStaysFlat(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawEveryFrameStaysFlat)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From a SIGTERM to the end of the run (the frame under way finished, the preferences and the
+// recording written: what the process does before it exits), in every mode, at moments spread
+// over the launch, the first scene loads and play. The process's own end after that is the
+// kernel's (its threads and memory torn down), as for any program.
+void BM_SignalEndsTheRun(benchmark::State& state) {
+  const std::vector<std::vector<std::string>> modes = {
+      {"--headless"},
+      {"--headless", "--autoplay"},
+      {"--headless", "--autoplay", "--plays", "10"},
+      {"--headless", "--monkey", "1000000"},
+      {"--headless", "--monkey", "1000000", "--record", "@run.rec"},
+  };
+  const int delaysMs[] = {150, 700, 1300, 2100, 3200};
+  for (auto _ : state) {
+    std::vector<double> ms;
+    for (const auto& mode : modes)
+      for (int delay : delaysMs) {
+        char dir[] = "/tmp/candy-bench-XXXXXX";
+        if (!mkdtemp(dir)) continue;
+        std::vector<std::string> args;
+        for (const std::string& a : mode)
+          args.push_back(a[0] == '@' ? std::string(dir) + "/" + a.substr(1) : a);
+        args.insert(args.end(), {"--prefs", std::string(dir) + "/prefs.json"});
+        app::Options o;
+        std::string error;
+        if (!app::ParseOptions(args, o, error)) continue;
+        {
+          app::App game(o);
+          if (!game.Init(error)) {
+            std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+            continue;
+          }
+          std::atomic<int64_t> sentNs{0};
+          std::thread sender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            sentNs = Clock::now().time_since_epoch().count();
+            ::kill(::getpid(), SIGTERM);
+          });
+          const auto until = Clock::now() + std::chrono::seconds(30);
+          while (game.Frame() && Clock::now() < until) {
+          }
+          const auto ended = Clock::now();
+          sender.join();
+          // A run that ended by itself before the signal came (a short road) times nothing.
+          if (game.exitCode() == 128 + SIGTERM)
+            ms.push_back(std::chrono::duration<double, std::milli>(
+                             ended - Clock::time_point(Clock::duration(sentNs.load())))
+                             .count());
+          else if (game.exitCode() != 0)
+            ms.push_back(1e9);  // the run ended some other way, or not at all
+        }
+        std::filesystem::remove_all(dir);
+      }
+    if (ms.empty()) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    std::sort(ms.begin(), ms.end());
+    bench::Note("signal_to_end_of_run_median", ms[ms.size() / 2], "ms");
+    bench::Record("signal_to_end_of_run_max", ms.back(), "ms", 100);
+  }
+}
+BENCHMARK(BM_SignalEndsTheRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

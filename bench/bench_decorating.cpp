@@ -34,7 +34,7 @@ void BM_DecoratingFrame(benchmark::State& state) {
                   [](engine::Engine& en) { game::scenes::BuildDecoratingStage(en); });
   e.LoadScene("DecoratingStage");
   auto step = [&](int n) {
-    for (int i = 0; i < n; ++i) game.RunFrame();
+    for (int i = 0; i < n; ++i) game.Frame();
   };
   step(90);
   auto* menu = e.FindObjectOfType<game::DecorationsMenuScript>();
@@ -57,7 +57,7 @@ void BM_DecoratingFrame(benchmark::State& state) {
   auto frame = [&] {
     angle += 0.05f;
     input.MovePointer(cam->WorldToScreen({3.0f * std::cos(angle), 3.0f * std::sin(angle)}));
-    game.RunFrame();
+    game.Frame();
   };
   for (int i = 0; i < 60; ++i) frame();  // the piece is out at the edge, the frame shown
 

@@ -123,7 +123,7 @@ void BM_LogicPerFrame(benchmark::State& state) {
     for (int i = 0; i < kMaxFrames; ++i) {
       const int before = render.framesDrawn();
       auto start = Clock::now();
-      const bool more = game.RunFrame();
+      const bool more = game.Frame();
       const double frameMs =
           std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (render.framesDrawn() != before)
@@ -215,7 +215,7 @@ void BM_SoakGrowth(benchmark::State& state) {
       }
       if (name != "TransitionScene") inEating = name == "Gameplay2";
     });
-    for (int i = 0; i < 100 * kMaxFrames && game.RunFrame(); ++i) {
+    for (int i = 0; i < 100 * kMaxFrames && game.Frame(); ++i) {
     }
     if (plays < kPlays) {
       state.SkipWithError("the soak did not finish its plays");

@@ -83,7 +83,7 @@ bool Road(const std::string& work, std::vector<Frame>& frames, int& missed) {
     const std::string sceneBefore = game.engine().activeSceneName();
     const double waitBefore = engine::PictureWaitMs();
     const auto start = std::chrono::steady_clock::now();
-    const bool more = game.RunFrame();
+    const bool more = game.Frame();
     Frame f;
     f.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -162,7 +162,7 @@ bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
     for (int i = 0; i < kMaxFrames; ++i) {
       const uint64_t frame = game.engine().frameCount();
       const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-      const bool more = game.RunFrame();
+      const bool more = game.Frame();
       if (cpu.size() <= frame) cpu.resize(frame + 1, Cost{-1, -1});
       cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main};
       if (!more) break;

@@ -29,7 +29,7 @@ void BM_WorkshopFrame(benchmark::State& state) {
   game::CottonStick* stick = nullptr;
   // The robot plays to the gathering; the stick then never fills, so it is swept for good.
   for (int i = 0; i < 4000 && !(stick && stick->bDrag && stick->percent > 0.4f); ++i) {
-    game.RunFrame();
+    game.Frame();
     if (!stick) stick = e.FindObjectOfType<game::CottonStick>();
   }
   if (!stick || !stick->bDrag) {
@@ -45,13 +45,13 @@ void BM_WorkshopFrame(benchmark::State& state) {
   }
   if (auto* stars = g->psAddCottonFinished->gameObject().child(0))
     if (auto* ps = stars->GetComponent<engine::ParticleSystem>()) ps->def.loop = true;
-  for (int i = 0; i < 120; ++i) game.RunFrame();  // the effects fill up
+  for (int i = 0; i < 120; ++i) game.Frame();  // the effects fill up
 
   const auto t0 = std::chrono::steady_clock::now();
   int64_t n = 0;
   int dragged = 0;
   for (auto _ : state) {
-    game.RunFrame();
+    game.Frame();
     dragged += stick->bDrag ? 1 : 0;
     ++n;
   }

@@ -84,15 +84,15 @@ std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
   std::unique_ptr<Harness> h(new Harness());
   h->temp_ = std::make_unique<TempDir>();
   h->prefsPath_ = def.prefsPath.empty() ? h->temp_->File("prefs.json") : def.prefsPath;
-  std::vector<std::string> args = {"--headless",
-                                   "--prefs",
-                                   h->prefsPath_,
-                                   "--fixed-step",
-                                   std::to_string(def.frameTime),
-                                   "--window",
-                                   std::to_string(def.width) + "x" + std::to_string(def.height),
-                                   "--seed",
-                                   "1234"};
+  std::vector<std::string> args = {"--headless"};
+  if (!def.replayPath.empty()) {
+    args.insert(args.end(), {"--replay", def.replayPath});
+  } else {
+    args.insert(
+        args.end(),
+        {"--prefs", h->prefsPath_, "--fixed-step", std::to_string(def.frameTime), "--window",
+         std::to_string(def.width) + "x" + std::to_string(def.height), "--seed", "1234"});
+  }
   if (!def.firstScene.empty()) {
     args.push_back("--scene");
     args.push_back(def.firstScene);
@@ -122,7 +122,7 @@ void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     // Once the run is over (the game quit) the clock still runs, so tests can look on.
     if (app_ && !app_->finished())
-      app_->RunFrame();
+      app_->Frame();
     else
       engine_->Frame();
   }
@@ -198,7 +198,7 @@ engine::Vec2 Harness::ScreenPointOf(const engine::SceneObject& object) const {
 }
 
 void Harness::EndRun() {
-  if (app_) app_->End();
+  if (app_) app_->Shutdown();
 }
 
 }  // namespace testing_support

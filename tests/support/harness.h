@@ -75,6 +75,9 @@ struct HarnessDef {
   // Game(): runs in the new engine before its first scene is built, to stand in for what an
   // earlier scene would have handed over (a capture, the choices, the switches).
   std::function<void()> beforeFirstScene;
+  // Game(): a recording to replay; the recording then gives the frame time, the window, the
+  // seed, the first scene and the preferences, and the fields above for them are not passed.
+  std::string replayPath;
 };
 
 class Harness {

@@ -193,7 +193,8 @@ TEST(Launch, NoFileTheGameWritesGoesThroughALink) {
        0,
        true},
       {"--trace", "trace.jsonl", {"--trace", "@"}, false, 0},
-      {"--record", "run.rec", {"--record", "@"}, true, 4},
+      // Refused at the start, before a run is made that could not be kept.
+      {"--record", "run.rec", {"--record", "@"}, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

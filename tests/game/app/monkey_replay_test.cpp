@@ -3,9 +3,10 @@
 
 #include <fstream>
 
-#include "app/monkey.h"
+#include "app/options.h"
 #include "app/recording.h"
 #include "engine/core/trace.h"
+#include "game/robot/game_rules.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/gameplay.h"
@@ -23,11 +24,11 @@ class MonkeyRules : public GameTest {
     const double end = e().time() + seconds;
     while (e().time() < end) {
       h->Step();
-      if (std::string broken = monkey.CheckRules(e()); !broken.empty()) return broken;
+      if (std::string broken = rules.Check(e()); !broken.empty()) return broken;
     }
     return "";
   }
-  app::Monkey monkey{app::MonkeyDef{}};
+  game::robot::GameRules rules;
 };
 
 TEST_F(MonkeyRules, HoldOnTheRealRoadAndNameEachFaultPutIn) {
@@ -91,8 +92,21 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
   lines.clear();
   ASSERT_GT(recorded.size(), 1500u);
 
-  // Another window and seed on the command line: the recording's own win.
-  Launch({.width = 540, .height = 1260, .extraArgs = {"--replay", file}});
+  // What the recording decides is not asked for again beside it: each is refused, named.
+  for (const std::vector<std::string>& beside :
+       std::vector<std::vector<std::string>>{{"--window", "540x1260"},
+                                             {"--seed", "7"},
+                                             {"--fixed-step", "0.02"},
+                                             {"--scene", "HomeScene"},
+                                             {"--prefs", "p.json"}}) {
+    std::vector<std::string> args = {"--headless", "--replay", file};
+    args.insert(args.end(), beside.begin(), beside.end());
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(args, o, error)) << beside[0];
+    EXPECT_NE(error.find("leave out " + beside[0]), std::string::npos) << error;
+  }
+  Launch({.replayPath = file});
   RunToEnd();
   EXPECT_EQ(h->app()->exitCode(), 0);
   EXPECT_EQ(lines, recorded);
@@ -125,7 +139,7 @@ TEST_F(Replay, ADamagedFileOrOneOfAnotherBuildIsRefused) {
   for (auto& c : cases) {
     if (!c.text.empty()) std::ofstream(dir.File(c.name)) << c.text;
     try {
-      Launch({.extraArgs = {"--replay", dir.File(c.name)}});
+      Launch({.replayPath = dir.File(c.name)});
       ADD_FAILURE() << c.name << " was replayed";
     } catch (const std::runtime_error& ex) {
       EXPECT_NE(std::string(ex.what()).find(c.says), std::string::npos)

@@ -1,91 +1,27 @@
-#include "app/monkey.h"
+#include "game/robot/monkey.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/robot/robot.h"
 #include "game/shell/level_transition.h"
-#include "game/ui/block_clicks.h"
-#include "game/ui/escape_button_manager.h"
-#include "game/ui/sound_manager.h"
-#include "game/workshop/gameplay.h"
 
-namespace app {
+namespace game::robot {
 namespace {
-// A blocker on for longer than this with nothing timed running to end it is stuck. The
-// workshop's own choreography (the machine coming in) blocks for longer while its routine
-// runs; past the second bound the blocker counts as stuck whatever runs.
-constexpr double kMaxBlockedSeconds = 5.0;
-constexpr double kMaxBlockedWhileTimed = 30.0;
-constexpr const char* kServiceNames[4] = {
-    "curtain (LevelTransition)", "click blocker (BlockClicks)", "sound manager (SoundManager)",
-    "back-key manager (EscapeButtonManager)"};
-// The objects the controllers of every played scene find by name.
-constexpr const char* kLookedUp[] = {"Main Camera", "Canvas", "BlockAll"};
-constexpr const char* kPlayedScenes[] = {"HomeScene", "Gameplay", "Gameplay2"};
-
 template <class F>
 void Walk(const engine::SceneObject& o, F&& f) {
   if (o.isDestroyed()) return;
   f(o);
   for (size_t i = 0; i < o.childCount(); ++i) Walk(*o.child(i), f);
 }
-
-// Whether a routine or a delayed call of the scene's controllers (not of the services that
-// live for the whole run) is still to come.
-bool TimedWorkRuns(engine::Engine& e) {
-  bool any = false;
-  e.scheduler().ForEachPendingOwner([&](engine::Handle h) {
-    auto* c = dynamic_cast<engine::Component*>(engine::handles::Resolve(h));
-    if (c && !dynamic_cast<game::SoundManager*>(c) &&
-        !dynamic_cast<game::EscapeButtonManager*>(c) && !dynamic_cast<game::LevelTransition*>(c))
-      any = true;
-  });
-  return any;
-}
-
-bool HasObjectNamed(const engine::Engine& e, const char* name) {
-  bool found = false;
-  for (auto& r : e.roots())
-    Walk(*r, [&](const engine::SceneObject& o) { found = found || o.name() == name; });
-  return found;
-}
 }  // namespace
-
-// What a component is to the rules. The answer follows from its type alone, so it is worked out
-// with dynamic_cast once per type and then looked up: the walk runs before every frame, over
-// every component, and a chain of failed casts each frame was most of the monkey's time.
-Monkey::Role Monkey::RoleOf(const engine::Component& c) {
-  const std::type_info* type = &typeid(c);
-  if (auto it = roles_.find(type); it != roles_.end()) return it->second;
-  const engine::Component* p = &c;
-  Role role = Role::Other;
-  if (dynamic_cast<const game::LevelTransition*>(p))
-    role = Role::Curtain;
-  else if (dynamic_cast<const game::BlockClicks*>(p))
-    role = Role::Blocker;
-  else if (dynamic_cast<const game::SoundManager*>(p))
-    role = Role::Sounds;
-  else if (dynamic_cast<const game::EscapeButtonManager*>(p))
-    role = Role::BackKey;
-  else if (dynamic_cast<const engine::AudioSource*>(p))
-    role = Role::Source;
-  else if (dynamic_cast<const game::Gameplay*>(p))
-    role = Role::Workshop;
-  roles_.emplace(type, role);
-  return role;
-}
 
 // Monkey events between two stretches of the road, and the longest stretch in game seconds.
 constexpr int64_t kEventsBetweenRoads = 1500;
@@ -101,9 +37,8 @@ Monkey::~Monkey() = default;
 void Monkey::StartRoad(engine::Engine& e) {
   // A fresh robot each time, with its own candy, so the road starts from wherever the storm
   // left the game.
-  robot_ = std::make_unique<game::robot::Robot>(
-      game::robot::RobotDef{.seed = def_.seed + uint64_t(roads_)});
-  game::robot::AddRoadLegs(*robot_);
+  robot_ = std::make_unique<Robot>(RobotDef{.seed = def_.seed + uint64_t(roads_)});
+  AddRoadLegs(*robot_);
   onRoad_ = true;
   ++roads_;
   roadUntil_ = e.time() + kRoadSeconds;
@@ -128,114 +63,14 @@ bool Monkey::RoadGoesOn(engine::Engine& e) {
 
 std::string Monkey::Summary() const {
   std::string scenes, phases;
-  for (auto& s : scenesSeen_) scenes += (scenes.empty() ? "" : ",") + s;
-  for (int p : phasesSeen_) phases += (phases.empty() ? "" : ",") + std::to_string(p);
+  for (auto& s : rules_.scenesSeen()) scenes += (scenes.empty() ? "" : ",") + s;
+  for (int p : rules_.phasesSeen()) phases += (phases.empty() ? "" : ",") + std::to_string(p);
   char buf[96];
   std::snprintf(buf, sizeof buf, "monkey: %lld input events over %llu frames, no rule broken; ",
                 static_cast<long long>(sent_), static_cast<unsigned long long>(frames_));
   return buf + std::string("scenes ") + scenes + "; workshop phases " + phases + "; " +
          std::to_string(roads_) + " stretches of the road with the robot (" +
          std::to_string(roadFrames_) + " frames); " + std::to_string(quits_) + " asks to quit";
-}
-
-std::string Monkey::CheckRules(engine::Engine& e) {
-  const std::string& scene = e.activeSceneName();
-  const double now = e.time();
-  const double dt = now - lastTime_;
-  lastTime_ = now;
-  if (scene != lastScene_) {
-    lastScene_ = scene;
-    sceneFrames_ = 0;
-    blockedSince_ = -1;
-  } else {
-    ++sceneFrames_;
-  }
-  (void)dt;
-  scenesSeen_.insert(scene);
-  const bool passing = scene == "TransitionScene";
-
-  int services[4] = {};
-  int sourcesWithVoice = 0;
-  const game::Gameplay* gameplay = nullptr;
-  for (auto& r : e.roots())
-    Walk(*r, [&](const engine::SceneObject& o) {
-      for (auto& c : o.components()) {
-        const engine::Component* p = c.get();
-        switch (const Role role = RoleOf(*p)) {
-          case Role::Curtain:
-          case Role::Blocker:
-          case Role::Sounds:
-          case Role::BackKey:
-            ++services[static_cast<int>(role)];
-            break;
-          case Role::Source:
-            sourcesWithVoice += dynamic_cast<const engine::AudioSource*>(p)->holdsVoice();
-            break;
-          case Role::Workshop:
-            gameplay = dynamic_cast<const game::Gameplay*>(p);
-            break;
-          case Role::Other:
-            break;
-        }
-      }
-    });
-
-  // The phase within one visit of the workshop.
-  if (gameplay) {
-    const int phase = gameplay->GamePhase;
-    phasesSeen_.insert(phase);
-    if (gameplay->GetHandle() != gameplay_) {
-      gameplay_ = gameplay->GetHandle();
-    } else if (phase < lastPhase_ && !(lastPhase_ == 11 && phase == 10)) {
-      return "the workshop phase went back from " + std::to_string(lastPhase_) + " to " +
-             std::to_string(phase) + " within one visit";
-    }
-    lastPhase_ = phase;
-  }
-
-  // One of each service, from the moment it first exists; the in-between scene's curtain only
-  // forwards and goes with its scene.
-  if (!passing)
-    for (int i = 0; i < 4; ++i) {
-      if (services[i] > 0) servicesSeen_[i] = true;
-      if (services[i] > 1 || (servicesSeen_[i] && services[i] == 0))
-        return "there are " + std::to_string(services[i]) + " of the " + kServiceNames[i] +
-               ", not exactly one";
-    }
-
-  if (auto* audio = e.GetSystem<engine::AudioSystem>();
-      audio && audio->openVoices() != sourcesWithVoice)
-    return "an audio channel leaked: " + std::to_string(audio->openVoices()) + " voices open for " +
-           std::to_string(sourcesWithVoice) + " sources that hold one";
-
-  const bool played = std::find(std::begin(kPlayedScenes), std::end(kPlayedScenes), scene) !=
-                      std::end(kPlayedScenes);
-  if (played && sceneFrames_ % 30 == 1)
-    for (const char* name : kLookedUp)
-      if (!HasObjectNamed(e, name))
-        return std::string("the object '") + name +
-               "' that the controllers look up is missing from " + scene;
-
-  // The blocker, outside the curtain's loads.
-  const auto* curtain = game::LevelTransition::Instance();
-  const bool loading = passing || (curtain && curtain->bLoadScene);
-  const engine::SceneObject* blockObject = e.Find("BlockAll");
-  const auto* block = blockObject ? blockObject->GetComponent<engine::Group>() : nullptr;
-  const bool blocked = block && block->enabled() && block->blocksRaycasts();
-  if (!blocked || loading) {
-    blockedSince_ = -1;
-  } else if (blockedSince_ < 0) {
-    blockedSince_ = now;
-  } else if (const double on = now - blockedSince_;
-             on > kMaxBlockedWhileTimed || (on > kMaxBlockedSeconds + 1e-6 && !TimedWorkRuns(e))) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf,
-                  "the click blocker has been on for %.1f s of game time outside a scene load "
-                  "(since t=%.3f)",
-                  now - blockedSince_, blockedSince_);
-    return buf;
-  }
-  return "";
 }
 
 void Monkey::ProcessInput(engine::Engine& e) {
@@ -245,9 +80,9 @@ void Monkey::ProcessInput(engine::Engine& e) {
     width_ = static_cast<float>(screen->width());
     height_ = static_cast<float>(screen->height());
   }
-  if (std::string broken = CheckRules(e); !broken.empty()) {
+  if (std::string broken = rules_.Check(e); !broken.empty()) {
     char where[160];
-    int phase = gameplay_.IsNull() || !engine::handles::Resolve(gameplay_) ? 0 : lastPhase_;
+    const int phase = rules_.phase();
     std::snprintf(where, sizeof where,
                   "at frame %llu (t=%.3f, scene %s, phase %d, after %lld events)",
                   static_cast<unsigned long long>(e.frameCount()), e.time(),
@@ -413,4 +248,4 @@ void Monkey::Plan(engine::Engine& e) {
   }
 }
 
-}  // namespace app
+}  // namespace game::robot
