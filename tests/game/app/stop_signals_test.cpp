@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -86,16 +87,6 @@ int WaitForEnd(pid_t pid, std::chrono::seconds most) {
   return status;
 }
 
-// Whether the file comes to hold `text` within the time.
-bool WaitForText(const std::string& file, const std::string& text, std::chrono::seconds most) {
-  const auto until = Clock::now() + most;
-  while (Clock::now() < until) {
-    if (Slurp(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
-}
-
 TEST(StopSignals, EndEveryModeWithTheSignalsStatusAfterSavingWhatMustBeSaved) {
   TempDir dir;
   // A recording of this build that never ends by itself: a short run's, told it has a billion
@@ -143,13 +134,24 @@ TEST(StopSignals, EndEveryModeWithTheSignalsStatusAfterSavingWhatMustBeSaved) {
       runs.push_back({sig, d, StartGame(args, d + "/out")});
       ASSERT_GT(runs.back().pid, 0);
     }
-    for (const Run& run : runs) {
+    // Each gets its signal as soon as the start counter has been counted, which then waits to
+    // be written with the next save (a headless road is over within seconds).
+    std::vector<bool> counted(runs.size());
+    for (const auto until = Clock::now() + std::chrono::seconds(60);
+         Clock::now() < until && std::find(counted.begin(), counted.end(), false) != counted.end();
+         std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+      for (size_t i = 0; i < runs.size(); ++i)
+        if (!counted[i] &&
+            Slurp(runs[i].dir + "/trace.jsonl").find("\"key\":\"appStartedNumber\"") !=
+                std::string::npos) {
+          ::kill(runs[i].pid, runs[i].sig);
+          counted[i] = true;
+        }
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const Run& run = runs[i];
       SCOPED_TRACE(strsignal(run.sig));
-      // The start counter has just been counted, and waits to be written with the next save.
-      const bool counted = WaitForText(run.dir + "/trace.jsonl", "\"key\":\"appStartedNumber\"",
-                                       std::chrono::seconds(60));
-      EXPECT_TRUE(counted) << Slurp(run.dir + "/out.err");
-      ::kill(run.pid, run.sig);
+      EXPECT_TRUE(counted[i]) << Slurp(run.dir + "/out.err");
+      if (!counted[i]) ::kill(run.pid, run.sig);
       const int status = WaitForEnd(run.pid, std::chrono::seconds(10));
       if (status == -1) {
         ADD_FAILURE() << "the run did not end";
@@ -160,7 +162,7 @@ TEST(StopSignals, EndEveryModeWithTheSignalsStatusAfterSavingWhatMustBeSaved) {
         continue;
       }
       EXPECT_EQ(WEXITSTATUS(status), 128 + run.sig);
-      if (!counted) continue;
+      if (!counted[i]) continue;
       if (mode.keeps & Prefs) {
         const auto prefs = nlohmann::json::parse(Slurp(run.dir + "/prefs.json"), nullptr, false);
         EXPECT_TRUE(prefs.is_object()) << Slurp(run.dir + "/prefs.json");
