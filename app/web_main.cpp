@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
@@ -82,7 +83,7 @@ void Start(int storageOk) {
   page.game = std::make_unique<app::App>(page.options);
   if (!page.game->Init(error)) {
     std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
-    Ended(1);
+    Ended(app::ExitCode(app::ExitStatus::CannotStart));
     return;
   }
   // A fast run draws as a headless one does, only the pictures asked for (a storm of thousands
@@ -155,13 +156,13 @@ int main(int argc, char** argv) {
   if (!app::ParseOptions(args, page.options, error)) {
     std::fprintf(stderr, "cotton-candy: %s\n", error.c_str());
     std::fputs(app::UsageText().c_str(), stdout);
-    Ended(2);
-    return 2;
+    Ended(app::ExitCode(app::ExitStatus::BadInput));
+    return app::ExitCode(app::ExitStatus::BadInput);
   }
   if (page.options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
-    Ended(0);
-    return 0;
+    Ended(app::ExitCode(app::ExitStatus::Done));
+    return app::ExitCode(app::ExitStatus::Done);
   }
   if (page.options.tracePath == kConsoleTrace) {
     page.options.tracePath.clear();
