@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "game/ui/language.h"
+
 namespace app {
 namespace {
 // Numbers are the digits alone: no spaces, no sign, no trailing text, for every flag alike.
@@ -85,6 +87,7 @@ std::string UsageText() {
          "  --fixed-step SECONDS  fixed frame time, 0.001 to 0.1 (default 1/60 when headless)\n"
          "  --frames N            end the run after N frames, 1 to 1000000000\n"
          "  --scene NAME          go straight to this scene (after one frame of the first)\n"
+         "  --language CODE       this run's language: en, es, fr, de, it or pt (kept nowhere)\n"
          "  --trace FILE          write what happens (scenes, phases, taps...) as JSON lines\n"
          "  --plays N             with --autoplay: play the whole road N times, then end\n"
          "  --record FILE         write every input event, its frame and the seed, to replay\n"
@@ -158,6 +161,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v) || !check(ReadWholeNumber(v, 1, kMaxFrames, o.frames))) return false;
     } else if (a == "--scene") {
       if (!name(o.firstScene, "a scene name")) return false;
+    } else if (a == "--language") {
+      if (!value(v)) return false;
+      if (game::LanguageIndex(v) < 0) return bad("one of en, es, fr, de, it, pt", v);
+      o.language = v;
     } else if (a == "--trace") {
       if (!name(o.tracePath, "a file name")) return false;
     } else if (a == "--record") {

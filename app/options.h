@@ -23,6 +23,7 @@ struct Options {
   double fixedStep = -1;     // < 0: default (1/60 headless, measured otherwise)
   int64_t frames = -1;       // < 0: run until quit
   std::string firstScene;    // empty: the game's first scene
+  std::string language;      // empty: the parents' choice or the system's languages
   std::string tracePath;     // empty: no trace
   std::string recordPath;    // empty: no recording of the input
   std::string replayPath;    // empty: live input

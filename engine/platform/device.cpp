@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/platform/web_page.h"
 
 namespace engine {
 
@@ -48,6 +49,31 @@ bool Device::OpenURL(std::string_view url) {
 
 void Device::LogLine(std::string_view line) {
   LogPlain(line);
+}
+
+std::vector<std::string> Device::PreferredLanguages() const {
+  if (languagesGiven_) return languages_;
+  std::vector<std::string> out;
+#if defined(__EMSCRIPTEN__)
+  // The page's own list: the one the browser's settings give, in their order.
+  const std::string all = web::PreferredLanguages();
+  for (size_t from = 0; from < all.size();) {
+    size_t comma = all.find(',', from);
+    if (comma == std::string::npos) comma = all.size();
+    if (comma > from) out.push_back(all.substr(from, comma - from));
+    from = comma + 1;
+  }
+#else
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+      std::string code = l->language;
+      if (l->country != nullptr) code += std::string("_") + l->country;
+      out.push_back(std::move(code));
+    }
+    SDL_free(locales);
+  }
+#endif
+  return out;
 }
 
 Vec2 Device::RandomInsideUnitCircle() {

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -32,6 +33,16 @@ class Device : public EngineSystem {
   // A game log line, written as it stands through the engine's log (engine/core/log.h).
   void LogLine(std::string_view line);
 
+  // The languages the system prefers, most wanted first, as the system writes them ("de",
+  // "pt_BR", "es-419"): SDL's preferred locales, the browser's navigator.languages on the web.
+  // Read afresh each call (a system may change them while the game runs); empty when the
+  // system says nothing. UsePreferredLanguages stands in for the system (tests, a kiosk).
+  std::vector<std::string> PreferredLanguages() const;
+  void UsePreferredLanguages(std::vector<std::string> languages) {
+    languagesGiven_ = true;
+    languages_ = std::move(languages);
+  }
+
   void Seed(uint64_t seed) { rng_.seed(seed); }
   // A uniformly random point inside the unit circle.
   Vec2 RandomInsideUnitCircle();
@@ -44,6 +55,8 @@ class Device : public EngineSystem {
   bool screenKeptOn_ = false;
   bool headless_ = false;
   std::string lastURL_;
+  bool languagesGiven_ = false;
+  std::vector<std::string> languages_;
 };
 
 }  // namespace engine

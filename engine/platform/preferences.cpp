@@ -235,17 +235,32 @@ void Preferences::Load() {
   }
 }
 
+void Preferences::WarnOnce(std::string_view key, const nlohmann::json& value,
+                           const char* wanted) const {
+  if (!warned_.insert(std::string(key)).second) return;
+  std::string shown = value.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  Log("prefs",
+      "'" + std::string(key) + "' holds " + shown + ", not " + wanted + "; treated as absent");
+}
+
 bool Preferences::Read(std::string_view key, int& out) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return false;
   const bool fits = IntOf(*it, out);
-  if (!fits && warned_.insert(std::string(key)).second) {
-    std::string shown = it->dump();
-    if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-    Log("prefs", "'" + std::string(key) + "' holds " + shown +
-                     ", not a 32-bit whole number; treated as absent");
-  }
+  if (!fits) WarnOnce(key, *it, "a 32-bit whole number");
   return fits;
+}
+
+bool Preferences::Read(std::string_view key, std::string& out) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return false;
+  if (!it->is_string()) {
+    WarnOnce(key, *it, "a text");
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -279,6 +294,24 @@ void Preferences::SetInt(std::string_view key, int value) {
   auto it = values_.find(std::string(key));
   if (it != values_.end() && it->is_number_integer() && *it == value) return;
   values_[std::string(key)] = value;
+  Changed(key, {Change::Set});
+  Trace::Emit("prefs", {{"key", key}, {"value", value}});
+}
+
+bool Preferences::HasString(std::string_view key) const {
+  std::string v;
+  return Read(key, v);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+  std::string v;
+  return Read(key, v) ? v : std::string(fallback);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  auto it = values_.find(std::string(key));
+  if (it != values_.end() && it->is_string() && it->get<std::string>() == value) return;
+  values_[std::string(key)] = std::string(value);
   Changed(key, {Change::Set});
   Trace::Emit("prefs", {{"key", key}, {"value", value}});
 }

@@ -52,6 +52,11 @@ class Preferences : public EngineSystem {
   // The stored integer, or `fallback` when absent (see HasKey).
   int GetInt(std::string_view key, int fallback = 0) const;
   void SetInt(std::string_view key, int value);
+  // A text value (a language's code, say), kept in the file as a JSON string. A value of
+  // another kind counts as absent here (and is logged once), as a string does for GetInt.
+  bool HasString(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  void SetString(std::string_view key, std::string_view value);
   // Adds `delta` to the stored integer (absent counts as 0), stopping at the ends of the int
   // range instead of wrapping. A save adds this run's total to what the file holds then.
   void AddInt(std::string_view key, int delta);
@@ -93,6 +98,8 @@ class Preferences : public EngineSystem {
   void Changed(std::string_view key, Change change);
   // The value under `key` as an int, or false; warns once per key about unusable values.
   bool Read(std::string_view key, int& out) const;
+  bool Read(std::string_view key, std::string& out) const;
+  void WarnOnce(std::string_view key, const nlohmann::json& value, const char* wanted) const;
 
   std::string path_;
   std::string keptAside_;

@@ -70,6 +70,20 @@ EM_JS(void, candy_mount_saved_files, (const char* folder, int ready), {
 EM_JS(void, candy_sync_saved_files, (), {
   if (Module.candySync) Module.candySync();
 });
+
+// Into the caller's buffer of `size` bytes; older browsers have only navigator.language.
+EM_JS(void, candy_preferred_languages, (char* out, int size), {
+  let list = [];
+  if (typeof navigator !== 'undefined') {
+    if (navigator.languages && navigator.languages.length)
+      list = Array.from(navigator.languages);
+    else if (navigator.language)
+      list = [navigator.language];
+  }
+  const text = list.filter(function(l) { return typeof l === 'string' && l.indexOf(',') < 0; })
+                   .join(',');
+  stringToUTF8(lengthBytesUTF8(text) < size ? text : "", out, size);
+});
 // clang-format on
 
 }  // namespace
@@ -87,6 +101,13 @@ void MountSavedFiles(const char* folder, void (*ready)(int ok)) {
 
 void SyncSavedFiles() {
   candy_sync_saved_files();
+}
+
+std::string PreferredLanguages() {
+  // A list longer than this is not a family's: it is read as none.
+  char buffer[512] = {};
+  candy_preferred_languages(buffer, sizeof buffer);
+  return buffer;
 }
 
 }  // namespace engine::web

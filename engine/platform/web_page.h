@@ -4,6 +4,8 @@
 
 #if defined(__EMSCRIPTEN__)
 
+#include <string>
+
 namespace engine {
 
 class Window;
@@ -19,6 +21,9 @@ void MountSavedFiles(const char* folder, void (*ready)(int ok));
 // Writes the saved files' changes to IndexedDB (after each atomic write: a tab can close at
 // any moment). Two calls close together make one more write after the running one.
 void SyncSavedFiles();
+
+// The browser's navigator.languages, most wanted first, joined by commas ("" when it has none).
+std::string PreferredLanguages();
 
 }  // namespace web
 }  // namespace engine

@@ -102,8 +102,11 @@ std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
   std::string error;
   if (!app::ParseOptions(args, options, error)) throw std::runtime_error(error);
   h->app_ = std::make_unique<app::App>(options);
-  if (def.beforeFirstScene)
-    h->app_->beforeFirstScene = [fn = def.beforeFirstScene](engine::Engine&) { fn(); };
+  h->app_->beforeFirstScene = [fn = def.beforeFirstScene,
+                               languages = def.systemLanguages](engine::Engine& e) {
+    e.GetSystem<engine::Device>()->UsePreferredLanguages(languages);
+    if (fn) fn();
+  };
   if (!h->app_->Init(error)) throw std::runtime_error("the game did not start: " + error);
   h->engine_ = &h->app_->engine();
   return h;

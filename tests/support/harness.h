@@ -72,6 +72,9 @@ struct HarnessDef {
   std::string prefsPath;   // empty: a fresh file in a temporary folder
   std::string firstScene;  // Game(): empty means the game's first scene
   std::vector<std::string> extraArgs;
+  // Game(): the system's preferred languages the game sees (none: it speaks English unless
+  // told otherwise), so that a test does not hang on the machine's own settings.
+  std::vector<std::string> systemLanguages;
   // Game(): runs in the new engine before its first scene is built, to stand in for what an
   // earlier scene would have handed over (a capture, the choices, the switches).
   std::function<void()> beforeFirstScene;

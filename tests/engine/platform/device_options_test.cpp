@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "app/options.h"
 #include "engine/platform/device.h"
 #include "tests/support/harness.h"
@@ -25,6 +30,23 @@ TEST(Device, OpensOnlyWebAddresses) {
     d.SetHeadless(true);
     EXPECT_EQ(d.OpenURL(c.url), c.opened) << c.url;
   }
+}
+
+// On the desktop the system's languages come from its locale settings.
+TEST(Device, ReadsTheSystemsPreferredLanguages) {
+  const char* old = std::getenv("LANGUAGE");
+  const std::string kept = old ? old : "";
+  setenv("LANGUAGE", "pt_BR:de", 1);
+  const std::vector<std::string> got = Device().PreferredLanguages();
+  if (old)
+    setenv("LANGUAGE", kept.c_str(), 1);
+  else
+    unsetenv("LANGUAGE");
+  EXPECT_NE(std::find(got.begin(), got.end(), "pt_BR"), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), "de"), got.end());
+  Device given;
+  given.UsePreferredLanguages({"it"});
+  EXPECT_EQ(given.PreferredLanguages(), std::vector<std::string>{"it"});
 }
 
 TEST(Device, GameLinesShareTheEngineLogAsTheyStand) {

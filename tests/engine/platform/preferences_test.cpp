@@ -50,6 +50,33 @@ TEST(Preferences, RoundTripKeepsUnknownKeys) {
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
+// Text values sit beside the numbers in the same file; each kind reads the other as absent.
+TEST(Preferences, TextValuesRoundTripBesideNumbersAndUnknownKeys) {
+  TempDir dir;
+  std::string path = dir.File("prefs.json");
+  Write(path, R"({"LastTime": "2026-12-01", "SoundOn": 0, "language": 7})");
+  {
+    LogCapture log;
+    Preferences p(path);
+    EXPECT_FALSE(p.HasString("language")) << "a number is not a text";
+    EXPECT_EQ(p.GetString("language", "en"), "en");
+    EXPECT_EQ(log.Count("'language' holds 7, not a text"), 1);
+    EXPECT_FALSE(p.HasString("SoundOn"));
+    EXPECT_EQ(p.GetString("LastTime"), "2026-12-01");
+    EXPECT_FALSE(p.HasKey("LastTime"));
+    p.SetString("language", "es");
+    EXPECT_EQ(p.GetString("language"), "es");
+    EXPECT_EQ(p.GetInt("language", -1), -1);
+    ASSERT_TRUE(p.Save());
+  }
+  Preferences again(path);
+  EXPECT_EQ(again.GetString("language"), "es");
+  EXPECT_EQ(again.GetInt("SoundOn", 1), 0);
+  EXPECT_EQ(again.GetString("LastTime"), "2026-12-01");
+  again.SetString("language", "");
+  EXPECT_TRUE(again.HasString("language")) << "an empty text is still a text";
+}
+
 TEST(Preferences, AWriteThatDiesHalfWayLosesNothing) {
   TempDir dir;
   std::string path = dir.File("prefs.json");
