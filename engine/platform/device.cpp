@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/platform/web_page.h"
 
 namespace engine {
 
@@ -66,6 +67,14 @@ float Device::Range(float min, float max) {
 int Device::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(rng_);
+}
+
+bool Device::PrefersReducedMotion() const {
+#if defined(__EMSCRIPTEN__)
+  return web::PrefersReducedMotion();
+#else
+  return false;
+#endif
 }
 
 }  // namespace engine

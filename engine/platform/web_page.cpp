@@ -70,6 +70,11 @@ EM_JS(void, candy_mount_saved_files, (const char* folder, int ready), {
 EM_JS(void, candy_sync_saved_files, (), {
   if (Module.candySync) Module.candySync();
 });
+
+EM_JS(int, candy_prefers_reduced_motion, (), {
+  if (typeof matchMedia !== 'function') return 0;
+  return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -87,6 +92,10 @@ void MountSavedFiles(const char* folder, void (*ready)(int ok)) {
 
 void SyncSavedFiles() {
   candy_sync_saved_files();
+}
+
+bool PrefersReducedMotion() {
+  return candy_prefers_reduced_motion() != 0;
 }
 
 }  // namespace engine::web

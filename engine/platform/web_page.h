@@ -20,6 +20,9 @@ void MountSavedFiles(const char* folder, void (*ready)(int ok));
 // any moment). Two calls close together make one more write after the running one.
 void SyncSavedFiles();
 
+// The page's `prefers-reduced-motion: reduce` media query, as it is now.
+bool PrefersReducedMotion();
+
 }  // namespace web
 }  // namespace engine
 
