@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "game/scenes/scene_list.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/language.h"
 
 namespace app {
@@ -144,6 +145,8 @@ bool App::Init(std::string& error) {
   auto& device = e.AddSystem<engine::Device>(options_.seed.value_or(kDefaultSeed));
   device.SetHeadless(options_.headless);
   if (!options_.language.empty()) game::UseLanguageForRun(e, options_.language);
+  game::SetRunChoices(e, options_.reducedMotion ? std::optional<bool>(true) : std::nullopt,
+                      options_.easyTouch ? std::optional<bool>(true) : std::nullopt);
 
   e.SubscribeSceneLoaded([](const std::string& name) {
     engine::Trace::Emit("scene", {{"name", name}});

@@ -94,6 +94,8 @@ std::string UsageText() {
          "  --replay FILE         play a recording back exactly (same build only)\n"
          "  --monkey N            N random input events over every scene, checking the game's\n"
          "                        rules each frame; stops naming the first one broken\n"
+         "  --reduced-motion      this run: fades for slides, no bounce or shake, calm particles\n"
+         "  --easy-touch          this run: every drag of the game also takes a tap\n"
          "  --help                show this text\n";
 }
 
@@ -143,6 +145,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         from = comma + 1;
       }
       o.autoplay = true;
+    } else if (a == "--reduced-motion") {
+      o.reducedMotion = true;
+    } else if (a == "--easy-touch") {
+      o.easyTouch = true;
     } else if (a == "--draw-every-frame") {
       o.drawEveryFrame = true;
     } else if (a == "--window") {

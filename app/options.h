@@ -20,15 +20,17 @@ struct Options {
   std::string screenshotDir;
   std::optional<uint64_t> seed;
   std::string prefsPath;
-  double fixedStep = -1;     // < 0: default (1/60 headless, measured otherwise)
-  int64_t frames = -1;       // < 0: run until quit
-  std::string firstScene;    // empty: the game's first scene
-  std::string language;      // empty: the parents' choice or the system's languages
-  std::string tracePath;     // empty: no trace
-  std::string recordPath;    // empty: no recording of the input
-  std::string replayPath;    // empty: live input
-  int64_t monkeyEvents = 0;  // > 0: the monkey sends this many random input events
-  int64_t plays = 0;         // > 0 with --autoplay: end after this many whole plays (a soak)
+  double fixedStep = -1;       // < 0: default (1/60 headless, measured otherwise)
+  int64_t frames = -1;         // < 0: run until quit
+  std::string firstScene;      // empty: the game's first scene
+  std::string language;        // empty: the parents' choice or the system's languages
+  std::string tracePath;       // empty: no trace
+  std::string recordPath;      // empty: no recording of the input
+  std::string replayPath;      // empty: live input
+  int64_t monkeyEvents = 0;    // > 0: the monkey sends this many random input events
+  int64_t plays = 0;           // > 0 with --autoplay: end after this many whole plays (a soak)
+  bool reducedMotion = false;  // --reduced-motion: this run only, the preference untouched
+  bool easyTouch = false;      // --easy-touch: the same
   bool help = false;
 };
 

@@ -86,6 +86,14 @@ AnimationClip& AnimationClip::AddCurve(ClipProperty property, std::string path,
   return *this;
 }
 
+AnimationClip& AnimationClip::AppendCurve(Curve curve) {
+  std::vector<Keyframe> keys = std::move(curve.keys);
+  AddCurve(curve.property, curve.path, std::move(keys));
+  curves_.back().isComponent = curve.isComponent;
+  curves_.back().pictures = std::move(curve.pictures);
+  return *this;
+}
+
 AnimationClip& AnimationClip::Position(std::string path, std::vector<Key<Vec2>> keys) {
   return AddCurve(ClipProperty::Position, std::move(path), Convert(keys, V2));
 }

@@ -141,6 +141,9 @@ class AnimationClip {
   AnimationClip& Pictures(std::string path, std::vector<Key<PictureRef>> keys);
   // Calls `method` on the animator's object once each time playback crosses `time`.
   AnimationClip& Event(float time, std::string method, MessageArg arg = {});
+  // A whole curve, as another clip's curves() gives it (for clips derived from clips); the
+  // same checks as the typed calls above.
+  AnimationClip& AppendCurve(Curve curve);
 
   const std::string& name() const { return name_; }
   float length() const;

@@ -42,6 +42,20 @@ AnimatorController& AnimatorController::SetDefaultState(std::string_view name, i
   return *this;
 }
 
+AnimatorController& AnimatorController::EditStates(const std::function<void(StateDef&)>& edit) {
+  for (State& state : states_) {
+    StateDef def = state.def;
+    edit(def);
+    if (def.name != state.def.name || def.layer != state.def.layer || def.loop != state.def.loop)
+      Fatal("anim",
+            "EditStates may change a state's clip and speed, not the name, layer or "
+            "loop of '" +
+                state.def.name + "'; build a new controller for that");
+    state.def = std::move(def);
+  }
+  return *this;
+}
+
 AnimatorController& AnimatorController::AddTransition(TransitionDef def) {
   const bool any = def.from == kAnyState;
   int layer = def.layer;

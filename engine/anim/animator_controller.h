@@ -13,6 +13,7 @@
 // transition names them; a wrong name in a builder aborts with the name and the fix.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ class AnimatorController {
   AnimatorController& AddState(StateDef def);
   AnimatorController& SetDefaultState(std::string_view name, int layer = 0);
   AnimatorController& AddTransition(TransitionDef def);
+  // Changes every state's definition in place (its clip, speed); names, layers and loops must
+  // stay as they are. For a fresh copy that no animator plays yet:
+  //   auto calm = std::make_shared<AnimatorController>(*shared); calm->EditStates(...);
+  AnimatorController& EditStates(const std::function<void(StateDef&)>& edit);
 
   // ---- Read by animators ----------------------------------------------------------------
   enum class ParamKind : uint8_t { Bool, Trigger };

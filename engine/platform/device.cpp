@@ -94,4 +94,12 @@ int Device::Range(int minInclusive, int maxExclusive) {
   return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(rng_);
 }
 
+bool Device::PrefersReducedMotion() const {
+#if defined(__EMSCRIPTEN__)
+  return web::PrefersReducedMotion();
+#else
+  return false;
+#endif
+}
+
 }  // namespace engine

@@ -30,6 +30,10 @@ class Device : public EngineSystem {
   void SetHeadless(bool headless) { headless_ = headless; }
   const std::string& lastOpenedURL() const { return lastURL_; }
 
+  // Whether the system asks for little motion: a browser's `prefers-reduced-motion`, read
+  // each call (a parent may change it while the game runs). False where nothing tells.
+  bool PrefersReducedMotion() const;
+
   // A game log line, written as it stands through the engine's log (engine/core/log.h).
   void LogLine(std::string_view line);
 

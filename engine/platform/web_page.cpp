@@ -84,12 +84,16 @@ EM_JS(void, candy_preferred_languages, (char* out, int size), {
                    .join(',');
   stringToUTF8(lengthBytesUTF8(text) < size ? text : "", out, size);
 });
+
+EM_JS(int, candy_prefers_reduced_motion, (), {
+  if (typeof matchMedia !== 'function') return 0;
+  return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
 
 namespace engine::web {
-
 void ResizeWindow(Window& window, int width, int height) {
   if (SDL_Window* w = window.sdlWindow()) SDL_SetWindowSize(w, width, height);
 }
@@ -110,6 +114,9 @@ std::string PreferredLanguages() {
   return buffer;
 }
 
-}  // namespace engine::web
+bool PrefersReducedMotion() {
+  return candy_prefers_reduced_motion() != 0;
+}
 
+}  // namespace engine::web
 #endif

@@ -24,6 +24,8 @@ void SyncSavedFiles();
 
 // The browser's navigator.languages, most wanted first, joined by commas ("" when it has none).
 std::string PreferredLanguages();
+// The page's `prefers-reduced-motion: reduce` media query, as it is now.
+bool PrefersReducedMotion();
 
 }  // namespace web
 }  // namespace engine

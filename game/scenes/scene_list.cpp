@@ -5,6 +5,8 @@
 #include "game/scenes/eating_scene.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/shell_scenes.h"
+#include "game/ui/access_choices.h"
+#include "game/ui/calm_motion.h"
 
 namespace game {
 
@@ -15,14 +17,28 @@ void DefinePhysicsLayers() {
   PhysicsLayers::SetCollision(piece, handle, false);
 }
 
+namespace {
+// With reduced motion on, what the builder made is calmed before it wakes; the builders
+// themselves build the lively game only.
+engine::SceneBuilder Calmed(void (*build)(engine::Engine&)) {
+  return [build](engine::Engine& e) {
+    if (!ReducedMotion(e)) return build(e);
+    std::vector<const engine::SceneObject*> before;
+    for (const auto& root : e.roots()) before.push_back(root.get());
+    build(e);
+    CalmNewObjects(e, before);
+  };
+}
+}  // namespace
+
 void RegisterScenes(engine::Engine& engine) {
   DefinePhysicsLayers();
-  engine.RegisterScene(kFirstScene, scenes::BuildIntro);
-  engine.RegisterScene("Splash", scenes::BuildSplash);
-  engine.RegisterScene("HomeScene", scenes::BuildHome);
-  engine.RegisterScene("TransitionScene", scenes::BuildTransition);
-  engine.RegisterScene("Gameplay", scenes::BuildGameplay);
-  engine.RegisterScene("Gameplay2", scenes::BuildEating);
+  engine.RegisterScene(kFirstScene, Calmed(scenes::BuildIntro));
+  engine.RegisterScene("Splash", Calmed(scenes::BuildSplash));
+  engine.RegisterScene("HomeScene", Calmed(scenes::BuildHome));
+  engine.RegisterScene("TransitionScene", Calmed(scenes::BuildTransition));
+  engine.RegisterScene("Gameplay", Calmed(scenes::BuildGameplay));
+  engine.RegisterScene("Gameplay2", Calmed(scenes::BuildEating));
 }
 
 }  // namespace game

@@ -83,11 +83,39 @@ SceneObject& BuildCurtain(Engine& e) {
                 {{0, {-kClosed, 0}}, {0.15f, {-kClosed, 0}}, {0.85f, {-kOpen, 0}, Ease::In}})
       .Position("Drapes/Right",
                 {{0, {kClosed, 0}}, {0.15f, {kClosed, 0}}, {0.85f, {kOpen, 0}, Ease::In}});
+  // With reduced motion ("bCalm") the drapes stand closed and fade in and out instead; the
+  // fade out ends by putting them back outside, whole again, for the next close.
+  const Color clear = kWhite.WithAlpha(0);
+  auto fadeClosing = engine::AnimationClip::Make("CurtainFadeClosing");
+  fadeClosing->Position("Drapes/Left", {{0, {-kClosed, 0}}})
+      .Position("Drapes/Right", {{0, {kClosed, 0}}})
+      .Scale("Emblem", {{0, {1, 1}}});
+  auto fadeOpening = engine::AnimationClip::Make("CurtainFadeOpening");
+  fadeOpening->Position("Drapes/Left", {{0, {-kClosed, 0}}, {0.85f, {-kOpen, 0}, Ease::Step}})
+      .Position("Drapes/Right", {{0, {kClosed, 0}}, {0.85f, {kOpen, 0}, Ease::Step}})
+      .Scale("Emblem", {{0, {1, 1}}, {0.85f, {0, 0}, Ease::Step}});
+  for (const char* part : {"Drapes/Left", "Drapes/Right", "Emblem"}) {
+    fadeClosing->Tint(part, {{0, clear}, {0.8f, kWhite, Ease::Smooth}});
+    fadeOpening->Tint(
+        part,
+        {{0, kWhite}, {0.15f, kWhite}, {0.8f, clear, Ease::Smooth}, {0.85f, kWhite, Ease::Step}});
+  }
   auto controller = engine::AnimatorController::Make();
   controller->AddBool("bClose")
+      .AddBool("bCalm")
       .AddState({.name = "Open", .clip = openPose})
       .AddState({.name = "Closing", .clip = closing})
       .AddState({.name = "Opening", .clip = opening})
+      .AddState({.name = "FadeClosing", .clip = fadeClosing})
+      .AddState({.name = "FadeOpening", .clip = fadeOpening});
+  // The calm ways first: the lively transitions below then hold only without "bCalm".
+  for (const char* from : {"Open", "Opening", "FadeOpening"})
+    controller->AddTransition({.from = from, .to = "FadeClosing", .when = {{"bClose"}, {"bCalm"}}});
+  for (const char* from : {"Closing", "FadeClosing"})
+    controller->AddTransition(
+        {.from = from, .to = "FadeOpening", .when = {{"bClose", false}, {"bCalm"}}});
+  controller->AddTransition({.from = "FadeOpening", .to = "Closing", .when = {{"bClose"}}})
+      .AddTransition({.from = "FadeClosing", .to = "Opening", .when = {{"bClose", false}}})
       .AddTransition({.from = "Open", .to = "Closing", .when = {{"bClose"}}})
       .AddTransition({.from = "Opening", .to = "Closing", .when = {{"bClose"}}})
       .AddTransition({.from = "Closing", .to = "Opening", .when = {{"bClose", false}}});

@@ -1,6 +1,7 @@
 #include "game/shell/level_transition.h"
 
 #include "engine/core/engine.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
 
@@ -32,7 +33,7 @@ void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
   StopAllRoutines();
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
   StartRoutine("LoadScene", LoadScene(levelName));
-  if (auto* a = anim.Get()) a->SetBool("bClose", true);
+  Move(true);
 }
 
 engine::Routine LevelTransition::LoadScene(std::string levelName) {
@@ -42,8 +43,16 @@ engine::Routine LevelTransition::LoadScene(std::string levelName) {
   engine().LoadScene("TransitionScene");
 }
 
+void LevelTransition::Move(bool close) {
+  engine::Animator* a = anim.Get();
+  if (!a) return;
+  // Read at every move, so a choice made behind the gate shows at the next change of scene.
+  a->SetBool("bCalm", ReducedMotion(engine()));
+  a->SetBool("bClose", close);
+}
+
 void LevelTransition::Open() {
-  if (auto* a = anim.Get()) a->SetBool("bClose", false);
+  Move(false);
   if (auto* b = BlockClicks::Instance()) b->BlockFor(1);
 }
 
@@ -52,8 +61,8 @@ bool LevelTransition::moving() const {
   const engine::Animator* a = anim.Get();
   if (!a) return false;
   // Closing, closed and waiting for the next scene, or asked to open but not yet animated.
-  if (a->GetBool("bClose") || a->IsInState("Closing")) return true;
-  return a->IsInState("Opening") && a->normalizedTime() < 1;
+  if (a->GetBool("bClose") || a->IsInState("Closing") || a->IsInState("FadeClosing")) return true;
+  return (a->IsInState("Opening") || a->IsInState("FadeOpening")) && a->normalizedTime() < 1;
 }
 
 void LevelTransition::ShowScene() {
@@ -63,7 +72,7 @@ void LevelTransition::ShowScene() {
 void LevelTransition::HideAndShowSceneWithoutLoading() {
   StopAllRoutines();
   if (auto* b = BlockClicks::Instance()) b->SetBlockAll(true);
-  if (auto* a = anim.Get()) a->SetBool("bClose", true);
+  Move(true);
   StartRoutine("WaitHideAndShowScene", WaitHideAndShowScene());
 }
 

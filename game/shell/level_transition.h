@@ -39,6 +39,8 @@ class LevelTransition : public engine::Component, public Service<LevelTransition
   engine::Routine LoadScene(std::string levelName);
   engine::Routine WaitHideAndShowScene();
   void Open();
+  // Closes or opens the curtain, sliding or (reduced motion) fading.
+  void Move(bool close);
   struct Next {
     std::string name;
   };

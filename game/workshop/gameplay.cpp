@@ -1,6 +1,8 @@
 // Sections: helpers · scene start · button bar · selections · machine · decorating · leaving.
 #include "game/workshop/gameplay.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/physics/collider.h"
@@ -11,7 +13,9 @@
 #include "game/eating/capture_cotton_stick.h"
 #include "game/shell/game_data.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
+#include "game/ui/calm_motion.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/cotton_stick.h"
 
@@ -184,15 +188,28 @@ void Gameplay::ButtonChooseShapeClicked(int shapeIndex) {
 Routine Gameplay::Fly(engine::Ref<SceneObject> item, Flight flight) {
   float timeMove = 0;
   const float MovePeriod = 2;
+  // Reduced motion: the same flight in time (sounds, vignette, the steps after it), but the
+  // item travels on one short smooth ease from where it was, then waits there.
+  const bool calm = ReducedMotion(engine());
+  const SceneObject* start = item.Get();
+  const Vec2 fromPos = start ? start->position() : Vec2{};
+  const Vec2 fromScale = start ? start->localScale() : Vec2{1, 1};
   while (timeMove < 1) {
     co_await engine::EndOfFrame();
     SceneObject* o = item.Get();
     engine::Group* vignette = Vignete.Get();
     if (!o || !vignette) co_return;
     timeMove += engine().deltaTime() / MovePeriod;
-    o->SetPosition(Vec2::Lerp(o->position(), flight.to, timeMove));
+    if (calm) {
+      const float t = std::min(1.0f, timeMove * MovePeriod / kCalmEase);
+      const float eased = t * t * (3 - 2 * t);
+      o->SetPosition(Vec2::Lerp(fromPos, flight.to, eased));
+      if (flight.growTo) o->SetLocalScale(Vec2::Lerp(fromScale, *flight.growTo, eased));
+    } else {
+      o->SetPosition(Vec2::Lerp(o->position(), flight.to, timeMove));
+      if (flight.growTo) o->SetLocalScale(Vec2::Lerp(o->localScale(), *flight.growTo, timeMove));
+    }
     if (auto* ps = ParticlesSelectShape.Get()) ps->gameObject().SetPosition(o->position());
-    if (flight.growTo) o->SetLocalScale(Vec2::Lerp(o->localScale(), *flight.growTo, timeMove));
     if (flight.sound && timeMove > flight.sound->first && timeMove < flight.sound->second)
       Play(&SoundManager::SelectFlavor);
     if (timeMove < 0.25f) vignette->SetAlpha(4 * timeMove);

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "engine/ui/event_system.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 
@@ -42,7 +43,7 @@ void SwitchEarlyAnswer::Update() {
     pulse_ += engine().deltaTime();
     if (pulse_ >= kPulseSeconds) {
       EndPulse();
-    } else {
+    } else if (!ReducedMotion(engine())) {  // calm: the click answers alone
       const float up = std::sin(std::numbers::pi_v<float> * pulse_ / kPulseSeconds);
       gameObject().SetLocalScale(1 + (kPulseScale - 1) * up);
     }
