@@ -5,7 +5,6 @@
 #include "engine/ui/group.h"
 #include "game/scenes/art.h"
 #include "game/scenes/eating_art.h"
-#include "game/ui/grown_up_gate.h"
 #include "game/ui/menu.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/widgets.h"
@@ -20,7 +19,6 @@ namespace layout = engine::layout;
 namespace {
 constexpr Color kPlum = Color::Hex(0x6b2f63);
 constexpr Color kBackdrop = Color::Hex(0x6b2f63, 0.45f);
-constexpr engine::Vec2 kCardSize{820, 760};
 
 // Pop in with a little overshoot; shrink away. Each clip ends in the event that lets taps
 // through again.
@@ -53,20 +51,23 @@ engine::ControllerRef PopUpController() {
   return controller;
 }
 
-engine::Button& CloseButton(Engine& e, SceneObject& body, MenuManager& menus, SceneObject& panel) {
+}  // namespace
+
+engine::Button& MakeCloseButton(Engine& e, SceneObject& body, MenuManager& menus,
+                                SceneObject& panel, engine::Vec2 offset) {
   engine::Ref<MenuManager> m(menus);
   engine::Ref<SceneObject> p(panel);
   engine::Button& b =
-      ui::MakeButton(e, "ButtonClose", &body, layout::Pin({1, 1}, {150, 150}, {30, 30}),
+      ui::MakeButton(e, "ButtonClose", &body, layout::Pin({1, 1}, {150, 150}, offset),
                      {.picture = art::kButtonBase, .onClick = [m, p] {
                         if (auto* menus = m.Get()) menus->ClosePopUpMenu(p.Get());
                       }});
   ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), art::kCloseIcon);
   return b;
 }
-}  // namespace
 
-SceneObject& MakePopUpPanel(Engine& e, MenuManager& menus, const std::string& name) {
+SceneObject& MakePopUpPanel(Engine& e, MenuManager& menus, const std::string& name,
+                            engine::Vec2 cardSize, const char* card) {
   SceneObject* popUps = menus.gameObject().Find("PopUps");
   SceneObject& panel = engine::CreateUIObject(e, name, popUps, layout::Stretch());
   panel.AddComponent<engine::Animator>(PopUpController());
@@ -75,9 +76,10 @@ SceneObject& MakePopUpPanel(Engine& e, MenuManager& menus, const std::string& na
   ui::MakeImage(e, "Backdrop", &panel, layout::Stretch(-400), "", Color::Clear()).raycastTarget =
       true;
   SceneObject& holder =
-      engine::CreateUIObject(e, "AnimationHolder", &panel, layout::Pin({0.5f, 0.5f}, kCardSize));
+      engine::CreateUIObject(e, "AnimationHolder", &panel, layout::Pin({0.5f, 0.5f}, cardSize));
   SceneObject& body =
-      ui::MakeImage(e, "Body", &holder, layout::Stretch(), art::kPopUpPanel).gameObject();
+      ui::MakeImage(e, "Body", &holder, layout::Stretch(), card ? card : art::kPopUpPanel)
+          .gameObject();
   body.GetComponent<engine::Image>()->raycastTarget = true;
   panel.SetActive(false);
   return body;
@@ -97,32 +99,13 @@ MenuManager& AddPopUps(Engine& e, SceneObject& canvas) {
                                                 layout::Pin({0.5f, 0}, {700, 500}, {0, 50}));
   SceneObject& textBg = engine::CreateUIObject(e, "TextBG", &content, layout::Stretch());
   ui::MakeText(e, "TextMessage", &textBg, layout::Stretch(), "", 56, kPlum);
-  CloseButton(e, message, menus, *message.parent()->parent());
+  MakeCloseButton(e, message, menus, *message.parent()->parent());
 
-  // The grown-up gate: hold the lock for three seconds.
-  SceneObject& gate = MakePopUpPanel(e, menus, "PopUpGate");
-  SceneObject& gatePanel = *gate.parent()->parent();
-  ui::MakeText(e, "TextHeader", &gate, layout::Pin({0.5f, 1}, {700, 150}, {0, -20}),
-               "For grown-ups", 76, Color::White(), kPlum);
-  ui::MakeText(e, "TextMessage", &gate, layout::Pin({0.5f, 1}, {700, 140}, {0, -190}),
-               "Hold the lock for 3 seconds", 52, kPlum);
-  engine::Image& ring = ui::MakeImage(e, "HoldRing", &gate,
-                                      {.anchorMin = {0.5f, 0},
-                                       .anchorMax = {0.5f, 0},
-                                       .anchoredPosition = {0, 210},
-                                       .sizeDelta = {400, 400}},
-                                      art::kHoldRing);
-  engine::Image& hold = ui::MakeImage(
-      e, "ButtonHold", &gate, layout::Pin({0.5f, 0}, {240, 240}, {0, 90}), art::kHoldButton);
-  hold.raycastTarget = true;
-  auto& g = hold.gameObject().AddComponent<GrownUpGate>();
-  g.menuManager = &menus;
-  g.fillRing = &ring.gameObject();
-  CloseButton(e, gate, menus, gatePanel);
   return menus;
 }
 
 void AddPrivacyButton(Engine& e, SceneObject& canvas, MenuManager& menus) {
+  AddGateAndParents(e, menus);
   engine::Ref<MenuManager> m(menus);
   engine::Button& b =
       ui::MakeButton(e, "ButtonPrivacy", &canvas, layout::Pin({1, 1}, {120, 120}, {-36, -36}),

@@ -159,8 +159,11 @@ SceneObject& BuildSoundManager(Engine& e) {
       {&SoundManager::HideDecorationMenu, "HideDecorationMenu", "hide_decoration_menu", 1, false},
   };
   for (const Source& s : sources) {
-    SceneObject& child = e.CreateObject(s.object, &root);
-    auto& src = child.AddComponent<engine::AudioSource>();
+    // The music sits on the manager's own object, outside the mute pass over its children, so
+    // the parents' panel can silence the effects and keep the music (and the other way round).
+    const bool music = s.field == &SoundManager::gameplayMusic;
+    SceneObject& holder = music ? root : e.CreateObject(s.object, &root);
+    auto& src = holder.AddComponent<engine::AudioSource>();
     if (audio) src.SetClip(audio->Sound(s.clip));
     src.SetVolume(s.volume);
     src.SetLoop(s.loop);

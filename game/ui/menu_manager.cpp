@@ -18,6 +18,7 @@ constexpr const char* kMessageTitle =
 constexpr const char* kMessageText =
     "PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextMessage";
 constexpr const char* kGatePopUp = "PopUps/PopUpGate";
+constexpr const char* kParentsPopUp = "PopUps/PopUpParents";
 
 // Text elements may be built as lettering with a shadow (a "Face" child holds the text).
 void SetTextOf(engine::SceneObject* o, const std::string& text) {
@@ -167,6 +168,14 @@ void MenuManager::OpenPrivacyPolicyLink() {
 void MenuManager::GateOpened() {
   if (engine::SceneObject* gate = gameObject().Find(kGatePopUp); gate && gate->activeSelf())
     ClosePopUpMenu(gate);
+  if (engine::SceneObject* parents = gameObject().Find(kParentsPopUp)) {
+    ShowPopUpMenu(parents);
+    return;
+  }
+  OpenPrivacyPage();
+}
+
+void MenuManager::OpenPrivacyPage() {
   if (!IsSafeLink(privacyPolicyURL)) {
     engine::Log("menu", "the privacy policy address '" + privacyPolicyURL +
                             "' is not a plain https address; it is not opened");

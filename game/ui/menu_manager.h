@@ -4,7 +4,8 @@
 // pop-up, and small helpers that buttons are bound to.
 //
 // Links out of the game go through the grown-up gate: OpenPrivacyPolicyLink shows the gate
-// pop-up ("PopUps/PopUpGate"), and the address opens only once a grown-up has passed it.
+// pop-up ("PopUps/PopUpGate"); past it the parents' panel ("PopUps/PopUpParents") opens, and
+// the address opens from there.
 #pragma once
 
 #include <string>
@@ -50,10 +51,13 @@ class MenuManager : public engine::Component {
   void LoadSceneAsync(const std::string& levelName);
   void ShowMessage(const std::string& message);
   void btnClicked_PlaySound();
-  // Shows the grown-up gate; the address opens from there (GateOpened).
+  // Shows the grown-up gate; the parents' panel opens from there (GateOpened).
   void OpenPrivacyPolicyLink();
-  // Called by the gate when a grown-up has passed it.
+  // Called by the gate when a grown-up has passed it: closes the gate and shows the parents'
+  // panel (in a scene without one, the privacy page opens at once).
   void GateOpened();
+  // Opens the privacy page in the browser, if its address is a plain https one.
+  void OpenPrivacyPage();
   const engine::MessageTable* Messages() const override;
 
  protected:

@@ -1,5 +1,6 @@
 // Pop-ups as the home screen and the back key use them, and the grown-up gate in front of the
-// privacy page.
+// parents' panel and its privacy page.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/group.h"
 #include "game/scenes/popup_parts.h"
+#include "game/ui/grown_up_gate.h"
 #include "game/ui/menu_manager.h"
 #include "tests/support/game_fixture.h"
 
@@ -33,13 +35,15 @@ class Menus : public GameTest {
     return h->Require("Canvas/BlockAll").GetComponent<engine::Group>()->blocksRaycasts();
   }
   const std::string& opened() { return e().GetSystem<engine::Device>()->lastOpenedURL(); }
-  void Hold(double seconds) {
-    engine::Vec2 at =
-        h->ScreenPointOf(h->Require("Canvas/PopUps/PopUpGate/AnimationHolder/Body/ButtonHold"));
-    h->Press(at);
-    h->StepSeconds(seconds);
-    h->Release(at);
-    h->Step(2);
+  // Types three digits on the gate's keypad.
+  void Type(std::array<int, 3> digits) {
+    for (int d : digits)
+      h->TapObject("Canvas/PopUps/PopUpGate/AnimationHolder/Body/Keypad/Key" + std::to_string(d));
+  }
+  const std::array<int, 3>& Riddle() {
+    return h->Require("Canvas/PopUps/PopUpGate/AnimationHolder/Body")
+        .GetComponent<game::GrownUpGate>()
+        ->digits();
   }
 };
 
@@ -55,24 +59,28 @@ TEST_F(Menus, ThePrivacyPageOpensOnlyPastTheGate) {
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(opened(), "");
 
-  for (double tries : {0.2, 1.0, 2.7}) {
-    Hold(tries);
-    EXPECT_EQ(opened(), "") << "a press of " << tries << " s is refused";
+  for (int tries = 0; tries < 2; ++tries) {
+    std::array<int, 3> wrong = Riddle();
+    wrong[2] = (wrong[2] + 3) % 10;
+    Type(wrong);
+    EXPECT_EQ(opened(), "") << "a wrong answer is refused";
     EXPECT_TRUE(Shown("PopUpGate"));
   }
-  Hold(3.1);
-  EXPECT_EQ(opened(), game::scenes::kPrivacyPolicyURL);
-  EXPECT_EQ(MenuManager::activeMenu(), "");
-  EXPECT_EQ(stack(), (Stack{"ExitGame"}));
+  Type(Riddle());
+  EXPECT_EQ(opened(), "") << "past the gate, the parents' panel";
+  EXPECT_EQ(MenuManager::activeMenu(), "PopUpParents");
+  EXPECT_EQ(stack(), (Stack{"ExitGame", "ClosePopUpMenuEsc*PopUpParents"}));
   h->StepSeconds(0.5);
   EXPECT_FALSE(Shown("PopUpGate"));
+  h->TapObject("Canvas/PopUps/PopUpParents/AnimationHolder/Body/ButtonPrivacyPage");
+  EXPECT_EQ(opened(), game::scenes::kPrivacyPolicyURL);
   engine::Trace::SetSink(sink);
   int refused = 0, passed = 0;
   for (auto& l : trace) {
     refused += l.find(R"("event":"gate","passed":false)") != std::string::npos;
     passed += l.find(R"("event":"gate","passed":true)") != std::string::npos;
   }
-  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(refused, 2);
   EXPECT_EQ(passed, 1);
 }
 
@@ -90,7 +98,7 @@ TEST_F(Menus, OnlyPlainHttpsAddressesLeaveTheGame) {
                {"https://a.example/\"", false}};
   for (const Case& c : cases) EXPECT_EQ(game::IsSafeLink(c.url), c.ok) << c.url;
   menus().privacyPolicyURL = "http://candyworks.example/privacy";
-  menus().GateOpened();
+  menus().OpenPrivacyPage();
   EXPECT_EQ(opened(), "") << "refused even past the gate";
 }
 
