@@ -19,9 +19,9 @@
 #include "engine/ui/text.h"
 #include "game/scenes/popup_parts.h"
 #include "game/shelf/shelf_store.h"
+#include "game/shell/parents_panel.h"
 #include "game/ui/grown_up_gate.h"
 #include "game/ui/language.h"
-#include "game/ui/parents_panel.h"
 #include "game/ui/parents_words.h"
 #include "tests/support/game_fixture.h"
 

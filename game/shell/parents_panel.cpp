@@ -1,4 +1,4 @@
-#include "game/ui/parents_panel.h"
+#include "game/shell/parents_panel.h"
 
 #include <algorithm>
 #include <string>
