@@ -205,10 +205,16 @@ void BuildParents(Engine& e, MenuManager& menus) {
   SceneObject& shelfButtons = engine::CreateUIObject(e, "ShelfButtons", &body,
                                                      layout::Pin({0.5f, 1}, {0, 0}, {0, buttonsY}));
   constexpr Vec2 kWide{226, 130};
-  Pill(e, "ButtonDelete", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {-256, 0}),
-       Words(e, Word::Delete), call(&ParentsPanel::DeleteTapped), 38);
-  Pill(e, "ButtonDeleteAll", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {0, 0}),
-       Words(e, Word::DeleteAll), call(&ParentsPanel::DeleteAllTapped), 38);
+  parents.deleteLook =
+      &Pill(e, "ButtonDelete", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {-256, 0}),
+            Words(e, Word::Delete), call(&ParentsPanel::DeleteTapped), 38)
+           .gameObject()
+           .AddComponent<engine::Group>();
+  parents.deleteAllLook =
+      &Pill(e, "ButtonDeleteAll", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {0, 0}),
+            Words(e, Word::DeleteAll), call(&ParentsPanel::DeleteAllTapped), 38)
+           .gameObject()
+           .AddComponent<engine::Group>();
   Pill(
       e, "ButtonBin", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {256, 0}), Words(e, Word::Bin),
       [p] {
@@ -218,8 +224,11 @@ void BuildParents(Engine& e, MenuManager& menus) {
   parents.shelfButtons = &shelfButtons;
   SceneObject& binButtons =
       engine::CreateUIObject(e, "BinButtons", &body, layout::Pin({0.5f, 1}, {0, 0}, {0, buttonsY}));
-  Pill(e, "ButtonRestore", &binButtons, layout::Pin({0.5f, 1}, kWide, {-128, 0}),
-       Words(e, Word::Restore), call(&ParentsPanel::RestoreTapped), 38);
+  parents.restoreLook =
+      &Pill(e, "ButtonRestore", &binButtons, layout::Pin({0.5f, 1}, kWide, {-128, 0}),
+            Words(e, Word::Restore), call(&ParentsPanel::RestoreTapped), 38)
+           .gameObject()
+           .AddComponent<engine::Group>();
   Pill(
       e, "ButtonShelf", &binButtons, layout::Pin({0.5f, 1}, kWide, {128, 0}), Words(e, Word::Back),
       [p] {
@@ -228,7 +237,7 @@ void BuildParents(Engine& e, MenuManager& menus) {
       38);
   parents.binButtons = &binButtons;
 
-  const float footY = buttonsY - 165;
+  const float footY = buttonsY - 160;
   Pill(e, "ButtonPrivacyPage", &body, layout::Pin({0, 1}, {330, 130}, {50, footY}),
        Words(e, Word::Privacy), call(&ParentsPanel::PrivacyTapped), 42);
   Label(e, "TextVersion", &body, layout::Pin({1, 1}, {360, 130}, {-50, footY}),

@@ -134,6 +134,12 @@ void ParentsPanel::ShowShelf() {
                               : std::string());
   if (auto* t = shelfHeading.Get())
     t->SetText(std::string(Say(lang, bin_ ? Word::Bin : Word::Pictures)));
+  const std::pair<const engine::Ref<engine::Group>*, bool> looks[] = {
+      {&deleteLook, selected_ >= 0},
+      {&deleteAllLook, !names_.empty()},
+      {&restoreLook, selected_ >= 0}};
+  for (auto& [look, usable] : looks)
+    if (auto* g = look->Get()) g->SetAlpha(usable ? 1.0f : 0.4f);
   if (auto* o = shelfButtons.Get()) o->SetActive(!bin_);
   if (auto* o = binButtons.Get()) o->SetActive(bin_);
   if (auto* o = pageButton.Get()) o->SetActive(pages > 1);

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
+#include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -44,6 +45,8 @@ class ParentsPanel : public engine::Component {
   std::array<engine::Ref<engine::Image>, kThumbs> thumbFrames;
   engine::Ref<engine::Text> shelfNote, shelfHeading;
   engine::Ref<engine::SceneObject> shelfButtons, binButtons, pageButton;
+  // Drawn faint while there is nothing for them to act on.
+  engine::Ref<engine::Group> deleteLook, deleteAllLook, restoreLook;
   // The question asked before a deletion, over the panel, with its text.
   engine::Ref<engine::SceneObject> confirm;
   engine::Ref<engine::Text> confirmText;

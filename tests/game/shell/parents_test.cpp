@@ -2,10 +2,12 @@
 // random taps and wrong answers refused, the rest after three wrong answers, a reading grown-up
 // let in; the panel's switches, the shelf's deletions, and the choices kept across a restart.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/trace.h"
@@ -350,7 +352,8 @@ bool FillShelf(engine::Engine& e, int count, std::string& why) {
     shelf.Save(std::move(img));
   }
   int saved = 0;
-  for (int spins = 0; spins < 2000 && saved < count; ++spins) {
+  for (int spins = 0; spins < 5000 && saved < count; ++spins) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (auto& w : shelf.Poll()) {
       if (!w.saved) {
         why = w.why;
@@ -365,21 +368,27 @@ bool FillShelf(engine::Engine& e, int count, std::string& why) {
 TEST_F(Parents, PicturesAreDeletedOnlyBehindTheGateAndAfterAskingOnce) {
   Start();
   std::string why;
-  if (!FillShelf(e(), 3, why)) GTEST_SKIP() << "the shelf keeps no pictures here: " << why;
+  const bool filled = FillShelf(e(), 3, why);
   game::ShelfStore& shelf = game::ShelfOf(e());
-  ASSERT_EQ(shelf.Names().size(), 3u);
+  const size_t kept = shelf.Names().size();
+  EXPECT_EQ(kept, filled ? 3u : 0u);
 
-  // Taps all over the home screen (never the gate's answer) delete nothing.
+  // Taps all over the home screen (the gate's card among them, never its answer) reach no
+  // deletion: the panel never shows and every picture stays.
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> x(0, 1080), y(0, 1920);
-  for (int i = 0; i < 300 && e().activeSceneName() == "HomeScene"; ++i) {
+  for (int i = 0; i < 400; ++i) {
     engine::Vec2 at{x(rng), y(rng)};
     if (ScreenRect(h->Require("ButtonPlay")).Contains(at)) continue;
     h->Tap(at);
+    ASSERT_FALSE(Shown(kPanel)) << "tap " << i;
     if (gate().lockedFor() > 0) h->StepSeconds(GrownUpGate::kLockSeconds);
   }
-  EXPECT_EQ(shelf.Names().size(), 3u);
+  EXPECT_GT(Traced(R"("event":"gate","passed":false)"), 0) << "the taps did reach the gate";
+  EXPECT_EQ(shelf.Names().size(), kept);
   EXPECT_TRUE(shelf.BinNames().empty());
+  EXPECT_EQ(Traced(R"("event":"shelf")"), 0);
+  if (!filled) GTEST_SKIP() << "the shelf keeps no pictures here: " << why;
   if (Shown(kGate)) {
     h->Back();
     h->StepSeconds(2.5);
@@ -478,11 +487,11 @@ TEST_P(ParentsLook, TargetsAreLargeApartAndOnScreen) {
   };
   OpenGate();
   Type({ReadRiddle()[0]});
-  h->Step();
+  h->StepSeconds(0.4);  // the key's press look has settled
   check(kGateBody);
   save("gate");
   Type({(gate().digits()[1] + 1) % 10, 0});
-  h->Step();
+  h->StepSeconds(0.4);
   save("gate-wrong");
   h->TapObject(std::string(kGateBody) + "/Keypad/KeyErase");
   Type(ReadRiddle());
@@ -496,10 +505,10 @@ TEST_P(ParentsLook, TargetsAreLargeApartAndOnScreen) {
     h->StepSeconds(2.5);
     PassGate();
     TapPanel("Thumb2");
-    h->Step();
+    h->StepSeconds(0.4);
     save("parents-pictures");
     TapPanel("ShelfButtons/ButtonDeleteAll");
-    h->Step();
+    h->StepSeconds(0.4);
     save("parents-ask");
   }
 }
