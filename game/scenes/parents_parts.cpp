@@ -11,6 +11,7 @@
 #include "game/scenes/eating_art.h"
 #include "game/scenes/popup_parts.h"
 #include "game/shell/parents_panel.h"
+#include "game/ui/button_control.h"
 #include "game/ui/grown_up_gate.h"
 #include "game/ui/language.h"
 #include "game/ui/menu_manager.h"
@@ -54,12 +55,22 @@ engine::Text& Label(Engine& e, std::string name, SceneObject* parent, const engi
   return t;
 }
 
+// A button of these cards. Grown-ups tap many keys in a row: a key the finger has left keeps
+// taking taps (and keeps its colour) instead of waiting for a fresh press to wake it.
+engine::Button& CardButton(Engine& e, std::string name, SceneObject* parent,
+                           const engine::RectDef& rect, ui::ButtonDef def) {
+  engine::Button& b = ui::MakeButton(e, std::move(name), parent, rect, std::move(def));
+  if (auto* control = b.gameObject().GetComponent<ButtonControll>())
+    control->changeInteractable = false;
+  return b;
+}
+
 // A worded pill button.
 engine::Button& Pill(Engine& e, std::string name, SceneObject* parent, const engine::RectDef& rect,
                      std::string text, std::function<void()> onClick, float size = 40) {
-  engine::Button& b = ui::MakeButton(e, std::move(name), parent, rect,
-                                     {.picture = art::kPillButton, .onClick = std::move(onClick)});
-  Label(e, "Label", &b.gameObject(), layout::Stretch(18), std::move(text), size, kPlum);
+  engine::Button& b = CardButton(e, std::move(name), parent, rect,
+                                 {.picture = art::kPillButton, .onClick = std::move(onClick)});
+  Label(e, "Label", &b.gameObject(), layout::Stretch(10), std::move(text), size, kPlum);
   return b;
 }
 
@@ -71,8 +82,8 @@ engine::Image& SwitchRow(Engine& e, SceneObject& body, int row, const std::strin
   const float y = kRowTop - row * kRowPitch;
   Label(e, buttonName + "Label", &body, layout::Pin({0, 1}, {470, 130}, {60, y}), std::move(words),
         50, kPlum, engine::TextAlign::Left);
-  engine::Button& b = ui::MakeButton(e, buttonName, &body, layout::Pin({1, 1}, kSwitch, {-50, y}),
-                                     {.picture = art::kSwitchOn, .onClick = std::move(onClick)});
+  engine::Button& b = CardButton(e, buttonName, &body, layout::Pin({1, 1}, kSwitch, {-50, y}),
+                                 {.picture = art::kSwitchOn, .onClick = std::move(onClick)});
   engine::Image& mark =
       ui::MakeImage(e, markName, &b.gameObject(), layout::Stretch(), art::kSwitchOff);
   mark.SetEnabled(false);
@@ -86,8 +97,8 @@ void BuildGate(Engine& e, MenuManager& menus) {
   engine::Ref<GrownUpGate> g(gate);
   gate.menuManager = &menus;
 
-  Label(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {560, 150}, {0, -12}),
-        Words(e, Word::ForGrownUps), 60, kPlum);
+  Label(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {520, 150}, {-60, -12}),
+        Words(e, Word::ForGrownUps), 56, kPlum);
   MakeCloseButton(e, body, menus, panel, {-14, -12});
   Label(e, "TextMessage", &body, layout::Pin({0.5f, 1}, {700, 80}, {0, -200}),
         Words(e, Word::TypeNumbers), 46, kSoftPlum);
@@ -109,7 +120,7 @@ void BuildGate(Engine& e, MenuManager& menus) {
   gate.keypad = &keypad.AddComponent<engine::Group>();
   // 1 2 3 / 4 5 6 / 7 8 9 / erase 0: numerals as on any phone's keypad.
   auto key = [&](int col, int row, std::string name) -> engine::Button& {
-    return ui::MakeButton(
+    return CardButton(
         e, std::move(name), &keypad,
         layout::Pin({0.5f, 0.5f}, {kKey, kKey}, {(col - 1) * kKeyPitch, -row * kKeyPitch}),
         {.picture = art::kGateKey});
@@ -146,8 +157,8 @@ void BuildParents(Engine& e, MenuManager& menus) {
     };
   };
 
-  Label(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {560, 150}, {0, -12}),
-        Words(e, Word::Parents), 60, kPlum);
+  Label(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {520, 150}, {-60, -12}),
+        Words(e, Word::Parents), 56, kPlum);
   MakeCloseButton(e, body, menus, panel, {-14, -12});
 
   SwitchRow(e, body, 0, "ButtonSounds", "SoundOnOff", Words(e, Word::Sounds), [s] {
@@ -186,12 +197,12 @@ void BuildParents(Engine& e, MenuManager& menus) {
   const float thumbsLeft =
       (kParentsCard.x - (ParentsPanel::kThumbs - 1) * kThumbPitch - kThumb) / 2;
   for (int i = 0; i < ParentsPanel::kThumbs; ++i) {
-    engine::Button& frame = ui::MakeButton(
-        e, "Thumb" + std::to_string(i), &body,
-        layout::Pin({0, 1}, {kThumb, kThumb}, {thumbsLeft + i * kThumbPitch, thumbsY}),
-        {.picture = art::kThumbFrame, .onClick = [p, i] {
-           if (auto* parents = p.Get()) parents->ThumbTapped(i);
-         }});
+    engine::Button& frame =
+        CardButton(e, "Thumb" + std::to_string(i), &body,
+                   layout::Pin({0, 1}, {kThumb, kThumb}, {thumbsLeft + i * kThumbPitch, thumbsY}),
+                   {.picture = art::kThumbFrame, .onClick = [p, i] {
+                      if (auto* parents = p.Get()) parents->ThumbTapped(i);
+                    }});
     SceneObject& pic =
         engine::CreateUIObject(e, "Picture", &frame.gameObject(), layout::Stretch(12));
     parents.thumbs[static_cast<size_t>(i)] = &pic.AddComponent<engine::RawImage>();
@@ -207,12 +218,12 @@ void BuildParents(Engine& e, MenuManager& menus) {
   constexpr Vec2 kWide{226, 130};
   parents.deleteLook =
       &Pill(e, "ButtonDelete", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {-256, 0}),
-            Words(e, Word::Delete), call(&ParentsPanel::DeleteTapped), 38)
+            Words(e, Word::Delete), call(&ParentsPanel::DeleteTapped), 34)
            .gameObject()
            .AddComponent<engine::Group>();
   parents.deleteAllLook =
       &Pill(e, "ButtonDeleteAll", &shelfButtons, layout::Pin({0.5f, 1}, kWide, {0, 0}),
-            Words(e, Word::DeleteAll), call(&ParentsPanel::DeleteAllTapped), 38)
+            Words(e, Word::DeleteAll), call(&ParentsPanel::DeleteAllTapped), 34)
            .gameObject()
            .AddComponent<engine::Group>();
   Pill(
@@ -220,13 +231,13 @@ void BuildParents(Engine& e, MenuManager& menus) {
       [p] {
         if (auto* parents = p.Get()) parents->ShowBin(true);
       },
-      38);
+      34);
   parents.shelfButtons = &shelfButtons;
   SceneObject& binButtons =
       engine::CreateUIObject(e, "BinButtons", &body, layout::Pin({0.5f, 1}, {0, 0}, {0, buttonsY}));
   parents.restoreLook =
       &Pill(e, "ButtonRestore", &binButtons, layout::Pin({0.5f, 1}, kWide, {-128, 0}),
-            Words(e, Word::Restore), call(&ParentsPanel::RestoreTapped), 38)
+            Words(e, Word::Restore), call(&ParentsPanel::RestoreTapped), 34)
            .gameObject()
            .AddComponent<engine::Group>();
   Pill(
@@ -234,7 +245,7 @@ void BuildParents(Engine& e, MenuManager& menus) {
       [p] {
         if (auto* parents = p.Get()) parents->ShowBin(false);
       },
-      38);
+      34);
   parents.binButtons = &binButtons;
 
   const float footY = buttonsY - 160;

@@ -77,19 +77,24 @@ void ParentsPanel::ToggleEasyTouch() {
 }
 
 void ParentsPanel::ShowLanguage() {
-  if (auto* t = languageName.Get())
-    t->SetText(std::string(LanguageName(CurrentLanguage(engine()))));
+  if (language_.empty()) language_ = std::string(CurrentLanguage(engine()));
+  if (auto* t = languageName.Get()) t->SetText(std::string(LanguageName(language_)));
 }
 
 void ParentsPanel::NextLanguage() {
   if (asking()) return;
   Click();
-  const std::string_view now = CurrentLanguage(engine());
-  const auto* at = std::find(kLanguages.begin(), kLanguages.end(), now);
-  size_t i = at == kLanguages.end() ? 0 : static_cast<size_t>(at - kLanguages.begin());
+  ShowLanguage();
+  const auto* at = std::find(kLanguages.begin(), kLanguages.end(), language_);
+  const size_t i = at == kLanguages.end() ? 0 : static_cast<size_t>(at - kLanguages.begin());
   // The next language the game takes, round the list.
-  for (size_t step = 1; step < kLanguages.size(); ++step)
-    if (SetLanguage(engine(), kLanguages[(i + step) % kLanguages.size()])) break;
+  for (size_t step = 1; step < kLanguages.size(); ++step) {
+    const std::string_view next = kLanguages[(i + step) % kLanguages.size()];
+    if (SetLanguage(engine(), next)) {
+      language_ = std::string(next);
+      break;
+    }
+  }
   ShowLanguage();
 }
 

@@ -86,6 +86,9 @@ class ParentsPanel : public engine::Component {
   int page_ = 0;
   int selected_ = -1;
   std::vector<std::string> names_;
+  // The language picked here; it is in force only from the next scene on, so the panel keeps
+  // its own note of it rather than asking what is in use.
+  std::string language_;
 };
 
 }  // namespace game

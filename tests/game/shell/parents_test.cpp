@@ -74,7 +74,7 @@ class Parents : public GameTest {
   // What a grown-up does: read the words, find each number's word among zero to nine.
   std::vector<int> ReadRiddle() {
     const std::string words = TextOf(std::string(kGateBody) + "/TextRiddle");
-    const auto& table = game::NumberWords("en");
+    const auto& table = game::NumberWords(game::CurrentLanguage(e()));
     std::vector<int> digits;
     size_t at = 0;
     while (at < words.size()) {
@@ -422,6 +422,24 @@ TEST_F(Parents, PicturesAreDeletedOnlyBehindTheGateAndAfterAskingOnce) {
   EXPECT_EQ(shelf.BinNames().size(), 3u);
 }
 
+TEST_F(Parents, TheLanguageButtonGoesRoundTheGamesLanguages) {
+  Start();
+  PassGate();
+  const std::string button = std::string(kPanelBody) + "/ButtonLanguage/Label";
+  std::vector<std::string> seen{TextOf(button)};
+  EXPECT_EQ(seen[0], game::LanguageName(game::CurrentLanguage(e())));
+  for (size_t i = 0; i < game::kLanguages.size(); ++i) {
+    TapPanel("ButtonLanguage");
+    seen.push_back(TextOf(button));
+    EXPECT_NE(
+        std::find_if(game::kLanguages.begin(), game::kLanguages.end(),
+                     [&](std::string_view c) { return game::LanguageName(c) == seen.back(); }),
+        game::kLanguages.end())
+        << seen.back();
+  }
+  EXPECT_EQ(seen.back(), seen.front()) << "round the list and back";
+}
+
 TEST_F(Parents, TheGateSpeaksEachLanguage) {
   for (std::string_view lang : game::kLanguages) {
     const auto& words = game::NumberWords(lang);
@@ -510,7 +528,12 @@ TEST_P(ParentsLook, TargetsAreLargeApartAndOnScreen) {
     TapPanel("ShelfButtons/ButtonDeleteAll");
     h->StepSeconds(0.4);
     save("parents-ask");
+    TapPanel("Confirm/ButtonNo");
   }
+  TapPanel("ShelfButtons/ButtonBin");
+  h->StepSeconds(0.4);
+  check(kPanelBody);
+  save("parents-bin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ParentsLook,
