@@ -9,6 +9,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/texture.h"
 #include "game/shelf/shelf_store.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/language.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/parents_words.h"
@@ -16,18 +17,25 @@
 
 namespace game {
 
-// The access choices are read by the scenes through their preference keys; the panel is their
-// only writer.
+// Reduced motion and easy touch have their own home with the scenes that read them; the flavour
+// patterns are a plain preference the flavours' lettering reads, and the panel its only writer.
 bool ChoiceOn(engine::Engine& e, Choice c) {
+  if (std::string_view(c.key) == kReducedMotionKey) return ReducedMotion(e);
+  if (std::string_view(c.key) == kEasyTouchKey) return EasyTouch(e);
   auto* prefs = e.GetSystem<engine::Preferences>();
   return (prefs ? prefs->GetInt(c.key, c.absent) : c.absent) != 0;
 }
 
 void SetChoice(engine::Engine& e, Choice c, bool on) {
-  if (auto* prefs = e.GetSystem<engine::Preferences>()) {
+  if (std::string_view(c.key) == kReducedMotionKey) {
+    SetReducedMotion(e, on);
+  } else if (std::string_view(c.key) == kEasyTouchKey) {
+    SetEasyTouch(e, on);
+  } else if (auto* prefs = e.GetSystem<engine::Preferences>()) {
     prefs->SetInt(c.key, on ? 1 : 0);
-    prefs->Save();
   }
+  // On disk at once (written whole beside the file, then renamed over it).
+  if (auto* prefs = e.GetSystem<engine::Preferences>()) prefs->Save();
 }
 
 void ParentsPanel::OnEnable() {

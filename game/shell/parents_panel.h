@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/ui/access_choices.h"
 
 namespace game {
 
@@ -25,9 +26,9 @@ struct Choice {
   const char* key;
   int absent;
 };
-inline constexpr Choice kReducedMotion{"reducedMotion", 0};
+inline constexpr Choice kReducedMotion{kReducedMotionKey, 0};  // absent: as the system asks
 inline constexpr Choice kFlavorPatterns{"flavorPatterns", 1};
-inline constexpr Choice kEasyTouch{"easyTouch", 0};
+inline constexpr Choice kEasyTouch{kEasyTouchKey, 0};
 bool ChoiceOn(engine::Engine& e, Choice c);
 void SetChoice(engine::Engine& e, Choice c, bool on);
 

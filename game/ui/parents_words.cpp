@@ -7,9 +7,10 @@
 namespace game {
 namespace {
 
-size_t LanguageIndex(std::string_view language) {
-  const auto* it = std::find(kLanguages.begin(), kLanguages.end(), language);
-  return it == kLanguages.end() ? 0 : static_cast<size_t>(it - kLanguages.begin());
+// English for a language the game does not have.
+size_t RowOf(std::string_view language) {
+  const int i = LanguageIndex(language);
+  return i < 0 ? 0 : static_cast<size_t>(i);
 }
 
 using Digits = std::array<std::string_view, 10>;
@@ -182,7 +183,7 @@ constexpr std::array<Words, kLanguages.size()> kSay{{
 }  // namespace
 
 const std::array<std::string_view, 10>& NumberWords(std::string_view language) {
-  return kNumbers[LanguageIndex(language)];
+  return kNumbers[RowOf(language)];
 }
 
 std::string DigitsInWords(std::string_view language, const std::array<int, 3>& digits) {
@@ -197,7 +198,7 @@ std::string DigitsInWords(std::string_view language, const std::array<int, 3>& d
 
 std::string_view Say(std::string_view language, Word word) {
   const size_t w = static_cast<size_t>(word);
-  return w < kWords ? kSay[LanguageIndex(language)][w] : std::string_view{};
+  return w < kWords ? kSay[RowOf(language)][w] : std::string_view{};
 }
 
 }  // namespace game
