@@ -18,6 +18,7 @@ inline constexpr const char* kSwitchOn = "art/ui/switch_on.svg";
 inline constexpr const char* kSwitchOff = "art/ui/switch_off.svg";
 inline constexpr const char* kPillButton = "art/ui/pill_button.svg";
 inline constexpr const char* kThumbFrame = "art/ui/thumb_frame.svg";
+inline constexpr const char* kCardCover = "art/ui/card_cover.svg";
 inline constexpr const char* kPrivacyButton = "art/ui/privacy_button.svg";
 
 }  // namespace game::art

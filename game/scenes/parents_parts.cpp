@@ -40,7 +40,7 @@ constexpr float kKey = 150, kKeyPitch = 180;  // 30 between keys
 constexpr Vec2 kParentsCard{800, 1800};
 constexpr float kRowTop = -200, kRowPitch = 160;  // switches 130 high: 30 between them
 constexpr Vec2 kSwitch{200, 130};
-constexpr float kThumb = 150, kThumbPitch = 176;  // 26 between pictures
+constexpr float kThumb = ParentsPanel::kThumbBox, kThumbPitch = 176;  // 26 between pictures
 
 // The words are picked when the scene is built; a new language shows from the next scene on.
 std::string Words(Engine& e, Word w) {
@@ -203,8 +203,9 @@ void BuildParents(Engine& e, MenuManager& menus) {
                    {.picture = art::kThumbFrame, .onClick = [p, i] {
                       if (auto* parents = p.Get()) parents->ThumbTapped(i);
                     }});
-    SceneObject& pic =
-        engine::CreateUIObject(e, "Picture", &frame.gameObject(), layout::Stretch(12));
+    SceneObject& pic = engine::CreateUIObject(
+        e, "Picture", &frame.gameObject(),
+        layout::Stretch((ParentsPanel::kThumbBox - ParentsPanel::kThumbInside) / 2));
     parents.thumbs[static_cast<size_t>(i)] = &pic.AddComponent<engine::RawImage>();
     parents.thumbFrames[static_cast<size_t>(i)] = frame.gameObject().GetComponent<engine::Image>();
   }
@@ -255,8 +256,8 @@ void BuildParents(Engine& e, MenuManager& menus) {
         Words(e, Word::Version) + " " + CANDY_VERSION, 40, kSoftPlum, engine::TextAlign::Right);
 
   // The question before a deletion covers the card, so nothing else takes a tap meanwhile.
-  engine::Image& ask =
-      ui::MakeImage(e, "Confirm", &body, layout::Stretch(14), "", Color::Hex(0xfffaf3, 0.97f));
+  engine::Image& ask = ui::MakeImage(e, "Confirm", &body, layout::Stretch(14), art::kCardCover,
+                                     Color::White().WithAlpha(0.97f));
   ask.raycastTarget = true;
   parents.confirmText = &Label(e, "TextAsk", &ask.gameObject(),
                                layout::Pin({0.5f, 0.5f}, {680, 200}, {0, 160}), "", 58, kPlum);

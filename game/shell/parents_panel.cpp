@@ -5,9 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
 #include "game/shelf/shelf_store.h"
 #include "game/ui/access_choices.h"
 #include "game/ui/language.h"
@@ -140,6 +140,13 @@ void ParentsPanel::ShowShelf() {
       }
     tex->SetPixels32(px);
     raw->SetTexture(tex);
+    // Whole inside the frame, at its own shape: shrink the stretched piece along the short side.
+    if (auto* rt = raw->gameObject().GetComponent<engine::RectTransform>()) {
+      const float box = kThumbInside, aspect = static_cast<float>(img.width) / img.height;
+      const engine::Vec2 fit =
+          aspect >= 1 ? engine::Vec2{box, box / aspect} : engine::Vec2{box * aspect, box};
+      rt->SetSizeDelta({fit.x - kThumbBox, fit.y - kThumbBox});
+    }
   }
   const std::string_view lang = CurrentLanguage(engine());
   if (auto* t = shelfNote.Get())
@@ -199,11 +206,9 @@ void ParentsPanel::ConfirmYes() {
   std::string why;
   if (ask_ == Ask::All) {
     if (!shelf.DeleteAll(why)) engine::Log("parents", "the pictures stay: " + why);
-    engine::Trace::Emit("shelf", {{"action", "deleteAll"}});
   } else if (selected_ >= 0 && selected_ < static_cast<int>(names_.size())) {
     const std::string& name = names_[static_cast<size_t>(selected_)];
     if (!shelf.Delete(name, why)) engine::Log("parents", "the picture stays: " + why);
-    engine::Trace::Emit("shelf", {{"action", "delete"}, {"name", name}});
   }
   ask_ = Ask::None;
   selected_ = -1;
@@ -232,7 +237,6 @@ void ParentsPanel::RestoreTapped() {
   std::string why;
   const std::string name = names_[static_cast<size_t>(selected_)];
   if (!ShelfOf(engine()).Restore(name, why)) engine::Log("parents", "not restored: " + why);
-  engine::Trace::Emit("shelf", {{"action", "restore"}, {"name", name}});
   selected_ = -1;
   ShowShelf();
 }

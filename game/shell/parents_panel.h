@@ -35,6 +35,8 @@ void SetChoice(engine::Engine& e, Choice c, bool on);
 class ParentsPanel : public engine::Component {
  public:
   static constexpr int kThumbs = 4;
+  // A thumbnail's frame, and the picture's room inside it (canvas units).
+  static constexpr float kThumbBox = 150, kThumbInside = 126;
 
   engine::Ref<MenuManager> menuManager;
   // The off marks of the three switches of this panel (the sound ones belong to SoundSettings).

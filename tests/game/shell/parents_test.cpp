@@ -347,8 +347,19 @@ TEST_F(Parents, TheHomeButtonStillSwitchesBothAndThePanelFollows) {
 bool FillShelf(engine::Engine& e, int count, std::string& why) {
   game::ShelfStore& shelf = game::ShelfOf(e);
   for (int i = 0; i < count; ++i) {
+    // A pink ball of cotton on a pale ground, a little different each time, taller than wide.
     game::ShelfImage img{.width = 64, .height = 96};
-    img.rgba.assign(64 * 96 * 4, static_cast<uint8_t>(40 + 50 * i));
+    img.rgba.resize(64 * 96 * 4);
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+        const bool ball = (x - 32) * (x - 32) + (y - 40) * (y - 40) < 26 * 26;
+        const bool stick = std::abs(x - 32) < 3 && y > 60;
+        p[0] = ball ? 255 : stick ? 230 : 250;
+        p[1] = ball ? static_cast<uint8_t>(110 + 14 * i) : stick ? 200 : 240;
+        p[2] = ball ? static_cast<uint8_t>(200 - 6 * i) : stick ? 150 : 255;
+        p[3] = 255;
+      }
     shelf.Save(std::move(img));
   }
   int saved = 0;
@@ -387,7 +398,7 @@ TEST_F(Parents, PicturesAreDeletedOnlyBehindTheGateAndAfterAskingOnce) {
   EXPECT_GT(Traced(R"("event":"gate","passed":false)"), 0) << "the taps did reach the gate";
   EXPECT_EQ(shelf.Names().size(), kept);
   EXPECT_TRUE(shelf.BinNames().empty());
-  EXPECT_EQ(Traced(R"("event":"shelf")"), 0);
+  EXPECT_EQ(Traced(R"("event":"shelf","action":"deleted")"), 0);
   if (!filled) GTEST_SKIP() << "the shelf keeps no pictures here: " << why;
   if (Shown(kGate)) {
     h->Back();
@@ -398,17 +409,17 @@ TEST_F(Parents, PicturesAreDeletedOnlyBehindTheGateAndAfterAskingOnce) {
   ASSERT_EQ(panel().shown().size(), 3u);
   TapPanel("Thumb1");
   const std::string picked = panel().shown()[1];
-  TapPanel("ButtonDelete");
+  TapPanel("ShelfButtons/ButtonDelete");
   EXPECT_TRUE(panel().asking());
   EXPECT_EQ(shelf.Names().size(), 3u) << "asked first";
   h->TapObject(std::string(kPanelBody) + "/Confirm/ButtonNo");
   EXPECT_EQ(shelf.Names().size(), 3u);
-  TapPanel("ButtonDelete");
+  TapPanel("ShelfButtons/ButtonDelete");
   h->TapObject(std::string(kPanelBody) + "/Confirm/ButtonYes");
   EXPECT_EQ(shelf.Names().size(), 2u);
   EXPECT_EQ(shelf.BinNames(), (std::vector<std::string>{picked}));
 
-  TapPanel("ButtonBin");
+  TapPanel("ShelfButtons/ButtonBin");
   EXPECT_TRUE(panel().showingBin());
   TapPanel("Thumb0");
   h->TapObject(std::string(kPanelBody) + "/BinButtons/ButtonRestore");
