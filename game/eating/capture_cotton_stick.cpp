@@ -68,6 +68,15 @@ void CaptureCottonStickImg::Screenshot1() {
   target->SetPicture(source->picture());
   target->SetColor(source->color());
   target->gameObject().SetPosition(source->gameObject().position() + offset);
+  // The flavour's pattern over the cotton goes along when there is one (patterns can be off).
+  if (engine::SceneObject* to = target->gameObject().Find("Pattern"))
+    if (auto* into = to->GetComponent<engine::Image>()) {
+      engine::SceneObject* from = source->gameObject().Find("Pattern");
+      auto* pattern = from ? from->GetComponent<engine::Image>() : nullptr;
+      const bool shown = pattern && pattern->enabled() && pattern->picture();
+      into->SetPicture(shown ? pattern->picture() : engine::PictureRef{});
+      into->SetEnabled(shown);
+    }
 
   engine::SceneObject& pieces = Child(c2, "DecorationsHolder");
   // Laid out like the workshop's holder; standing on its place as well keeps the copies right
@@ -85,6 +94,8 @@ void CaptureCottonStickImg::Screenshot1() {
 void CaptureCottonStickImg::Screenshot2() {
   engine::SceneObject& c2 = canvas2->gameObject();
   Child(c2, "Cotton").GetComponent<engine::Image>()->SetEnabled(false);
+  if (engine::SceneObject* pattern = Child(c2, "Cotton").Find("Pattern"))
+    pattern->GetComponent<engine::Image>()->SetEnabled(false);
   Child(c2, "DecorationsHolder").SetActive(false);
 
   canvas1->Refresh();

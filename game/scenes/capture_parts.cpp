@@ -68,9 +68,15 @@ CaptureCottonStickImg& AddCaptureParts(engine::Engine& e, SceneObject& mainCamer
   engine::RectDef cottonRect =
       engine::layout::Pin({0.5f, 0.5f}, sourceRect ? sourceRect->size() : engine::Vec2{100, 100});
   cottonRect.pivot = sourceRect ? sourceRect->pivot() : engine::Vec2{0.5f, 0.5f};
-  engine::CreateUIObject(e, "Cotton", &canvas2, cottonRect)
-      .AddComponent<engine::Image>()
-      .raycastTarget = false;
+  engine::SceneObject& cottonCopy = engine::CreateUIObject(e, "Cotton", &canvas2, cottonRect);
+  cottonCopy.AddComponent<engine::Image>().raycastTarget = false;
+  // The flavour's pattern over it, as on the stick; shown when the capture finds one there.
+  engine::Image& pattern =
+      engine::CreateUIObject(e, "Pattern", &cottonCopy,
+                             engine::layout::Pin({0.5f, 0.5f}, cottonRect.sizeDelta))
+          .AddComponent<engine::Image>();
+  pattern.raycastTarget = false;
+  pattern.SetEnabled(false);
   engine::CreateUIObject(e, "DecorationsHolder", &canvas2, LayoutOf(holder));
   engine::CreateUIObject(
       e, "ToysHolder", &canvas2,

@@ -16,6 +16,7 @@
 #include "game/scenes/workshop_art.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/widgets.h"
+#include "game/ui/words.h"
 
 namespace game::scenes {
 using engine::Color;
@@ -94,8 +95,8 @@ engine::ParticleSystem& MakeCrumbs(Engine& e, SceneObject& canvas) {
 
 SceneObject& MakeEndMenu(Engine& e, MenuManager& menus, GamepalyEatCotton& eat) {
   SceneObject& body = MakePopUpPanel(e, menus, "EndMenu");
-  ui::MakeText(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {700, 150}, {0, -20}), "Yummy!", 96,
-               Color::White(), kPlum);
+  ui::MakeText(e, "TextHeader", &body, layout::Pin({0.5f, 1}, {700, 150}, {0, -20}),
+               std::string(WordsNow(e).yummy), 96, Color::White(), kPlum);
   ui::MakeSparkles(e, "Sparkles", &body, {0, 40}, {700, 300}, 3);
   engine::Ref<GamepalyEatCotton> ref(eat);
   struct Choice {

@@ -17,8 +17,11 @@
 #include "game/scenes/decorating_parts.h"
 #include "game/scenes/workshop_art.h"
 #include "game/scenes/workshop_look.h"
+#include "game/ui/language.h"
 #include "game/ui/widgets.h"
+#include "game/ui/words.h"
 #include "game/workshop/animation_events.h"
+#include "game/workshop/cotton_pattern.h"
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
 #include "game/workshop/screen_companions.h"
@@ -59,7 +62,7 @@ constexpr Vec2 kFlavorShelf{820, 1300};
 constexpr float kJarColumnX[3] = {-250, 0, 250};
 constexpr float kJarRowY[4] = {426, 136, -154, -444};
 constexpr Vec2 kJar{240, 280};
-constexpr Vec2 kJarTextAt{0, -92};  // on the label
+constexpr Vec2 kJarTextAt{0, 140 - art::kJarTextCentre.y};  // on the label
 
 // The machine stands at the foot of the screen; its bowl is where the stick's tip is held
 // (the bounds in CottonStick). The narrowest phone shows only 411 either side of the middle:
@@ -258,6 +261,11 @@ void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
 
 // ---- Flavors ------------------------------------------------------------------------------
 
+// As the family has it: in their language, with or without the flavours' patterns.
+look::Flavor FlavorLook(Engine& e, int n) {
+  return look::FlavorOf(n, LanguageIndex(CurrentLanguage(e)), FlavorPatternsOn(e));
+}
+
 // A jar's pictures in their one frame: glass, the sugar inside, the shine, the label and the
 // flavor's name on it.
 void JarPictures(Engine& e, SceneObject& jar, const look::Flavor& f, const char* creamName,
@@ -279,7 +287,7 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
   shelf.AddComponent<engine::Group>().SetAlpha(0);
   Picture(e, "Shelf", &shelf, kFlavorShelfAt, kFlavorShelf, art::kFlavorShelf);
   for (int n = 1; n <= 12; ++n) {
-    const look::Flavor f = look::FlavorOf(n);
+    const look::Flavor f = FlavorLook(e, n);
     const Vec2 at{kJarColumnX[(n - 1) % 3], kJarRowY[(n - 1) / 3]};
     // The item is the jar's touch area; the jar itself is what flies.
     engine::Image& area = ui::MakeImage(e, "Flavor" + std::to_string(n), &shelf,
@@ -364,6 +372,7 @@ engine::ControllerRef MachineController() {
   filling->Rotation("Bowl/Spinner", {{0, 0}, {kFill, -360 * kFill * 1.6f}});
   for (int i = 0; i < 7; ++i)
     filling->Active("Bowl/Spinner/Cotton" + std::to_string(i), {{0, false}, {kFill * i / 7, true}});
+  filling->Active("Bowl/Spinner/CottonPattern", {{0, false}, {kFill * 3 / 7, true}});
   auto spinning = engine::AnimationClip::Make("Spinning", 0.625f);
   spinning->Rotation("Bowl/Spinner", {{0, 0}, {0.625f, -360}});
   auto done = engine::AnimationClip::Make("AddCottonFinished");
@@ -421,13 +430,19 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
     img.gameObject().SetActive(false);
     g.CottonImages.push_back(&img);
   }
+  // The flavour's pattern on the spun cotton: it comes with the fourth stage (the clip
+  // "Running"), and shows only once the machine is dressed with a pattern.
+  engine::Image& pattern = Picture(e, "CottonPattern", &spinner, {}, {kBowl, kBowl}, nullptr);
+  pattern.SetEnabled(false);
+  pattern.gameObject().SetActive(false);
+  g.CottonPatternImage = &pattern;
   Picture(e, "Rim", &bowl, {}, {kBowl, kBowl}, art::kBowlRim);
 
   // The jar after the bowl, so its pour falls in front of the bowl and the stand; no effect
   // comes before it, as the arrival's "StartParticles" pours the first one it finds.
   SceneObject& jar = Holder(e, "SugarJar", &machine, kSugarJarAt, kJar);
   jar.SetLocalScale(kSugarJarScale);
-  const look::Flavor first = look::FlavorOf(1);
+  const look::Flavor first = FlavorLook(e, 1);
   engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
   JarPictures(e, jar, first, "FlavorCream", "JarLabel", "JarText", &cream, &label, &text);
   g.FlavorCream = cream;
@@ -522,6 +537,13 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
     g.ShapeSprites[s] = engine::LoadPicture(look::ShapeBody(s + 1));
     g.ShapeSpritesMagic[s] = engine::LoadPicture(look::ShapeBodyMagic(s + 1));
   }
+  if (FlavorPatternsOn(e))
+    for (int n = 1; n <= 12; ++n) {
+      if (n == 4) continue;  // the magic cotton's rainbow tells it apart
+      g.CottonPatternSprites[n - 1] = engine::LoadPicture(look::CottonPattern(n));
+      for (int s = 0; s < 4; ++s)
+        g.ShapePatternSprites[s][n - 1] = engine::LoadPicture(look::ShapePattern(s + 1, n));
+    }
 }
 
 // ---- Stick --------------------------------------------------------------------------------
@@ -575,6 +597,14 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   cotton.SetEnabled(false);
   cotton.gameObject().SetLocalScale(0.3f);
   parts.cotton = &cotton;
+  engine::Image& pattern =
+      ui::MakeImage(e, "Pattern", &cotton.gameObject(), layout::Pin({0.5f, 0.5f}, kCottonBody), "");
+  pattern.SetEnabled(false);
+  parts.cottonPattern = &pattern;
+  pattern.gameObject().AddComponentWith<CottonPattern>([&](CottonPattern& p) {
+    p.body = &cotton;
+    p.pattern = &pattern;
+  });
   engine::Image& strand =
       Picture(e, "AddCottonImage", &o, {0, kStickTip}, {200, 140}, art::kCottonStrand);
   strand.gameObject().SetActive(false);
@@ -676,6 +706,7 @@ GameplayParts BuildGameplayParts(Engine& e) {
   parts.decorationsHolder = &Holder(e, "DecorationsHolder", &candy, {}, {1080, 1920});
   CottonStick& stick = BuildStick(e, stickArea, parts);
   g.cottonStick = &stick;
+  g.CottonShapePatternImage = parts.cottonPattern;
   parts.stick = &stick;
   g.capture = &AddCaptureParts(e, *parts.mainCamera, *canvas.GetComponent<engine::Canvas>(),
                                *parts.decorationsHolder->GetComponent<engine::RectTransform>(),

@@ -67,6 +67,7 @@ struct GameplayParts {
   engine::Image* stickBack = nullptr;
   engine::Image* stickFront = nullptr;
   engine::Image* cotton = nullptr;
+  engine::Image* cottonPattern = nullptr;  // the flavour's pattern over it
   // The bar buttons, for layouts that must keep clear of them.
   engine::SceneObject* buttonBar[4] = {};  // Home, Back, Next, Replay
 };

@@ -2,6 +2,8 @@
 // table in workshop_art.h.
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
 #include "game/scenes/workshop_art.h"
 
@@ -28,6 +30,18 @@ inline const char* MagicCotton(int i) {
   return art::kCottonMagic[i % 7];
 }
 
+// Flavour n's pattern on the cotton in the bowl, and on the cotton body of shape `shape`.
+inline std::string CottonPattern(int n) {
+  const int i = (n - 1) % 12 + 1;
+  return std::string("art/workshop/cotton/pattern_") + (i < 10 ? "0" : "") + std::to_string(i) +
+         ".svg";
+}
+inline std::string ShapePattern(int shape, int n) {
+  const int i = (n - 1) % 12 + 1;
+  return "art/workshop/shape/pattern_" + std::to_string((shape - 1) % 4 + 1) + "_" +
+         (i < 10 ? "0" : "") + std::to_string(i) + ".svg";
+}
+
 struct Flavor {
   const char* jar;
   const char* cream;
@@ -36,10 +50,17 @@ struct Flavor {
   engine::Vec2 textSize;
   engine::Color particles;
 };
-inline Flavor FlavorOf(int n) {
+// Flavour n's pictures, its lettering in the language at `language` of kLanguages, its label
+// with its pattern or without.
+inline Flavor FlavorOf(int n, int language = 0, bool patterns = false) {
   const int i = (n - 1) % 12;
-  return {art::kJar[i],     art::kJarCream[i],    art::kJarLabel[i],
-          art::kJarText[i], art::kJarTextSize[i], art::kFlavorColors[i].particle};
+  const int l = language >= 0 && language < art::kLetteringLanguages ? language : 0;
+  return {art::kJar[i],
+          art::kJarCream[i],
+          patterns ? art::kJarLabelPattern[i] : art::kJarLabel[i],
+          art::kJarText[l][i],
+          art::kJarTextSize[l][i],
+          art::kFlavorColors[i].particle};
 }
 
 }  // namespace game::scenes::workshop_look

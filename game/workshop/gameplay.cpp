@@ -421,6 +421,19 @@ void Gameplay::DressMachine(int flavor) {
       body->SetColor(c);
     }
   }
+  DressCottonPattern(flavor, shapeOk ? shape : -1);
+}
+
+void Gameplay::DressCottonPattern(int flavor, int shape) {
+  const bool known = flavor >= 1 && flavor <= 12;
+  if (auto* img = CottonPatternImage.Get()) {
+    img->SetPicture(known ? CottonPatternSprites[flavor - 1] : engine::PictureRef{});
+    img->SetEnabled(img->picture() != nullptr);
+  }
+  // The body's pattern shows with the body (CottonPattern on its object).
+  if (auto* img = CottonShapePatternImage.Get())
+    img->SetPicture(known && shape >= 0 ? ShapePatternSprites[shape][flavor - 1]
+                                        : engine::PictureRef{});
 }
 
 // ---- Machine --------------------------------------------------------------------------------

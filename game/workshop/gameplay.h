@@ -64,6 +64,13 @@ class Gameplay : public engine::Component {
   engine::Ref<engine::ParticleSystem> psAddCottonFinished;
   std::array<engine::PictureRef, 4> ShapeSprites;  // by shape - 1
   std::array<engine::PictureRef, 4> ShapeSpritesMagic;
+  // The flavours' patterns, lightly over the cotton (none when the parents turned patterns
+  // off, and none for the magic flavour, whose rainbow tells it apart): in the bowl by
+  // flavour - 1, on the stick's body by shape - 1 and flavour - 1.
+  engine::Ref<engine::Image> CottonPatternImage;
+  engine::Ref<engine::Image> CottonShapePatternImage;
+  std::array<engine::PictureRef, 12> CottonPatternSprites;
+  std::array<std::array<engine::PictureRef, 12>, 4> ShapePatternSprites;
   // The decorations menu and the transform tool; absent in a workshop built without
   // decorating, where phase 10 simply shows the button bar over the finished candy.
   engine::Ref<DecorationsMenuScript> decorationsMenu;
@@ -142,6 +149,7 @@ class Gameplay : public engine::Component {
   // Dresses the machine for `flavor` (1..12, 4 the magic one): the cream, the jar's label and
   // lettering, the sugar's colour, the cotton pictures and the stick's cotton body.
   void DressMachine(int flavor);
+  void DressCottonPattern(int flavor, int shape);
   engine::Routine ShowMakeCottonGame();
   // The end of the shape and stick flights: a 0.5 s hold, holder and vignette fade from half to
   // nothing, screen `nextScreen` comes in, and a second later the item goes back home and the

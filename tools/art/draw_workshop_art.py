@@ -48,6 +48,24 @@ FLAVORS = [
 ]
 
 
+# The lettering in each of the game's languages (game/ui/language.h, in its order), flavour 1-12.
+# English first; a long name is drawn smaller to fit its label.
+LANGUAGES = ["en", "es", "fr", "de", "it", "pt"]
+FLAVOR_NAMES = {
+    "en": [f[0] for f in FLAVORS],
+    "es": ["Fresa", "Arándano", "Limón", "Magia", "Menta", "Naranja", "Uva", "Cereza", "Manzana",
+           "Vainilla", "Chocolate", "Chicle"],
+    "fr": ["Fraise", "Myrtille", "Citron", "Magie", "Menthe", "Orange", "Raisin", "Cerise",
+           "Pomme", "Vanille", "Chocolat", "Chewing-gum"],
+    "de": ["Erdbeere", "Blaubeere", "Zitrone", "Magie", "Minze", "Orange", "Traube", "Kirsche",
+           "Apfel", "Vanille", "Schokolade", "Kaugummi"],
+    "it": ["Fragola", "Mirtillo", "Limone", "Magia", "Menta", "Arancia", "Uva", "Ciliegia", "Mela",
+           "Vaniglia", "Cioccolato", "Chewing gum"],
+    "pt": ["Morango", "Mirtilo", "Limão", "Magia", "Hortelã", "Laranja", "Uva", "Cereja", "Maçã",
+           "Baunilha", "Chocolate", "Chiclete"],
+}
+
+
 def mix(a, b, t):
     pa = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
     pb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
@@ -581,7 +599,7 @@ def jar_gloss(prefix="jgl"):
 
 
 LABEL_BOX = (50, 162, 190, 258)  # the label's rectangle in the jar frame
-TEXT_CENTRE = (120, 231)  # the lettering's centre in the jar frame
+TEXT_CENTRE = (120, 226)  # the lettering's centre in the jar frame: descenders clear the border
 TEXT_H = 36
 
 
@@ -672,29 +690,241 @@ def fruit(d, i, cx, cy, s):
         d.add(circle(cx - s * 0.3, cy - s * 0.3, s * 0.25, fill=WHITE, op=0.7))
 
 
-def jar_label(i, prefix):
-    """The label on the jar's front with the flavour's picture; the lettering goes below it."""
+# Each flavour's own pattern, so that flavours differ by more than their colour (for children
+# who see colours differently): drawn on the label under the picture, and lightly in the cotton.
+PATTERNS = ["dots", "waves", "stripes", "bands", "checks", "zigzag", "rings", "hearts", "grid",
+            "stars", "diamonds", "crosses"]
+PATTERN_BOX = (59, 171, 181, 249)  # inside the label's inner border
+
+
+def clip_segment(x0, y0, x1, y1, box):
+    """The part of a segment inside the box (Liang-Barsky), or None."""
+    bx0, by0, bx1, by1 = box
+    dx, dy = x1 - x0, y1 - y0
+    t0, t1 = 0.0, 1.0
+    for p_, q_ in ((-dx, x0 - bx0), (dx, bx1 - x0), (-dy, y0 - by0), (dy, by1 - y0)):
+        if p_ == 0:
+            if q_ < 0:
+                return None
+            continue
+        t = q_ / p_
+        if p_ < 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+    if t0 >= t1:
+        return None
+    return (x0 + dx * t0, y0 + dy * t0, x0 + dx * t1, y0 + dy * t1)
+
+
+def polyline_in(points, box, inside=None):
+    """A polyline cut to the box (and to where `inside(x, y)` holds, tested every few units),
+    as one path of its inside pieces."""
+    out = []
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        seg = clip_segment(ax, ay, bx, by, box)
+        if not seg:
+            continue
+        if inside is None:
+            out.append(f"M{f(seg[0])} {f(seg[1])} L{f(seg[2])} {f(seg[3])}")
+            continue
+        n = max(1, int(math.hypot(seg[2] - seg[0], seg[3] - seg[1]) / 4))
+        run = None
+        for k in range(n + 1):
+            x = seg[0] + (seg[2] - seg[0]) * k / n
+            y = seg[1] + (seg[3] - seg[1]) * k / n
+            if inside(x, y):
+                if run is None:
+                    run = (x, y)
+                last = (x, y)
+            elif run is not None:
+                if last != run:
+                    out.append(f"M{f(run[0])} {f(run[1])} L{f(last[0])} {f(last[1])}")
+                run = None
+        if run is not None and last != run:
+            out.append(f"M{f(run[0])} {f(run[1])} L{f(last[0])} {f(last[1])}")
+    return " ".join(out)
+
+
+def motif(d, kind, x, y, r, col, op):
+    """One mark of a pattern made of separate marks, about 2r across, centred on (x, y)."""
+    if kind == "dots":
+        d.add(circle(x, y, r, fill=col, op=op))
+    elif kind == "rings":
+        d.add(circle(x, y, r * 0.75, stroke=col, sw=r * 0.5, op=op))
+    elif kind == "hearts":
+        d.add(path(heart_d(x, y, r * 0.8), fill=col, op=op))
+    elif kind == "stars":
+        d.add(path(star_d(x, y, r * 1.15, r * 0.5), fill=col, op=op))
+    elif kind == "diamonds":
+        d.add(path(f"M{f(x)} {f(y - r * 1.1)} L{f(x + r * 0.8)} {f(y)} L{f(x)} {f(y + r * 1.1)} "
+                   f"L{f(x - r * 0.8)} {f(y)} Z", fill=col, op=op))
+    elif kind == "crosses":
+        d.add(path(f"M{f(x - r)} {f(y)} H{f(x + r)} M{f(x)} {f(y - r)} V{f(y + r)}", stroke=col,
+                   sw=r * 0.75, op=op))
+
+
+def pattern(d, kind, box, col, op, scale=1.0, inside=None):
+    """The pattern `kind` filling the box (x0, y0, x1, y1), nothing drawn outside it (nor
+    where `inside(x, y, r)` says a point and its surround of radius r are not inside)."""
+    x0, y0, x1, y1 = box
+    fits = inside or (lambda x, y, r: True)
+    if kind in ("dots", "rings", "hearts", "stars", "diamonds", "crosses"):
+        step = {"dots": 22, "rings": 26, "hearts": 26, "stars": 28, "diamonds": 25,
+                "crosses": 20}[kind] * scale
+        r = {"dots": 7, "rings": 7, "hearts": 8.5, "stars": 8.5, "diamonds": 10,
+             "crosses": 7}[kind] * scale
+        row = 0
+        y = y0 + r * 1.2
+        while y <= y1 - r * 1.1:
+            x = x0 + r * 1.2 + (step / 2 if row % 2 else 0)
+            while x <= x1 - r * 1.1:
+                if fits(x, y, r * 1.2):
+                    motif(d, kind, x, y, r, col, op)
+                x += step
+            y += step * 0.8
+            row += 1
+    elif kind == "stripes":
+        w = 9 * scale
+        parts = []
+        for k in range(-12, 14):
+            sx = x0 + k * 22 * scale
+            parts.append(polyline_in([(sx, y1), (sx + (y1 - y0), y0)], box,
+                                     inside and (lambda x, y: fits(x, y, w))))
+        d.add(path(" ".join(parts), stroke=col, sw=w, op=op,
+                   extra='stroke-linecap="butt"'))
+    elif kind == "waves":
+        parts = []
+        y = y0 + 8 * scale
+        while y < y1 - 4 * scale:
+            pts = [(x0 + t * 2.0, y + 5 * scale * math.sin((x0 + t * 2.0) / (7 * scale)))
+                   for t in range(int((x1 - x0) / 2) + 1)]
+            parts.append(polyline_in(pts, box, inside and (lambda x, y: fits(x, y, 4 * scale))))
+            y += 17 * scale
+        d.add(path(" ".join(parts), stroke=col, sw=5 * scale, op=op))
+    elif kind == "zigzag":
+        parts = []
+        y = y0 + 9 * scale
+        while y < y1 - 6 * scale:
+            pts = []
+            x, up = x0, True
+            while x <= x1 + 10 * scale:
+                pts.append((x, y + (-6 if up else 6) * scale))
+                x += 10 * scale
+                up = not up
+            parts.append(polyline_in(pts, box, inside and (lambda x, y: fits(x, y, 4 * scale))))
+            y += 19 * scale
+        d.add(path(" ".join(parts), stroke=col, sw=5 * scale, op=op,
+                   extra='stroke-linejoin="miter"'))
+    elif kind == "checks":
+        c = 15 * scale
+        ny = int((y1 - y0) // c)
+        nx = int((x1 - x0) // c)
+        ox = x0 + ((x1 - x0) - nx * c) / 2
+        oy = y0 + ((y1 - y0) - ny * c) / 2
+        for j in range(ny):
+            for k in range(nx):
+                if (j + k) % 2 == 0 and fits(ox + (k + 0.5) * c, oy + (j + 0.5) * c, c * 0.75):
+                    d.add(rect(ox + k * c, oy + j * c, c, c, fill=col, op=op))
+    elif kind == "grid":
+        parts = []
+        c = 16 * scale
+        x = x0 + c / 2
+        near = inside and (lambda px, py: fits(px, py, 3 * scale))
+        while x < x1:
+            parts.append(polyline_in([(x, y0), (x, y1)], box, near))
+            x += c
+        y = y0 + c / 2
+        while y < y1:
+            parts.append(polyline_in([(x0, y), (x1, y)], box, near))
+            y += c
+        d.add(path(" ".join(p_ for p_ in parts if p_), stroke=col, sw=4 * scale, op=op))
+    elif kind == "bands":
+        bw = (y1 - y0) / 6
+        for k, cband in enumerate(RAINBOW):
+            d.add(rect(x0, y0 + k * bw, x1 - x0, bw + 0.5, fill=cband, op=op))
+
+
+COTTON_PATTERN = "#6b2f63"  # the marks in the cotton: plum, faint
+COTTON_PATTERN_OP = 0.2
+
+
+def inside_loops(loops):
+    """Whether a point and its surround of radius r lie inside the union of closed loops."""
+    def in_loop(lp, x, y):
+        hit = False
+        for (ax, ay), (bx, by) in zip(lp, lp[1:] + lp[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+
+    def inside(x, y, r):
+        pts = [(x, y)] + [(x + r * math.cos(k * math.pi / 4), y + r * math.sin(k * math.pi / 4))
+                          for k in range(8)]
+        return all(any(in_loop(lp, px, py) for lp in loops) for (px, py) in pts)
+    return inside
+
+
+def shape_pattern(shape, i, prefix):
+    """Flavour i's pattern, faint, over the cotton body of a shape (560 x 560, the body's
+    frame): only inside the body, clear of its fluffy edge."""
+    kind = SHAPES[shape][0]
+    d = Doc(560, 560, prefix)
+    cy = 280 if kind != "bunny" else 290
+    s = 226
+    loops = [[(280 + x * s, cy + y * s) for (x, y) in lp] for lp in dict(SHAPES)[kind]()]
+    pattern(d, PATTERNS[i], (40, 40, 520, 520), COTTON_PATTERN, COTTON_PATTERN_OP, 2.6,
+            inside_loops(loops))
+    return d
+
+
+def bowl_pattern(i, prefix):
+    """Flavour i's pattern, faint, on the spun cotton in the bowl (the bowl's frame), inside
+    the ring the cotton makes from its fourth stage on."""
+    d = Doc(BOWL, BOWL, prefix)
+    c = BOWL / 2
+    r0, r1 = 130, 235
+
+    def ring(x, y, r):
+        dist = math.hypot(x - c, y - c)
+        return dist - r >= r0 and dist + r <= r1
+    pattern(d, PATTERNS[i], (c - r1, c - r1, c + r1, c + r1), COTTON_PATTERN, COTTON_PATTERN_OP,
+            2.4, ring)
+    return fit(d, BOWL_SHOWN)
+
+
+def jar_label(i, prefix, patterned=False):
+    """The label on the jar's front with the flavour's picture; the lettering goes below it.
+    Patterned, the flavour's pattern lies on the label under the picture."""
     name, cream, part, lid, label = FLAVORS[i]
     d = Doc(JAR_W, JAR_H, prefix)
     x0, y0, x1, y1 = LABEL_BOX
     d.add(rect(x0, y0 + 5, x1 - x0, y1 - y0, rx=22, fill=shade_of(lid, 0.15)))
-    if i == 3:
+    if i == 3 and not patterned:
         fill = d.lin(x0, 0, x1, 0, [(0, "#ffe6f3"), (0.5, "#fff8e0"), (1, "#e6f3ff")])
     else:
         fill = label
     d.add(rect(x0, y0, x1 - x0, y1 - y0, rx=22, fill=fill, stroke=OUTLINE, sw=7))
+    if patterned:
+        if PATTERNS[i] == "bands":
+            pattern(d, "bands", PATTERN_BOX, None, 0.9)
+        else:
+            pattern(d, PATTERNS[i], PATTERN_BOX, shade_of(lid, 0.4), 0.65)
     d.add(rect(x0 + 7, y0 + 7, x1 - x0 - 14, y1 - y0 - 14, rx=16, stroke=lid, sw=4, op=0.7))
     fruit(d, i, 120, 190, 17)
     return d
 
 
-def jar_text(i, prefix):
+TEXT_MAX_W = 114  # the widest lettering that stays clear of the label's inner border
+
+
+def jar_text(i, prefix, lang="en"):
     """The flavour's name, traced from Quicksand Bold; the picture is as wide as the word."""
-    name, cream, part, lid, label = FLAVORS[i]
+    lid = FLAVORS[i][3]
+    name = FLAVOR_NAMES[lang][i]
     size = 34
     dpath, width, asc, desc = lettering.word(name, size)
-    max_w = 126
-    scale = min(1.0, max_w / width)
+    scale = min(1.0, TEXT_MAX_W / width)
     cap = lettering.cap_height(size)
     pad = 4
     w = width * scale + 2 * pad
@@ -704,7 +934,7 @@ def jar_text(i, prefix):
     base = h / 2 + cap * scale / 2
     col = shade_of(lid, 0.45) if i != 3 else "#8f63d9"
     d.add(f'<path transform="translate({f(pad)} {f(base)}) scale({f(scale)})" d="{dpath}" '
-          f'fill="{col}" stroke="{WHITE}" stroke-width="{f(3 / scale)}" '
+          f'fill="{col}" stroke="{WHITE}" stroke-width="{f(5 / scale)}" '
           f'stroke-linejoin="round"/>')
     d.add(f'<path transform="translate({f(pad)} {f(base)}) scale({f(scale)})" d="{dpath}" '
           f'fill="{col}"/>')
@@ -1222,9 +1452,14 @@ def pictures():
         out[f"flavor/jar_{n}.svg"] = (jar(i, f"j{n}"), f"Jar {i + 1} ({name}), 240 x 280")
         out[f"flavor/cream_{n}.svg"] = (jar_cream(i, f"c{n}"), f"Cream {i + 1} ({name}), 240 x 280")
         out[f"flavor/label_{n}.svg"] = (jar_label(i, f"l{n}"), f"Label {i + 1} ({name}), 240 x 280")
-        t, w, h = jar_text(i, f"t{n}")
-        texts.append((w, h))
-        out[f"flavor/text_{n}.svg"] = (t, f"Lettering {i + 1} ({name}), {w} x {h}")
+        out[f"flavor/label_pattern_{n}.svg"] = (
+            jar_label(i, f"lp{n}", True),
+            f"Label {i + 1} ({name}) with its pattern ({PATTERNS[i]}), 240 x 280")
+        for lang in LANGUAGES:
+            t, w, h = jar_text(i, f"t{lang}{n}", lang)
+            texts.append((lang, i, w, h))
+            word = FLAVOR_NAMES[lang][i]
+            out[f"flavor/text_{lang}_{n}.svg"] = (t, f"Lettering {i + 1} ({word}), {w} x {h}")
     out["machine/body.svg"] = (machine_body(), "Machine stand, 1000 x 900")
     out["machine/bowl.svg"] = (bowl(), "Spinning bowl seen from above, 600 x 600")
     out["machine/bowl_rim.svg"] = (bowl_rim(), "Bowl rim over the bowl and cotton, 600 x 600")
@@ -1237,6 +1472,18 @@ def pictures():
         out[f"cotton/magic_{k + 1}.svg"] = (cotton_stage(k, True, f"cg{k}"),
                                             f"Cotton in the bowl, stage {k + 1}, magic, 600 x 600")
     out["cotton/mist.svg"] = (cotton_mist(), "Sugar haze over the bowl, 600 x 600")
+    for i in range(12):
+        if PATTERNS[i] == "bands":
+            continue  # the magic cotton carries its rainbow already
+        n = f"{i + 1:02d}"
+        out[f"cotton/pattern_{n}.svg"] = (
+            bowl_pattern(i, f"cp{n}"),
+            f"Flavour {i + 1}'s pattern ({PATTERNS[i]}) on the cotton in the bowl, 600 x 600")
+        for k, (kind, _) in enumerate(SHAPES):
+            out[f"shape/pattern_{k + 1}_{n}.svg"] = (
+                shape_pattern(k, i, f"sp{k}{n}"),
+                f"Flavour {i + 1}'s pattern ({PATTERNS[i]}) on cotton body {k + 1} ({kind}), "
+                "560 x 560")
     out["cotton/strand.svg"] = (cotton_strand(), "Strand winding onto the stick, 200 x 140")
     out["fx/sugar.svg"] = (sugar(), "Sugar grain, white to tint, 32 x 32")
     out["fx/sugar_magic.svg"] = (sugar_magic(), "Magic sugar star, 40 x 40")
@@ -1288,12 +1535,12 @@ def mock_sticks(w=1080, name="wk"):
     return m
 
 
-def jar_parts(m, i, cx, cy, name, scale=1.0, machine=False):
+def jar_parts(m, i, cx, cy, name, scale=1.0, machine=False, lang="en"):
     body = machine_jar(f"{name}j") if machine else jar(i, f"{name}j")
     for part in (body, jar_cream(i, f"{name}c"), jar_gloss(f"{name}g"),
                  jar_label(i, f"{name}l")):
         place(m, part, cx, cy, scale)
-    t, tw, th = jar_text(i, f"{name}t")
+    t, tw, th = jar_text(i, f"{name}t", lang)
     place(m, t, cx + (TEXT_CENTRE[0] - JAR_W / 2) * scale,
           cy + (TEXT_CENTRE[1] - JAR_H / 2) * scale, scale)
 
@@ -1368,17 +1615,29 @@ def main():
     header = os.path.join("game", "scenes", "workshop_art.h")
     with open(os.path.join(ROOT, header), encoding="utf-8") as src:
         text = src.read()
-    head, rest = text.split("kJarTextSize[12] = {", 1)
-    rest = rest.split("};", 1)[1]
-    cells = [f"{{{w}, {h}}}" for (w, h) in texts]
-    rows = ["    " + ", ".join(cells[k:k + 6]) for k in range(0, 12, 6)]
-    text = head + "kJarTextSize[12] = {\n" + ",\n".join(rows) + "};" + rest
+    # The lettering's table, between its two marks, in the languages' order.
+    begin, end = "// -- lettering (drawn)\n", "// -- end of lettering\n"
+    head, rest = text.split(begin, 1)
+    rest = rest.split(end, 1)[1]
+    paths, sizes = [], []
+    for lang in LANGUAGES:
+        paths.append("{" + ", ".join(f'"art/workshop/flavor/text_{lang}_{i + 1:02d}.svg"'
+                                     for i in range(12)) + "}")
+        sizes.append("{" + ", ".join(f"{{{w}, {h}}}" for (l, i, w, h) in texts if l == lang)
+                     + "}")
+    table = (f"inline constexpr int kLetteringLanguages = {len(LANGUAGES)};  // "
+             + ", ".join(LANGUAGES) + "\n"
+             "inline constexpr const char* kJarText[kLetteringLanguages][12] = {"
+             + ", ".join(paths) + "};\n"
+             "inline constexpr engine::Vec2 kJarTextSize[kLetteringLanguages][12] = {"
+             + ", ".join(sizes) + "};\n")
+    text = head + begin + table + end + rest
     # Formatted by the checkout's .clang-format wherever it is written (clang-format looks for
     # it beside the file it is told it is formatting).
     text = subprocess.run(["clang-format", "--assume-filename", os.path.join(ROOT, header)],
                           input=text, capture_output=True, text=True, check=True).stdout
     write(os.path.join(out, header), text)
-    print("lettering sizes:", texts)
+    print("lettering:", len(texts), "pictures in", len(LANGUAGES), "languages")
 
 
 if __name__ == "__main__":
