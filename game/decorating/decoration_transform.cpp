@@ -1,5 +1,6 @@
 #include "game/decorating/decoration_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -9,9 +10,13 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decorations_menu.h"
+#include "game/decorating/easy_touch.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 
@@ -30,6 +35,14 @@ void PlayClick() {
 }
 bool MenuOpen() {
   return !MenuManager::activeMenu().empty();
+}
+// A tap meant for a button (the row, Next) never moves a piece, even over the candy.
+bool OnAButton(engine::Engine& e, Vec2 screen) {
+  auto* events = e.GetSystem<engine::EventSystem>();
+  engine::SceneObject* top = events ? events->RaycastTop(e, screen) : nullptr;
+  for (engine::SceneObject* o = top; o; o = o->parent())
+    if (o->GetComponent<engine::Button>()) return true;
+  return false;
 }
 }  // namespace
 
@@ -72,6 +85,9 @@ void DecorationTransform::Update() {
   const std::vector<engine::Collider*> hits =
       physics->OverlapCircleAll(point, kPickRadius, engine::LayerMask::Of({"Decoration"}));
   if (hits.empty()) {
+    if (EasyTouch(engine()) && !OnAButton(engine(), input->pointerPosition()) &&
+        MoveActiveTo(point))
+      return;
     HideDecorationTransformTool();
     return;
   }
@@ -127,11 +143,13 @@ void DecorationTransform::ShowDecorationTransformTool() {
   gameObject().SetPosition(piece->position() + posOffset);
   gameObject().SetDepth(piece->depth() + posOffsetZ);
   gameObject().SetAsLastSibling();
+  shown_ = true;
   StopRoutine("Fade");
   StartRoutine("Fade", FadeIn());
 }
 
 void DecorationTransform::HideDecorationTransformTool() {
+  shown_ = false;
   StopRoutine("Fade");
   if (auto* g = canvasGroup.Get()) g->SetInteractable(false);
   StartRoutine("Fade", FadeOut());
@@ -167,8 +185,70 @@ void DecorationTransform::ResetDecorationTransform() {
   if (auto* rt = RectOf(BoxImage)) rt->SetSizeDelta(startSizeDelta);
 }
 
-void DecorationTransform::ButtonScale_PointerDown(const engine::PointerEvent&) {
+void DecorationTransform::ButtonScale_PointerDown(const engine::PointerEvent& data) {
   PlayClick();
+  if (EasyTouch(engine())) TapHandle(data.worldPosition);
+}
+
+bool DecorationTransform::MoveActiveTo(Vec2 world) {
+  engine::SceneObject* piece = ActiveDecoration.Get();
+  auto* col = piece ? piece->GetComponent<engine::CircleCollider>() : nullptr;
+  // Only a piece the child sees selected, of the bottom menu on show.
+  if (!piece || !shown_ || !col || !col->enabled()) return false;
+  if (!InsidePolygon(ActiveOutline(engine()), world)) return false;
+  // The same bounds a dragged piece keeps.
+  Vec2 p = world;
+  if (piece->parent() && piece->parent()->name() == "ToysHolder") {
+    p.x = std::clamp(p.x, Decoration::kToysMinX, Decoration::kToysMaxX);
+    p.y = std::clamp(p.y, Decoration::kToysMinY, Decoration::kToysMaxY);
+  }
+  p.y = std::min(p.y, Decoration::kCeiling);
+  piece->SetPosition(p);
+  if (auto* d = piece->GetComponent<Decoration>()) d->destintaion = p;
+  Link(*piece, true);
+  ShowDecorationTransformTool();
+  if (engine::Trace::enabled()) {
+    const auto* d = piece->GetComponent<Decoration>();
+    engine::Trace::Emit("piece", {{"action", "move"},
+                                  {"group", d ? d->group : 0},
+                                  {"name", d ? d->pictureName : piece->name()}});
+  }
+  return true;
+}
+
+void DecorationTransform::TapHandle(Vec2 world) {
+  engine::Group* g = canvasGroup.Get();
+  engine::SceneObject* frame = BoxImage ? &BoxImage->gameObject() : nullptr;
+  engine::RectTransform* rt = RectOf(BoxImage);
+  if (!g || !g->interactable() || !frame || !rt || !ButtonScale) return;
+  const Vec2 centre = gameObject().position();
+  const Vec2 handle = ButtonScale->position();
+  const Vec2 out = handle - centre, at = world - handle;
+  const bool grow = at.x * out.x + at.y * out.y > 0;
+  if (grow) {
+    const float now = rt->sizeDelta().x;
+    const float s = now >= kMaxFrame - 0.5f ? kMinFrame : std::min(now * kTapGrow, kMaxFrame);
+    rt->SetSizeDelta({s, s});
+  } else {
+    frame->SetLocalRotation(frame->localRotation() + kTapTurn);
+  }
+  FitPieceToFrame();
+  if (engine::Trace::enabled()) {
+    engine::SceneObject* piece = ActiveDecoration.Get();
+    const auto* d = piece ? piece->GetComponent<Decoration>() : nullptr;
+    engine::Trace::Emit("piece", {{"action", grow ? "grow" : "turn"},
+                                  {"group", d ? d->group : 0},
+                                  {"name", d ? d->pictureName : ""}});
+  }
+}
+
+void DecorationTransform::FitPieceToFrame() {
+  if (ButtonDelete) ButtonDelete->SetRotation(0);
+  engine::SceneObject* piece = ActiveDecoration.Get();
+  engine::RectTransform* frame = RectOf(BoxImage);
+  if (!piece || !frame) return;
+  if (auto* rt = RectOf(*piece)) rt->SetSizeDelta(frame->sizeDelta() - offsetSizeDelta);
+  piece->SetLocalRotation(BoxImage->gameObject().localRotation());
 }
 
 void DecorationTransform::ButtonScale_PointerDrag(const engine::PointerEvent& data) {

@@ -23,6 +23,9 @@ class DecorationTransform : public engine::Component {
   static constexpr float kPickRadius = 0.1f;
   // The frame's side while it is being scaled, canvas units.
   static constexpr float kMinFrame = 150, kMaxFrame = 230;
+  // Easy touch: what one tap on a half of the scale-and-rotate handle does (past the largest
+  // size a tap on the growing half starts again from the smallest).
+  static constexpr float kTapTurn = 15, kTapGrow = 1.1f;
 
   // The square frame; its layout size and rotation are the frame's size and angle.
   engine::Ref<engine::Image> BoxImage;
@@ -66,6 +69,12 @@ class DecorationTransform : public engine::Component {
   engine::Routine FadeOut();
   void Select(engine::SceneObject& piece);
   void Link(engine::SceneObject& piece, bool linked);
+  // Easy touch: the shown piece to a tapped spot of the candy; false when it does not go.
+  bool MoveActiveTo(engine::Vec2 world);
+  // Easy touch: a tap on the handle's inner half turns the piece, on its outer half grows it.
+  void TapHandle(engine::Vec2 world);
+  void FitPieceToFrame();
+  bool shown_ = false;  // shown (or fading in), not hidden
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
+#include "game/decorating/easy_touch.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/sound_manager.h"
 
@@ -189,6 +191,16 @@ void DecorationsMenuScript::Dress(const char* what, const engine::PictureRef& pi
   engine::Trace::Emit("dress", {{"what", what}, {"picture", PictureName(picture)}});
 }
 
+// Easy touch: a tapped picture lands where the candy has most room, whole inside its outline.
+void DecorationsMenuScript::PutWhereFree(
+    engine::SceneObject& piece, const std::vector<engine::Ref<engine::CircleCollider>>& list) {
+  std::vector<Vec2> taken;
+  for (const auto& c : list)
+    if (const engine::CircleCollider* col = c.Get()) taken.push_back(col->gameObject().position());
+  if (auto spot = FreeSpot(ActiveOutline(engine()), taken, PieceRadius(piece)))
+    piece.SetPosition(*spot);
+}
+
 void DecorationsMenuScript::PlaceDecoration(
     int i, float spread, engine::SceneObject& holder,
     std::vector<engine::Ref<engine::CircleCollider>>& list) {
@@ -200,6 +212,7 @@ void DecorationsMenuScript::PlaceDecoration(
   Vec2 spot{};
   if (auto* device = engine().GetSystem<engine::Device>()) spot = device->RandomInsideUnitCircle();
   piece.SetLocalPosition(spot * spread);
+  if (EasyTouch(engine())) PutWhereFree(piece, list);
   piece.SetDepth(0);
   piece.SetLocalScale(1);
   if (auto* img = piece.GetComponent<engine::Image>()) img->SetPicture(items[i]);

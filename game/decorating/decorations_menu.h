@@ -79,6 +79,8 @@ class DecorationsMenuScript : public engine::Component {
   const Pictures& PicturesOf(int group) const;
   void PlaceDecoration(int i, float spread, engine::SceneObject& holder,
                        std::vector<engine::Ref<engine::CircleCollider>>& list);
+  void PutWhereFree(engine::SceneObject& piece,
+                    const std::vector<engine::Ref<engine::CircleCollider>>& list);
   engine::Routine FadeSwap(engine::Ref<engine::Image> image, engine::PictureRef picture);
   void Dress(const char* what, const engine::PictureRef& picture);
 };

@@ -2,7 +2,8 @@
 // far off the candy and back, turns and scales one with the frame's handle, deletes one and
 // presses Next; in phase 11 it picks a bag, a bow, a toy (and puts it down beside the candy)
 // and a background, and presses Next again. Every step is a tap or a drag at the screen spot
-// where the thing is drawn.
+// where the thing is drawn; with easy touch on, every step is a tap: a piece goes where the
+// robot taps the candy, the handle turns and grows it by taps on its halves.
 #include "game/robot/legs.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "engine/ui/group.h"
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu.h"
+#include "game/decorating/easy_touch.h"
+#include "game/ui/access_choices.h"
 
 namespace game::robot {
 namespace {
@@ -34,6 +37,8 @@ class DecoratingLeg : public Leg {
   bool DragActiveTo(Robot& r, Vec2 world);
   bool DragFarOutAndBack(Robot& r);
   bool TurnAndScale(Robot& r);
+  bool TapTurnAndGrow(Robot& r);
+  bool TapSelect(Robot& r);
   bool SelectAndDelete(Robot& r);
   bool TapByName(Robot& r, const char* name);
   DecorationTransform* Tool(Robot& r) { return r.engine().FindObjectOfType<DecorationTransform>(); }
@@ -48,6 +53,7 @@ class DecoratingLeg : public Leg {
 
   int step_ = 0;
   int lastPhase_ = 0;
+  int handleTaps_ = 0;
   engine::Ref<engine::SceneObject> firstPiece_;
 };
 
@@ -85,6 +91,32 @@ bool DecoratingLeg::DragActiveTo(Robot& r, Vec2 world) {
   DecorationTransform* tool = Tool(r);
   engine::SceneObject* piece = tool ? tool->ActiveDecoration.Get() : nullptr;
   if (!piece) return false;
+  if (EasyTouch(r.engine())) {
+    // A tap on the candy moves the piece there, but one on a handle would turn or delete it:
+    // the first of a few spots near the one wanted that is clear of both handles.
+    const float clear = 1.6f * (tool->ButtonScale ? PieceRadius(*tool->ButtonScale) : 0.3f);
+    std::vector<Vec2> keepOff;
+    for (const auto& h : {tool->ButtonScale, tool->ButtonDelete})
+      if (h) keepOff.push_back(h->position());
+    // Nor on another piece, which the tap would select instead.
+    if (DecorationsMenuScript* menu = Menu(r))
+      for (const auto* list : {&menu->decorationsGroup1, &menu->decorationsGroup2})
+        for (const auto& c : *list)
+          if (c && &c->gameObject() != piece) keepOff.push_back(c->gameObject().position());
+    auto clearOfHandles = [&](Vec2 p) {
+      for (Vec2 k : keepOff)
+        if (Vec2::Distance(p, k) < clear) return false;
+      return true;
+    };
+    for (const Vec2 p :
+         {world, Vec2{-world.x, world.y}, world + Vec2{0, 0.6f}, world + Vec2{0, -0.6f}}) {
+      if (!clearOfHandles(p)) continue;
+      r.TapAt(r.WorldToScreen(p));
+      r.Wait(0.4);
+      break;
+    }
+    return true;
+  }
   const Vec2 from = r.WorldToScreen(piece->position());
   const Vec2 to = r.WorldToScreen(world);
   std::vector<Vec2> path;
@@ -135,6 +167,38 @@ bool DecoratingLeg::TurnAndScale(Robot& r) {
   return true;
 }
 
+// Easy touch: a tap on a placed piece that is not the one selected selects it.
+bool DecoratingLeg::TapSelect(Robot& r) {
+  DecorationTransform* tool = Tool(r);
+  engine::SceneObject* piece = firstPiece_.Get();
+  if (!tool) return false;
+  if (!piece) return true;  // gone already: nothing to select
+  if (tool->ActiveDecoration.Get() == piece && tool->canvasGroup &&
+      tool->canvasGroup->interactable())
+    return true;
+  r.TapAt(r.WorldToScreen(piece->position()));
+  r.Wait(0.4);  // the frame fades in
+  return false;
+}
+
+// Easy touch: two taps on the handle's inner half (a turn of 30 degrees), two on its outer half
+// (a fifth larger).
+bool DecoratingLeg::TapTurnAndGrow(Robot& r) {
+  DecorationTransform* tool = Tool(r);
+  if (!tool || !tool->ButtonScale || !tool->canvasGroup || !tool->canvasGroup->interactable())
+    return false;
+  const Vec2 c = tool->gameObject().position();
+  const Vec2 handle = tool->ButtonScale->position();
+  const Vec2 out = handle - c;
+  const float len = out.Length();
+  if (len <= 0) return false;
+  // One tap a decision: the handle moves with each turn and each growth.
+  const Vec2 half = out * (0.45f * PieceRadius(*tool->ButtonScale) / len);
+  r.TapAt(r.WorldToScreen(handleTaps_ < 2 ? handle - half : handle + half));
+  r.Wait(0.3);
+  return ++handleTaps_ == 4;
+}
+
 bool DecoratingLeg::SelectAndDelete(Robot& r) {
   DecorationTransform* tool = Tool(r);
   engine::SceneObject* piece = firstPiece_.Get();
@@ -181,10 +245,10 @@ void DecoratingLeg::Act(Robot& r) {
       }
       break;
     case 9:
-      if (DragFarOutAndBack(r)) ++step_;
+      if (EasyTouch(r.engine()) ? TapSelect(r) : DragFarOutAndBack(r)) ++step_;
       break;
     case 10:
-      if (TurnAndScale(r)) ++step_;
+      if (EasyTouch(r.engine()) ? TapTurnAndGrow(r) : TurnAndScale(r)) ++step_;
       break;
     case 11:
       if (SelectAndDelete(r)) ++step_;

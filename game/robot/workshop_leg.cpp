@@ -1,10 +1,12 @@
 // The first legs of the road: Play on the home screen, then the workshop from the shape screen
 // to the full stick. Each taps as soon as its target takes taps; the stick is swept round the
-// bowl the way a child stirs, in wobbly loops, until it is full.
+// bowl the way a child stirs, in wobbly loops, until it is full (with easy touch on, the robot
+// only taps it, and the stick stirs by itself).
 #include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "game/robot/legs.h"
+#include "game/ui/access_choices.h"
 #include "game/workshop/cotton_stick.h"
 #include "game/workshop/gameplay.h"
 
@@ -79,7 +81,12 @@ class WorkshopLeg : public Leg {
       shotGathering_ = true;
     }
     engine::SceneObject* grab = stick->gameObject().Find("Stick");
-    if (r.pointerDown() || !r.TakesTaps(grab)) return;
+    if (stick->sweepingByItself() || r.pointerDown() || !r.TakesTaps(grab)) return;
+    if (EasyTouch(r.engine())) {
+      r.Tap(*grab);
+      r.Wait(0.5);
+      return;
+    }
     Sweep(r, *stick, *grab);
   }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "game/shell/game_data.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/main_camera.h"
 #include "game/ui/sound_manager.h"
 
@@ -55,8 +56,20 @@ void CottonStick::OnBeginDrag(const engine::PointerEvent& e) {
   hasLastDrag_ = true;
 }
 
-void CottonStick::OnDrag(const engine::PointerEvent& e) {
+void CottonStick::OnPointerClick(const engine::PointerEvent& e) {
+  // A drag that ends where it began is no tap.
+  constexpr float kTapSlop = 24;
+  if (!EasyTouch(engine()) || autoSweep_ || (e.position - e.pressPosition).Length() > kTapSlop)
+    return;
+  OnBeginDrag(e);
   if (!bDrag) return;
+  autoSweep_ = true;
+  sweepAngle_ = 0;
+  engine::Trace::Emit("sweep", {{"by", "tap"}});
+}
+
+void CottonStick::OnDrag(const engine::PointerEvent& e) {
+  if (!bDrag || autoSweep_) return;
   if (!hasLastDrag_ || e.position != lastDragPosition_) bAddCotton = true;
   lastDragPosition_ = e.position;
   hasLastDrag_ = true;
@@ -64,7 +77,7 @@ void CottonStick::OnDrag(const engine::PointerEvent& e) {
 }
 
 void CottonStick::OnEndDrag(const engine::PointerEvent&) {
-  if (!bDrag || bFinished) return;
+  if (!bDrag || bFinished || autoSweep_) return;
   SetAddCotton(false);
   bDrag = false;
   bAddCotton = false;
@@ -87,13 +100,20 @@ void CottonStick::Update() {
 
   // Follow: the tip chases where it would be if the stick's anchor sat under the finger,
   // held inside the bowl so the stick never leaves the machine.
-  if (auto* input = engine().GetSystem<engine::Input>()) {
+  if (autoSweep_) {
+    // The stick's own steady circle stands in for the finger; every frame is a movement.
+    sweepAngle_ += dt * kSweepPace;
+    bAddCotton = true;
+    timeStop = 0;
+  } else if (auto* input = engine().GetSystem<engine::Input>()) {
     x = input->pointerPosition().x;
     y = input->pointerPosition().y;
   }
   if (tip && cam) {
     const Vec2 offset = tip->position() - self.position();
-    Vec2 p = cam->ScreenToWorld({x, y}, 10) + offset;
+    Vec2 p = autoSweep_ ? kSweepCentre + Vec2{std::cos(sweepAngle_) * kSweepReach.x,
+                                              std::sin(sweepAngle_) * kSweepReach.y}
+                        : cam->ScreenToWorld({x, y}, 10) + offset;
     p.x = std::clamp(p.x, kBowlMinX, kBowlMaxX);
     p.y = std::clamp(p.y, kBowlMinY, kBowlMaxY);
     const float k = std::clamp(dt * static_cast<float>(mouseFollowSpeed), 0.0f, 1.0f);
@@ -113,6 +133,7 @@ void CottonStick::Update() {
     }
     if (percent >= 1) {
       bFinished = true;
+      autoSweep_ = false;
       SetAddCotton(false);
       bDrag = false;
       bAddCotton = false;

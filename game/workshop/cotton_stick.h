@@ -19,7 +19,8 @@ namespace game {
 class CottonStick : public engine::Component,
                     public engine::BeginDragHandler,
                     public engine::DragHandler,
-                    public engine::EndDragHandler {
+                    public engine::EndDragHandler,
+                    public engine::PointerClickHandler {
  public:
   // The cotton body in the chosen shape (the child "Cotton"); hidden until 0.35 full.
   engine::Ref<engine::Image> CottonShape;
@@ -53,6 +54,13 @@ class CottonStick : public engine::Component,
   static constexpr float kBowlMinY = -3.05f, kBowlMaxY = -2.39f;
   static constexpr float kGatherBelowY = -1.15f;
   static constexpr engine::Vec2 kRestPosition{0, -2.2f};
+  // Easy touch: the circle the stick sweeps by itself after a tap, in the middle of the bowl,
+  // and its pace (radians per second: a turn in about 1.6 s, as a child stirs).
+  static constexpr engine::Vec2 kSweepCentre{(kBowlMinX + kBowlMaxX) / 2,
+                                             (kBowlMinY + kBowlMaxY) / 2};
+  static constexpr engine::Vec2 kSweepReach{(kBowlMaxX - kBowlMinX) * 0.4f,
+                                            (kBowlMaxY - kBowlMinY) * 0.4f};
+  static constexpr float kSweepPace = 4.0f;
 
   void StartTutorial();
   void TutorialCottonStickAnimationFinished();
@@ -60,6 +68,9 @@ class CottonStick : public engine::Component,
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnEndDrag(const engine::PointerEvent& e) override;
+  // Easy touch: a tap sets the stick sweeping by itself until it is full.
+  void OnPointerClick(const engine::PointerEvent& e) override;
+  bool sweepingByItself() const { return autoSweep_; }
 
   const engine::MessageTable* Messages() const override;
 
@@ -75,6 +86,8 @@ class CottonStick : public engine::Component,
   engine::Vec2 lastDragPosition_{};
   bool hasLastDrag_ = false;
   int tenths_ = 3;  // the last tenth of fill reported
+  bool autoSweep_ = false;
+  float sweepAngle_ = 0;
   struct DragSwitch {
     bool on = true;
   };
