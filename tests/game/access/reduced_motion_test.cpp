@@ -26,10 +26,8 @@ std::vector<float> Progress(const engine::Texture& from, const engine::Texture& 
       const engine::Color32 a = from.GetPixel32(x, y), m = mid.GetPixel32(x, y),
                             c = to.GetPixel32(x, y);
       const int d[3] = {c.r - a.r, c.g - a.g, c.b - a.b};
-      const int k = int(std::max_element(d, d + 3, [](int p, int q) {
-                          return std::abs(p) < std::abs(q);
-                        }) -
-                        d);
+      const int k = int(
+          std::max_element(d, d + 3, [](int p, int q) { return std::abs(p) < std::abs(q); }) - d);
       if (std::abs(d[k]) < 60) continue;
       const int mv[3] = {m.r - a.r, m.g - a.g, m.b - a.b};
       out.push_back(std::clamp(float(mv[k]) / float(d[k]), 0.0f, 1.0f));
@@ -42,8 +40,8 @@ std::pair<float, float> Agreement(std::vector<float> p) {
   if (p.empty()) return {0, 0};
   std::sort(p.begin(), p.end());
   const float median = p[p.size() / 2];
-  const auto near = std::count_if(p.begin(), p.end(),
-                                  [&](float v) { return std::abs(v - median) <= 0.12f; });
+  const auto near =
+      std::count_if(p.begin(), p.end(), [&](float v) { return std::abs(v - median) <= 0.12f; });
   return {float(near) / float(p.size()), median};
 }
 
