@@ -209,10 +209,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     note(o.fixedStep >= 0, "--fixed-step");
     note(!o.firstScene.empty(), "--scene");
     note(!o.prefsPath.empty(), "--prefs");
+    note(o.reducedMotion, "--reduced-motion");
+    note(o.easyTouch, "--easy-touch");
     if (!given.empty()) {
       error =
-          "--replay takes the window, the seed, the frame time, the first scene and the "
-          "preferences from its recording; leave out " +
+          "--replay takes the window, the seed, the frame time, the first scene, the "
+          "preferences and the motion and touch choices from its recording; leave out " +
           given;
       return false;
     }

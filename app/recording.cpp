@@ -137,6 +137,9 @@ bool WriteRecording(const std::string& path, const Recording& r, std::string& er
   text += "window " + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n";
   text += "scene " + (r.scene.empty() ? std::string("-") : r.scene) + "\n";
   text += "prefs " + (r.hasPrefs ? "=" + ToHex(r.prefs) : std::string("-")) + "\n";
+  if (r.reducedMotion || r.easyTouch)
+    text += std::string("choices ") + (r.reducedMotion ? "1" : "0") + " " +
+            (r.easyTouch ? "1" : "0") + "\n";
   char line[160];
   for (const auto& item : r.events) {
     const auto& e = item.event;
@@ -274,6 +277,12 @@ bool ReadRecording(const std::string& path, Recording& r, std::string& error) {
       if (r.hasPrefs && (w[1].size() > 1 + 2 * engine::Preferences::kMaxFileBytes || w[1].empty() ||
                          w[1][0] != '=' || !FromHex(w[1].substr(1), r.prefs)))
         return fail("the preferences are not readable");
+    } else if (key == "choices") {
+      if (!values(2) || !once()) return false;
+      for (size_t k = 1; k <= 2; ++k)
+        if (w[k] != "0" && w[k] != "1") return fail("a choice wants 0 or 1");
+      r.reducedMotion = w[1] == "1";
+      r.easyTouch = w[2] == "1";
     } else if (key == "input") {
       if (!values(5)) return false;
       Recording::Item item{};

@@ -28,6 +28,10 @@ struct Recording {
   std::string scene;  // empty: the game's first scene
   bool hasPrefs = false;
   std::string prefs;  // the preferences file's bytes at launch
+  // --reduced-motion and --easy-touch; a "choices" line only when one was given, so a
+  // recording of a run without them reads as it always did.
+  bool reducedMotion = false;
+  bool easyTouch = false;
   struct Item {
     uint64_t frame;
     engine::Input::Event event;

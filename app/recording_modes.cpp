@@ -55,6 +55,8 @@ class Record : public RunMode {
     recording_.width = o.width;
     recording_.height = o.height;
     recording_.scene = o.firstScene;
+    recording_.reducedMotion = o.reducedMotion;
+    recording_.easyTouch = o.easyTouch;
     run.engine.GetSystem<engine::Input>()->SetObserver(
         [this](uint64_t frame, const engine::Input::Event& ev) {
           recording_.events.push_back({frame, ev});
@@ -88,6 +90,8 @@ class Replay : public RunMode {
     o.width = recording_.width;
     o.height = recording_.height;
     o.firstScene = recording_.scene;
+    o.reducedMotion = recording_.reducedMotion;
+    o.easyTouch = recording_.easyTouch;
     std::string tmpl = (std::filesystem::temp_directory_path() / "candy-replay-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
       error = std::string("--replay: cannot make a temporary folder: ") + std::strerror(errno);

@@ -98,7 +98,9 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
                                              {"--seed", "7"},
                                              {"--fixed-step", "0.02"},
                                              {"--scene", "HomeScene"},
-                                             {"--prefs", "p.json"}}) {
+                                             {"--prefs", "p.json"},
+                                             {"--reduced-motion"},
+                                             {"--easy-touch"}}) {
     std::vector<std::string> args = {"--headless", "--replay", file};
     args.insert(args.end(), beside.begin(), beside.end());
     app::Options o;
@@ -106,6 +108,22 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
     EXPECT_FALSE(app::ParseOptions(args, o, error)) << beside[0];
     EXPECT_NE(error.find("leave out " + beside[0]), std::string::npos) << error;
   }
+  Launch({.replayPath = file});
+  RunToEnd();
+  EXPECT_EQ(h->app()->exitCode(), 0);
+  EXPECT_EQ(lines, recorded);
+}
+
+// The gentle choices of the recorded run come back with its replay: a road played by taps with
+// easy touch, and calm, replays to the same trace without the flags beside it.
+TEST_F(Replay, TheRunsChoicesReplayWithIt) {
+  const std::string file = dir.File("gentle.rec");
+  Launch({.extraArgs = {"--autoplay", "--easy-touch", "--reduced-motion", "--record", file}});
+  RunToEnd();
+  ASSERT_EQ(h->app()->exitCode(), 0);
+  const std::vector<std::string> recorded = std::move(lines);
+  lines.clear();
+  EXPECT_NE(Slurp(file).find("\nchoices 1 1\n"), std::string::npos);
   Launch({.replayPath = file});
   RunToEnd();
   EXPECT_EQ(h->app()->exitCode(), 0);
