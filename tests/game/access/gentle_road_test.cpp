@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/trace.h"
+#include "engine/render/render_system.h"
+#include "game/shell/level_transition.h"
+#include "tests/game/access/curtain_pixels.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -18,11 +21,56 @@ struct Road {
   int sweepsByTap = 0;
   bool endMenu = false;
   bool quit = false;
+  // The curtain's closings, read from the pixels of their frames.
+  int slidFrames = 0;  // frames with the curtain in a sliding state
+  int closings = 0;    // closings looked at
+  int fadedAsOne = 0;  // of those, the ones whose every frame moved the whole view alike
+};
+
+// Watches the curtain frame by frame: a picture as a closing starts, three on its way, one
+// closed; then how far each part of the view went between them.
+class CurtainWatch {
+ public:
+  void Frame(engine::Engine& e, Road& road) {
+    auto* curtain = game::LevelTransition::Instance();
+    engine::Animator* a = curtain ? curtain->anim.Get() : nullptr;
+    if (!a) return;
+    if (a->IsInState("Closing") || a->IsInState("Opening")) ++road.slidFrames;
+    if (!a->IsInState("FadeClosing")) {
+      from_ = nullptr;
+      return;
+    }
+    auto* render = e.GetSystem<engine::RenderSystem>();
+    if (!from_) {
+      from_ = render->CaptureScreen(e);
+      mids_.clear();
+      done_ = false;
+    } else if (!done_ && a->normalizedTime() >= 1) {
+      engine::TextureRef closed = render->CaptureScreen(e);
+      bool alike = !mids_.empty(), between = false;
+      for (const engine::TextureRef& mid : mids_) {
+        auto [share, median] =
+            testing_support::Agreement(testing_support::Progress(*from_, *mid, *closed));
+        alike = alike && share >= 0.85f;
+        between = between || (median > 0.1f && median < 0.9f);
+      }
+      ++road.closings;
+      if (alike && between) ++road.fadedAsOne;
+      done_ = true;
+    } else if (!done_ && a->stateTime() >= 0.2f * float(mids_.size() + 1) && mids_.size() < 3) {
+      mids_.push_back(render->CaptureScreen(e));
+    }
+  }
+
+ private:
+  engine::TextureRef from_;
+  std::vector<engine::TextureRef> mids_;
+  bool done_ = false;
 };
 
 class GentleRoad : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
-  Road Play(std::vector<std::string> flags) {
+  Road Play(std::vector<std::string> flags, bool watchCurtain = false) {
     flags.push_back("--autoplay");
     flags.push_back("--seed");
     flags.push_back(std::to_string(GetParam()));
@@ -38,7 +86,11 @@ class GentleRoad : public GameTest, public ::testing::WithParamInterface<int> {
       if (event == "popup" && j["name"] == "EndMenu" && j["action"] == "open") road.endMenu = true;
     });
     // The road ends by asking to quit, well inside this many frames.
-    for (int f = 0; f < 9000 && !e().quitRequested(); ++f) h->Step();
+    CurtainWatch watch;
+    for (int f = 0; f < 9000 && !e().quitRequested(); ++f) {
+      h->Step();
+      if (watchCurtain) watch.Frame(e(), road);
+    }
     engine::Trace::SetSink(std::move(previous));
     road.quit = e().quitRequested();
     return road;
@@ -47,12 +99,16 @@ class GentleRoad : public GameTest, public ::testing::WithParamInterface<int> {
 
 TEST_P(GentleRoad, ReducedMotionKeepsThePhases) {
   const Road lively = Play({});
-  const Road calm = Play({"--reduced-motion"});
+  const Road calm = Play({"--reduced-motion"}, /*watchCurtain=*/true);
   ASSERT_TRUE(lively.endMenu);
   EXPECT_TRUE(calm.endMenu);
   EXPECT_TRUE(calm.quit);
   EXPECT_EQ(calm.phases, lively.phases);
   EXPECT_EQ(calm.phases, (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 12}));
+  // Home to the workshop, to the eating scene, the same candy again, home: each closing fades.
+  EXPECT_EQ(calm.slidFrames, 0);
+  EXPECT_GE(calm.closings, 4);
+  EXPECT_EQ(calm.fadedAsOne, calm.closings);
 }
 
 TEST_P(GentleRoad, EasyTouchReachesTheEndByTapsAlone) {

@@ -8,42 +8,14 @@
 #include "engine/render/render_system.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/calm_motion.h"
+#include "tests/game/access/curtain_pixels.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
 using engine::Ease;
+using testing_support::Agreement;
 using testing_support::GameTest;
-
-// How far each sampled pixel of `mid` has gone from `from` towards `to` (0 to 1), over the
-// pixels where the two ends differ clearly, away from the middle line where the drapes meet.
-std::vector<float> Progress(const engine::Texture& from, const engine::Texture& mid,
-                            const engine::Texture& to) {
-  std::vector<float> out;
-  const int w = from.width(), h = from.height();
-  for (int y = h / 20; y < h * 19 / 20; y += h / 24)
-    for (int x = w / 20; x < w * 19 / 20; x += w / 18) {
-      if (std::abs(x - w / 2) < w / 12) continue;
-      const engine::Color32 a = from.GetPixel32(x, y), m = mid.GetPixel32(x, y),
-                            c = to.GetPixel32(x, y);
-      const int d[3] = {c.r - a.r, c.g - a.g, c.b - a.b};
-      const int k = int(
-          std::max_element(d, d + 3, [](int p, int q) { return std::abs(p) < std::abs(q); }) - d);
-      if (std::abs(d[k]) < 60) continue;
-      const int mv[3] = {m.r - a.r, m.g - a.g, m.b - a.b};
-      out.push_back(std::clamp(float(mv[k]) / float(d[k]), 0.0f, 1.0f));
-    }
-  return out;
-}
-
-// The share of the samples within 0.12 of their median, and that median.
-std::pair<float, float> Agreement(std::vector<float> p) {
-  if (p.empty()) return {0, 0};
-  std::sort(p.begin(), p.end());
-  const float median = p[p.size() / 2];
-  const auto near =
-      std::count_if(p.begin(), p.end(), [&](float v) { return std::abs(v - median) <= 0.12f; });
-  return {float(near) / float(p.size()), median};
-}
+using testing_support::Progress;
 
 struct CurtainCase {
   const char* name;
@@ -53,7 +25,7 @@ struct CurtainCase {
 
 class CurtainMotion : public GameTest, public ::testing::WithParamInterface<CurtainCase> {};
 
-TEST_P(CurtainMotion, ClosingAndOpeningFrames) {
+TEST_P(CurtainMotion, ClosingFrames) {
   Launch({.extraArgs = GetParam().args});
   ToHome();
   auto* render = e().GetSystem<engine::RenderSystem>();
