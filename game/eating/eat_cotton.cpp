@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/eating/capture_cotton_stick.h"
 #include "game/shell/level_transition.h"
+#include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
@@ -193,7 +194,8 @@ void GamepalyEatCotton::Crumbs(engine::Vec2 p) {
   const engine::Color base = engine::Color32{c.r, c.g, c.b, 255}.ToColor();
   const float light = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
   fx->SetStartColor(engine::Color::Lerp(base, engine::Color::White(), light < 0.55f ? 0.6f : 0.2f));
-  fx->Emit(12);
+  // Reduced motion: a few crumbs only (their pace is calmed with the scene's effects).
+  fx->Emit(ReducedMotion(engine()) ? 4 : 12);
 }
 
 engine::Routine GamepalyEatCotton::TestEnd(int x, int y) {
