@@ -17,11 +17,11 @@
 
 namespace game {
 
-// Reduced motion and easy touch have their own home with the scenes that read them; the flavour
-// patterns are a plain preference the flavours' lettering reads, and the panel its only writer.
+// Each choice has its home with the scenes that read it.
 bool ChoiceOn(engine::Engine& e, Choice c) {
   if (std::string_view(c.key) == kReducedMotionKey) return ReducedMotion(e);
   if (std::string_view(c.key) == kEasyTouchKey) return EasyTouch(e);
+  if (std::string_view(c.key) == kFlavorPatternsKey) return FlavorPatternsOn(e);
   auto* prefs = e.GetSystem<engine::Preferences>();
   return (prefs ? prefs->GetInt(c.key, c.absent) : c.absent) != 0;
 }
@@ -31,6 +31,8 @@ void SetChoice(engine::Engine& e, Choice c, bool on) {
     SetReducedMotion(e, on);
   } else if (std::string_view(c.key) == kEasyTouchKey) {
     SetEasyTouch(e, on);
+  } else if (std::string_view(c.key) == kFlavorPatternsKey) {
+    SetFlavorPatterns(e, on);
   } else if (auto* prefs = e.GetSystem<engine::Preferences>()) {
     prefs->SetInt(c.key, on ? 1 : 0);
   }

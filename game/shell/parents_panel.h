@@ -15,6 +15,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/ui/access_choices.h"
+#include "game/ui/words.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ struct Choice {
   int absent;
 };
 inline constexpr Choice kReducedMotion{kReducedMotionKey, 0};  // absent: as the system asks
-inline constexpr Choice kFlavorPatterns{"flavorPatterns", 1};
+inline constexpr Choice kFlavorPatterns{kFlavorPatternsKey, 1};
 inline constexpr Choice kEasyTouch{kEasyTouchKey, 0};
 bool ChoiceOn(engine::Engine& e, Choice c);
 void SetChoice(engine::Engine& e, Choice c, bool on);

@@ -31,4 +31,8 @@ bool FlavorPatternsOn(engine::Engine& engine) {
   return prefs == nullptr || prefs->GetInt(kFlavorPatternsKey, 1) != 0;
 }
 
+void SetFlavorPatterns(engine::Engine& engine, bool on) {
+  if (auto* prefs = engine.GetSystem<engine::Preferences>()) prefs->SetInt(kFlavorPatternsKey, on);
+}
+
 }  // namespace game

@@ -22,6 +22,8 @@ const Words& WordsNow(engine::Engine& engine);
 // Whether each flavour shows its own pattern on its jar's label and in its cotton, so that the
 // flavours differ by more than colour: the preference "flavorPatterns" (absent: on).
 bool FlavorPatternsOn(engine::Engine& engine);
+// The parents' choice, kept in the preferences; the flavours show it from the next scene on.
+void SetFlavorPatterns(engine::Engine& engine, bool on);
 inline constexpr const char* kFlavorPatternsKey = "flavorPatterns";
 
 }  // namespace game
