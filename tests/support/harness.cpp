@@ -51,6 +51,16 @@ SmallDisk::SmallDisk(size_t bytes) {
 #endif
 }
 
+bool SmallDisk::SetReadOnly(bool readOnly) {
+#ifdef __EMSCRIPTEN__
+  (void)readOnly;
+  return false;
+#else
+  return mounted_ && ::mount(nullptr, dir_.path().c_str(), nullptr,
+                             MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+#endif
+}
+
 SmallDisk::~SmallDisk() {
 #ifndef __EMSCRIPTEN__
   if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);

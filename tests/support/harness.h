@@ -54,6 +54,8 @@ class SmallDisk {
  public:
   explicit SmallDisk(size_t bytes);
   ~SmallDisk();
+  // Mounts the disk again read-only (or writable again); false if that fails.
+  bool SetReadOnly(bool readOnly);
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
   bool mounted() const { return mounted_; }
