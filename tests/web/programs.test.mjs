@@ -32,6 +32,8 @@ const knownFailures = {
     'MachineLook.TheShapeScreenIsGoneOnceTheStickScreenTakesTaps': webglPixels,
     'ShellPictures.TheCurtainCoversAnyWindowShapeAndHidesWhenOpen': webglPixels,
     'ShellPictures.HomeCurtainAndWorkshop': webglPixels + ', in some runs only: fewer colours on the home screen',
+    'FlavorLabels.EveryLabelsLetteringFitsItsJarInEveryLanguage':
+      webglPixels + ': a few lettering pixels outside the French labels',
     'Launch.NoFileTheGameWritesGoesThroughALink': 'a link at a written path is not named',
     // The page's build catches no C++ exception (Emscripten's default), and the run modes
     // report a bad recording by one.
