@@ -39,15 +39,32 @@ TempDir::~TempDir() {
 }
 
 SmallDisk::SmallDisk(size_t bytes) {
+#ifdef __EMSCRIPTEN__
+  (void)bytes;
+  why_ = "no small disk to fill (a page's files have no disks to mount)";
+#else
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
   mounted_ =
       ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   if (!mounted_)
     why_ = std::string("no small disk to fill (mounting a tmpfs: ") + std::strerror(errno) + ")";
+#endif
+}
+
+bool SmallDisk::SetReadOnly(bool readOnly) {
+#ifdef __EMSCRIPTEN__
+  (void)readOnly;
+  return false;
+#else
+  return mounted_ && ::mount(nullptr, dir_.path().c_str(), nullptr,
+                             MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+#endif
 }
 
 SmallDisk::~SmallDisk() {
+#ifndef __EMSCRIPTEN__
   if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+#endif
 }
 
 LogCapture::LogCapture() {

@@ -14,7 +14,23 @@
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 
+// The test programs run in a browser too, where the page is one program on a file system in
+// its memory: it has no FIFOs, no file locks, no second process and no threads. A test that
+// needs one of them says which and is skipped there.
+#ifdef __EMSCRIPTEN__
+#define CANDY_SKIP_IN_BROWSER(why) GTEST_SKIP() << "not in a browser: " << (why)
+#else
+#define CANDY_SKIP_IN_BROWSER(why) static_cast<void>(0)
+#endif
+
 namespace testing_support {
+
+// True in the browser's build of the test programs.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kInBrowser = true;
+#else
+inline constexpr bool kInBrowser = false;
+#endif
 
 // The whole contents of a file ("" when it cannot be read).
 std::string Slurp(const std::string& path);
@@ -38,6 +54,8 @@ class SmallDisk {
  public:
   explicit SmallDisk(size_t bytes);
   ~SmallDisk();
+  // Mounts the disk again read-only (or writable again); false if that fails.
+  bool SetReadOnly(bool readOnly);
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
   bool mounted() const { return mounted_; }

@@ -179,6 +179,9 @@ namespace {
 // Reading through a reference whose object is gone stops with a message that says so, rather
 // than a crash somewhere later.
 TEST(ObjectsDeathTest, ReadingThroughADeadReferenceStopsNamingIt) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a death test runs the death in a second process, which a page has not";
+#else
   engine::Ref<engine::EngineObject> dead;
   {
     engine::EngineObject gone;
@@ -187,5 +190,6 @@ TEST(ObjectsDeathTest, ReadingThroughADeadReferenceStopsNamingIt) {
   EXPECT_DEATH((void)dead->GetHandle(), "weak reference was read after its object was destroyed");
   engine::Ref<engine::EngineObject> unset;
   EXPECT_DEATH((void)unset->GetHandle(), "weak reference that was never set");
+#endif
 }
 }  // namespace

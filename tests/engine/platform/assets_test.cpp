@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,7 @@ class ScopedAssetRoot {
 };
 
 TEST(Assets, OnlyRegularFilesAreRead) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   struct Case {
     const char* name;
     std::function<void(const std::string& path)> make;
@@ -80,6 +83,7 @@ TEST(Assets, OnlyRegularFilesAreRead) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 // `text` as gzip writes it.
 std::string Gzip(const std::string& text) {
   z_stream z{};
@@ -95,7 +99,12 @@ std::string Gzip(const std::string& text) {
   return out;
 }
 
+#endif
+
 TEST(Assets, APackedPictureReadsAsTheSvgItWasMadeFrom) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the page's build has no zlib: it packs its pictures plain";
+#else
   const std::string svg = "<svg width='10' height='10'><circle r='4'/></svg>";
   const std::string packed = Gzip(svg);
   struct Case {
@@ -136,6 +145,7 @@ TEST(Assets, APackedPictureReadsAsTheSvgItWasMadeFrom) {
       EXPECT_EQ(error, "");
     }
   }
+#endif
 }
 
 TEST(Assets, Sha256MatchesItsStandardExamples) {
@@ -232,14 +242,16 @@ TEST(Assets, TheBuiltManifestListsEveryFileWithItsContent) {
       EXPECT_TRUE(listed.count(rel)) << rel;
     }
   }
-  // Pictures are listed packed, and read back as their sources byte for byte.
+  // Pictures are listed packed (plain in the page's build, which is sent compressed whole),
+  // and read back as their sources byte for byte.
   const std::string sources = std::string(CANDY_SOURCE_DIR) + "/assets";
   ScopedAssetRoot built(root);
   for (auto& f : fs::recursive_directory_iterator(sources)) {
     if (f.path().extension() == ".svg") {
       const std::string rel = fs::relative(f.path(), sources).string();
-      EXPECT_TRUE(listed.count(rel + "z")) << f.path();
-      EXPECT_FALSE(listed.count(rel)) << f.path() << " is listed unpacked too";
+      const std::string packed = testing_support::kInBrowser ? rel : rel + "z";
+      EXPECT_TRUE(listed.count(packed)) << f.path();
+      EXPECT_TRUE(packed == rel || !listed.count(rel)) << f.path() << " is listed unpacked too";
       std::string bytes;
       EXPECT_TRUE(engine::ReadAsset(rel, bytes) && bytes == Slurp(f.path().string())) << rel;
     }

@@ -34,6 +34,7 @@ TEST(Device, OpensOnlyWebAddresses) {
 
 // On the desktop the system's languages come from its locale settings.
 TEST(Device, ReadsTheSystemsPreferredLanguages) {
+  CANDY_SKIP_IN_BROWSER("the page takes the browser's languages, not LANGUAGE");
   const char* old = std::getenv("LANGUAGE");
   const std::string kept = old ? old : "";
   setenv("LANGUAGE", "pt_BR:de", 1);

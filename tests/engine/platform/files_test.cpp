@@ -25,6 +25,7 @@ size_t EntriesIn(const std::string& dir) {
 }
 
 TEST(Files, WhatIsNotARegularFileIsNeitherReadNorWrittenNorWaitedOn) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   struct Case {
     const char* name;
     std::function<void(const std::string& path, const std::string& victim)> make;

@@ -126,6 +126,7 @@ fs::perms PermsOf(const std::string& path) {
 }
 
 TEST(Preferences, PathsThatAreNotAPlainFileAreLeftAlone) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   const std::string seed = R"({"appStartedNumber": 5})";
   // Someone else's file, which a link at the preferences path must never lead to.
   TempDir elsewhere;
@@ -221,6 +222,7 @@ TEST(Preferences, TwoCopiesKeepEachOthersChanges) {
 
 // Two processes, as two copies of the game are, each counting starts and saving in a loop.
 TEST(Preferences, CopiesSavingCountsAtOnceLoseNoneOfThem) {
+  CANDY_SKIP_IN_BROWSER("a page starts no second process");
   TempDir dir;
   const std::string path = dir.File("prefs.json");
   constexpr int kSaves = 60;
@@ -246,6 +248,7 @@ TEST(Preferences, CopiesSavingCountsAtOnceLoseNoneOfThem) {
 // Another program that takes the folder's lock and keeps it costs a save, never the game's
 // frames: the batched save gives up at once and tries again later.
 TEST(Preferences, ALockKeptByAnotherProgramStallsNothing) {
+  CANDY_SKIP_IN_BROWSER("its file system has no locks (the page is the only program on it)");
   TempDir dir;
   const std::string path = dir.File("prefs.json");
   Preferences p(path);
@@ -268,6 +271,7 @@ TEST(Preferences, ALockKeptByAnotherProgramStallsNothing) {
 }
 
 TEST(Preferences, SavesWithStaleTemporariesAroundAndClearsOnlyTheDeadOnes) {
+  CANDY_SKIP_IN_BROWSER("a page has no other processes whose saves could be alive or dead");
   TempDir dir;
   const std::string path = dir.File("prefs.json");
   Write(path, R"({"TUTORIAL": 1})");
@@ -287,6 +291,7 @@ TEST(Preferences, SavesWithStaleTemporariesAroundAndClearsOnlyTheDeadOnes) {
 }
 
 TEST(Preferences, TwoCopiesSavingAtOnceNeverLeaveABadFile) {
+  CANDY_SKIP_IN_BROWSER("a page without cross-origin isolation has no threads");
   TempDir dir;
   const std::string path = dir.File("prefs.json");
   Preferences a(path), b(path);
@@ -398,6 +403,9 @@ TEST(Preferences, AChangeReachesTheDiskWithinTheDelay) {
 
 // The XDG rules: a relative (or empty) XDG_DATA_HOME is ignored, as if it were not set.
 TEST(Preferences, ARelativeDataHomeIsIgnored) {
+  CANDY_SKIP_IN_BROWSER(
+      "the page keeps its preferences in SDL's own folder, stored in IndexedDB, whatever HOME "
+      "says");
   TempDir home, work;
   const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
   const char* oldXdg = getenv("XDG_DATA_HOME");
@@ -424,6 +432,9 @@ TEST(Preferences, ARelativeDataHomeIsIgnored) {
 }
 
 TEST(Preferences, WithoutAHomeFolderNothingIsWritten) {
+  CANDY_SKIP_IN_BROWSER(
+      "the page keeps its preferences in SDL's own folder, stored in IndexedDB, whatever HOME "
+      "says");
   std::string home = getenv("HOME") ? getenv("HOME") : "";
   std::string xdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
   unsetenv("HOME");

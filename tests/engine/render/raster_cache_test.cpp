@@ -248,6 +248,7 @@ double PeakMemorySince(double rss) {
 // on, followed or believed before its size checks out; the art is rasterized as if there were
 // no entry, and what is not the cache's own is left as it is.
 TEST_F(RasterCache, EntriesThatAreNotItsOwnNeitherHangNorFillMemory) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   bool rasterized = false;
   Load(rasterized);
   const std::string entry = Entry(208);
@@ -302,6 +303,8 @@ TEST_F(RasterCache, EntriesThatAreNotItsOwnNeitherHangNorFillMemory) {
 // XDG_CACHE_HOME naming a file (or a folder that cannot be made) turns the cache off, and one
 // log line says so, not one for every picture.
 TEST(RasterCacheFolder, AFolderThatCannotBeMadeTurnsTheCacheOffSayingSoOnce) {
+  CANDY_SKIP_IN_BROWSER(
+      "the page keeps no raster cache (its files would only spend the page's memory)");
   testing_support::TempDir dir;
   std::ofstream(dir.File("cache")) << "a file";
   const char* old = std::getenv("XDG_CACHE_HOME");
@@ -329,6 +332,8 @@ TEST(RasterCacheFolder, AFolderThatCannotBeMadeTurnsTheCacheOffSayingSoOnce) {
 }
 
 TEST(RasterCacheDefaults, OffUnlessAskedForAndUnderTheUsersCacheFolder) {
+  CANDY_SKIP_IN_BROWSER(
+      "the page keeps no raster cache (its files would only spend the page's memory)");
   {
     engine::Engine last;
     engine::SetRasterCache("/tmp/somewhere");

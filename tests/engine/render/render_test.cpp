@@ -459,7 +459,7 @@ TEST_F(Pictures, RastersStartedBeforeTheRendererIsMadeAreTheOnesItDraws) {
   std::string path = WriteSvg("disc.svg", kDisc);
   auto build = [&](UiWorld& w) {
     Pinned(w, w.canvas, "Big", {0.5f, 0.5f}, {700, 700}, Color::White()).SetPicture(path);
-    Pinned(w, w.canvas, "Small", {0.2f, 0.8f}, {150, 150}, Color(1, 1, 1, 0.5f)).SetPicture(path);
+    Pinned(w, w.canvas, "Small", {0.2f, 0.8f}, {150, 150}, Color{1, 1, 1, 0.5f}).SetPicture(path);
     auto& away = Pinned(w, w.canvas, "Away", {0.5f, 0.5f}, {300, 300}, Color::White());
     away.SetPicture(path);
     away.gameObject().SetPosition({5000, 0});

@@ -34,6 +34,8 @@ class StandInRasters : public ::testing::Test {
 };
 
 TEST_F(StandInRasters, TheNearestMadeRasterStandsInUntilTheRightOneIsThere) {
+  CANDY_SKIP_IN_BROWSER(
+      "without threads a raster is made when first drawn, so none is ever stood in for");
   const engine::Texture* small = picture->TextureFor({100, 100});
   const engine::Texture* large = picture->TextureFor({400, 400});
   ASSERT_EQ(small->width(), 112);
@@ -62,6 +64,8 @@ TEST_F(StandInRasters, TheNearestMadeRasterStandsInUntilTheRightOneIsThere) {
 }
 
 TEST_F(StandInRasters, ThereIsNoneForAPictureNotMadeAtAnySizeYet) {
+  CANDY_SKIP_IN_BROWSER(
+      "without threads a raster is made when first drawn, so none is ever stood in for");
   engine::AllowStandInRasters(true);
   const int missed = engine::PictureMissedDraws();
   EXPECT_EQ(picture->TextureFor({200, 200}), nullptr);
@@ -71,6 +75,8 @@ TEST_F(StandInRasters, ThereIsNoneForAPictureNotMadeAtAnySizeYet) {
 }
 
 TEST_F(StandInRasters, CapturesAndRunsWithoutThemWaitForTheExactRaster) {
+  CANDY_SKIP_IN_BROWSER(
+      "without threads a raster is made when first drawn, so none is ever stood in for");
   const engine::Texture* small = picture->TextureFor({100, 100});
   ASSERT_TRUE(small);
   {

@@ -83,7 +83,7 @@ class WindowCopies : public ::testing::Test {
     Place(c, 150, 200, 300, 225);
     b.Quad(p.patch.get(), c, Rect::Unit(), white);
     Place(c, 200, 40, 100, 75);
-    b.Quad(p.patch.get(), c, Rect::Unit(), Color(1, 1, 1, 0.5f));
+    b.Quad(p.patch.get(), c, Rect::Unit(), Color{1, 1, 1, 0.5f});
     b.Flush();
     SDL_RenderFlush(b.renderer());
     std::vector<uint8_t> px(size_t(kW) * kH * 4);

@@ -71,6 +71,7 @@ Launched Launch(std::vector<std::string> args, const TempDir& dir, bool defaultP
 }
 
 TEST(Launch, ADisplayThatIsNotThereIsAnErrorThatSaysHowToRunHeadless) {
+  CANDY_SKIP_IN_BROWSER("the page always has its canvas: no display can be missing");
   struct Case {
     const char* name;
     std::optional<std::string> display, driver;
@@ -102,6 +103,7 @@ TEST(Launch, ADisplayThatIsNotThereIsAnErrorThatSaysHowToRunHeadless) {
 }
 
 TEST(Launch, APictureThatCannotBeWrittenIsReportedAndFailsTheRun) {
+  CANDY_SKIP_IN_BROWSER("its file system has neither a full disk nor a /dev/full");
   auto picture = engine::MakeTexture(8, 8);
   using testing_support::SmallDisk;
   struct Case {

@@ -103,6 +103,7 @@ TEST_F(Recordings, EachNumberPassesTheCommandLinesChecks) {
 }
 
 TEST_F(Recordings, OnlyARegularFileOfARecordingsSizeIsRead) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   const std::string good = Good();
   namespace fs = std::filesystem;
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
@@ -143,6 +144,7 @@ TEST_F(Recordings, OnlyARegularFileOfARecordingsSizeIsRead) {
 }
 
 TEST_F(Recordings, ARecordingIsWrittenOnlyIntoAFileOfItsOwn) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   namespace fs = std::filesystem;
   std::ofstream(dir.File("other")) << "someone's file";
   fs::create_symlink(dir.File("other"), dir.File("link.rec"));

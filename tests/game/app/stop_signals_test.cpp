@@ -88,6 +88,7 @@ int WaitForEnd(pid_t pid, std::chrono::seconds most) {
 }
 
 TEST(StopSignals, EndEveryModeWithTheSignalsStatusAfterSavingWhatMustBeSaved) {
+  CANDY_SKIP_IN_BROWSER("the game is started as a second process, to be sent signals");
   TempDir dir;
   // A recording of this build that never ends by itself: a short run's, told it has a billion
   // frames.

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +60,11 @@ class Shelf : public ::testing::TestWithParam<ShelfStore::Encoding> {
     s->SetClock([this] { return now; });
     return s;
   }
-  void SetUp() override { store = Open(folder()); }
+  void SetUp() override {
+    if (GetParam() == ShelfStore::Encoding::Thread)
+      CANDY_SKIP_IN_BROWSER("a page without cross-origin isolation has no threads");
+    store = Open(folder());
+  }
   std::string folder() const { return dir.File("shelf"); }
   std::string Path(const std::string& name) const { return folder() + "/" + name; }
   // Saves and waits for it to land; returns what it came to.
@@ -221,6 +224,7 @@ TEST_P(Shelf, RestoreWaitsForRoomAndRefusesNamesNotItsOwn) {
 // limit meets it first): the shelf shows what it can read, says which file it skipped, and the
 // file is still there, unchanged, after the limit has pushed pictures out past it.
 TEST_P(Shelf, BadFilesAreShownIfReadableSkippedIfNotAndNeverRemoved) {
+  CANDY_SKIP_IN_BROWSER("its file system makes no FIFO");
   const std::string good = [&] {
     engine::PngWriter w(6, 6, Candy(6, 6, 9).rgba, "Cotton candy shelf");
     w.Step(6);
@@ -353,8 +357,7 @@ TEST_P(Shelf, AFolderThatCannotTakeAPictureLosesNothing) {
       Put(shelf, "a file where the folder should be");
     }
     if (kind == ReadOnly) {
-      ASSERT_EQ(::mount(nullptr, disk->path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
-                0);
+      ASSERT_TRUE(disk->SetReadOnly(true));
     }
     if (kind == Unreadable) ::chmod(shelf.c_str(), 0);
     auto s = Open(shelf);
@@ -380,13 +383,14 @@ TEST_P(Shelf, AFolderThatCannotTakeAPictureLosesNothing) {
       EXPECT_GE(log.Count(shelf), 1);
       ::chmod(shelf.c_str(), 0755);
     }
-    if (kind == ReadOnly) ::mount(nullptr, disk->path().c_str(), nullptr, MS_REMOUNT, nullptr);
+    if (kind == ReadOnly) disk->SetReadOnly(false);
   }
 }
 
 // Two copies of the game saving at the same moment into one folder keep every picture of both,
 // and the limit holds over them all.
 TEST_P(Shelf, TwoProcessesSavingAtOnceKeepBoth) {
+  CANDY_SKIP_IN_BROWSER("a page starts no second process");
   int go[2];
   ASSERT_EQ(::pipe(go), 0);
   constexpr int kEach = 35;

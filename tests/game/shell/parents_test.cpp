@@ -473,7 +473,8 @@ TEST_F(Parents, TheGateSpeaksEachLanguage) {
 class ParentsLook : public Parents, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(ParentsLook, TargetsAreLargeApartAndOnScreen) {
-  const auto [w, hgt] = GetParam();
+  // Named apart: the web build's clang cannot capture a structured binding in a lambda.
+  const int w = GetParam().first, hgt = GetParam().second;
   Start({.width = w, .height = hgt});
   const float unitsPerPixel = 1920.0f / static_cast<float>(hgt);
   const char* shots = std::getenv("CANDY_SHOTS");

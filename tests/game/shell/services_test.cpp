@@ -76,6 +76,9 @@ TEST_F(Services, TheGameNamesItsLayersAndAPieceIgnoresTheToolsHandles) {
 using ServicesDeathTest = Services;
 
 TEST_F(ServicesDeathTest, AMissingServiceStopsNamingItAndTheRemedy) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a death test runs the death in a second process, which a page has not";
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto bare = testing_support::Harness::Bare();
   EXPECT_EQ(BlockClicks::Instance(), nullptr) << "absent, for callers that test";
@@ -83,6 +86,7 @@ TEST_F(ServicesDeathTest, AMissingServiceStopsNamingItAndTheRemedy) {
                "there is no BlockClicks \\(the click blocker\\) in this run; make the services "
                "with scenes::BuildServices");
   EXPECT_DEATH(LevelTransition::Require().ShowScene(), "no LevelTransition \\(the curtain\\)");
+#endif
 }
 
 }  // namespace

@@ -254,7 +254,9 @@ TEST_F(MachineLook, TheMachineStaysWholeOnEveryScreenShape) {
   struct Size {
     int width, height;
   };
-  for (auto [width, height] : {Size{540, 1260}, Size{1080, 1920}, Size{900, 1200}}) {
+  for (const Size size : {Size{540, 1260}, Size{1080, 1920}, Size{900, 1200}}) {
+    // Named apart: this clang's lambdas cannot capture a structured binding.
+    const int width = size.width, height = size.height;
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     LaunchWorkshop({.width = width, .height = height});
     ChooseShape(1);

@@ -1,0 +1,99 @@
+// The engine's and the game's test programs, built for the page (scripts/web --tests), each run
+// whole in headless Chromium: every test passes there or is skipped with its reason (the page has
+// no FIFOs, locks, second processes or threads), apart from the few named below.
+// Run: node --test tests/web/programs.test.mjs (after scripts/web --build-only --tests).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { root, serve, launch } from './browser.js';
+
+const programDir = process.env.CANDY_WEB_TESTS || path.join(root, 'build-web/game/tests');
+
+// Tests that fail in the browser for reasons found and not yet mended, each with what was seen.
+// Listed, rather than filtered away: they still run, a failure not listed stops the run, and a
+// listed one that passes is said on the console, to be taken off the list.
+const webglPixels = 'drawn pixels differ under WebGL (SwiftShader)';
+const knownFailures = {
+  engine_tests: {
+    'MaskedDraw.TranslucentPlainQuadsBlend': webglPixels + ': alpha 254 where 255 is wanted',
+    'RenderTarget.APictureDrawnSeveralWaysInAFrameKeepsEachWaysModes': webglPixels,
+    'RenderTarget.APlainColourOverAWholeScreenPictureBlends':
+      webglPixels + ': an opaque whole-screen picture in place of the clear is not drawn',
+    'RenderTarget.BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels': webglPixels,
+    'RenderTarget.SpriteOutlineDrawsWhatTheWholeQuadDraws': webglPixels,
+    'UiDemo.WritesAPictureOfEveryElement': webglPixels + ': the sky reads back black',
+  },
+  game_tests: {
+    'Eating.ABittenSpotShowsWhatIsBehindTheCandy': webglPixels,
+    'Eating.ACandyThatLooksEatenEndsAtTheNextBite': webglPixels,
+    'Eating.BiteByBiteToTheEndMenuThenReplay': webglPixels,
+    'MachineLook.NothingOfTheFlavorShelfShowsOnceTheMachineComes': webglPixels,
+    'MachineLook.TheMachineStaysWholeOnEveryScreenShape': webglPixels,
+    'MachineLook.TheShapeScreenIsGoneOnceTheStickScreenTakesTaps': webglPixels,
+    'ShellPictures.TheCurtainCoversAnyWindowShapeAndHidesWhenOpen': webglPixels,
+    'ShellPictures.HomeCurtainAndWorkshop': webglPixels + ', in some runs only: fewer colours on the home screen',
+    'FlavorLabels.EveryLabelsLetteringFitsItsJarInEveryLanguage':
+      webglPixels + ': a few lettering pixels outside the French labels',
+    'Launch.NoFileTheGameWritesGoesThroughALink': 'a link at a written path is not named',
+    // The page's build catches no C++ exception (Emscripten's default), and the run modes
+    // report a bad recording by one.
+    'Recordings.EachNumberPassesTheCommandLinesChecks': 'the refusal is thrown and not caught',
+    'Replay.ADamagedFileOrOneOfAnotherBuildIsRefused': 'the refusal is thrown and not caught',
+  },
+};
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(programDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Runs one program in a fresh page; its output lines and how it ended.
+async function run(program) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  const lines = [];
+  let crashed = null;
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => { crashed = String(e); });
+  await page.goto(server.url + 'programs.html?' + program);
+  const end = Date.now() + 20 * 60 * 1000;
+  let exit;
+  while ((exit = await page.evaluate(() => document.body.dataset.exit)) === undefined && !crashed) {
+    if (Date.now() > end) throw new Error(program + ' did not end within 20 minutes');
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  await page.close();
+  return { lines, exit, crashed };
+}
+
+for (const program of Object.keys(knownFailures)) {
+  test(program + ' passes in the browser, skipping only what a page cannot have', async () => {
+    const { lines, exit, crashed } = await run(program);
+    const last = lines.slice(-40).join('\n');
+    assert.equal(crashed, null, 'the program stopped: ' + crashed + '\n' + last);
+    const names = (tag) => [...new Set(lines.filter((l) => l.startsWith(tag))
+      .map((l) => l.slice(tag.length).replace(/ \(\d+ ms\)$/, '')))];
+    const failed = names('[  FAILED  ] ').filter((n) => !/^\d+ tests?, listed below:$/.test(n));
+    const passed = names('[       OK ] ');
+    const skipped = names('[  SKIPPED ] ').filter((n) => !/^\d+ tests?, listed below:$/.test(n));
+    assert.ok(passed.length > 0, 'no test ran:\n' + last);
+    const known = knownFailures[program];
+    assert.deepEqual(failed.filter((n) => !(n in known)), [], 'tests that fail in the browser');
+    const mended = Object.keys(known).filter((n) => passed.includes(n));
+    if (mended.length) console.log(program + ': passing now, though listed as failing: ' + mended);
+    // Every skip says why: the line before its SKIPPED line is its reason.
+    for (const name of skipped) {
+      const at = lines.findIndex((l) => l.startsWith('[  SKIPPED ] ' + name + ' ('));
+      assert.ok(at > 0 && !lines[at - 1].startsWith('['), name + ' is skipped without a reason');
+    }
+    console.log(`${program}: ${passed.length} passed, ${skipped.length} skipped, ` +
+      `${failed.length} known failures, exit ${exit}`);
+    if (failed.length === 0) assert.equal(exit, '0');
+  });
+}
