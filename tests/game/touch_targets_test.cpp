@@ -237,7 +237,7 @@ class TouchTargets : public WorkshopTest,
     double stillSince = e().time();
     const double end = e().time() + maxSeconds;
     while (e().time() < end && e().time() - stillSince < still) {
-      h->StepSeconds(0.05);
+      h->StepSeconds(0.1);
       if (std::string sig = Signature(); sig != last) {
         last = std::move(sig);
         stillSince = e().time();
