@@ -104,6 +104,7 @@ constexpr Vec2 kToysOrigin{0, 0};
 
 constexpr Vec2 kFrame{180, 180};
 constexpr float kHandle = 130;
+constexpr float kHandleReach = 16;
 constexpr float kHandleRadius = 60;
 constexpr Vec2 kPiece{160, 160};
 constexpr float kPieceRadius = 0.45f * 160;
@@ -141,6 +142,9 @@ DecorationTransform& BuildTool(Engine& e, SceneObject& holder, const Art& art) {
                                      art.deleteHandle);
   for (engine::Image* handle : {&scale, &del}) {
     handle->raycastTarget = true;
+    // The frame shrinks with a small piece, its handles with it: they take taps a little
+    // around their art, so that a shrunk piece's handles still fit a finger.
+    handle->hitMargins = {kHandleReach, kHandleReach, kHandleReach, kHandleReach};
     auto& col = handle->gameObject().AddComponent<engine::CircleCollider>();
     col.SetRadius(kHandleRadius);
     col.SetLayer("DecorationTransform");

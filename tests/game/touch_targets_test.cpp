@@ -156,8 +156,8 @@ const Tight kTight[] = {
     {{"DecorationsButtonsHolder/ButtonPicture", "takes taps"},
      "a tile half scrolled out of its row shows only a part of itself"},
     {{"StickShelf/Stick", "StickShelf/Stick", "apart"},
-     "six sticks a row across a 9:21 screen leave no 2 mm between them"},
-    {{"StickShelf/Stick", "takes taps"}, "six sticks a row across a 9:21 screen"},
+     "the shelf's sticks stand 120 wide at a pitch of 126"},
+    {{"StickShelf/Stick", "takes taps"}, "the shelf's sticks stand 120 wide at a pitch of 126"},
     // The pieces on the candy lie as the child put them, over and beside one another and at
     // the size the child gave them, with the frame's handles on the chosen one's corners.
     {{"DecorationsHolder/", "DecorationsHolder/", "apart"}, "pieces lie as the child put them"},
