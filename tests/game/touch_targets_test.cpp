@@ -165,20 +165,29 @@ const Tight kTight[] = {
      "a piece on the candy is as large as the child made it, and partly under others"},
 };
 
-const Tight* KnownTight(const std::string& line) {
-  for (const Tight& t : kTight) {
-    size_t from = 0;
-    bool all = true;
-    for (const std::string& f : t.fragments) {
-      const size_t at = line.find(f, from);
-      if (at == std::string::npos) {
-        all = false;
-        break;
-      }
-      from = at + f.size();
-    }
-    if (all) return &t;
+const Tight* KnownTight(std::string line) {
+  // A pair matches either way round.
+  const size_t and_ = line.find(" and "), colon = line.find(": ");
+  std::string swapped;
+  if (and_ != std::string::npos && colon != std::string::npos) {
+    const size_t are = line.find(" are ", and_);
+    swapped = line.substr(0, colon + 2) + line.substr(and_ + 5, are - and_ - 5) + " and " +
+              line.substr(colon + 2, and_ - colon - 2) + line.substr(are);
   }
+  for (const std::string& l : {line, swapped})
+    for (const Tight& t : kTight) {
+      size_t from = 0;
+      bool all = !l.empty();
+      for (const std::string& f : t.fragments) {
+        const size_t at = l.find(f, from);
+        if (at == std::string::npos) {
+          all = false;
+          break;
+        }
+        from = at + f.size();
+      }
+      if (all) return &t;
+    }
   return nullptr;
 }
 
@@ -200,6 +209,8 @@ std::vector<std::string> Problems(const HitMap& s, const std::string& where) {
       out.push_back(line.str());
     }
   }
+  std::sort(buttons.begin(), buttons.end(),
+            [](const Area* a, const Area* b) { return a->path < b->path; });
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j) {
       if (HitMap::Layered(*buttons[i], *buttons[j])) continue;
