@@ -63,7 +63,10 @@ void Image::Prepare(DrawContext& ctx) {
 bool Image::HitTest(Vec2 worldPoint) const {
   auto* rt = GetComponent<RectTransform>();
   Rect r = rt ? rt->rect() : Rect::AroundPivot(ownSize_, {0.5f, 0.5f});
-  return r.Contains(gameObject().InverseTransformPoint(worldPoint));
+  const Vec2 p = gameObject().InverseTransformPoint(worldPoint);
+  const HitMargins& m = hitMargins;
+  return Rect{r.x - m.left, r.y - m.bottom, r.w + m.left + m.right, r.h + m.bottom + m.top}
+      .Contains(p);
 }
 
 }  // namespace engine

@@ -36,6 +36,14 @@ class Image : public Graphic, public AnimatedProperties {
   // Keeps the picture's proportions inside the rectangle (default off: it stretches).
   bool preserveAspect = false;
 
+  // How far the hit area reaches past the drawn rectangle on each side, in the rectangle's
+  // own units (default 0: taps land on the art). A target whose art is smaller than a finger
+  // takes taps around it; a negative side pulls the area in, to keep a gap to a neighbour.
+  struct HitMargins {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  HitMargins hitMargins;
+
   // The layout size in canvas units (the rect layout's size; a piece without one keeps its own).
   Vec2 size() const;
   void SetSize(Vec2 size);

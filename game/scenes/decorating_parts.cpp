@@ -75,6 +75,8 @@ Art DecoratingArt() {
 // the button bar at the top, above the highest a piece may go, so nothing covers the candy.
 constexpr float kFooterHeight = 250;
 constexpr float kGroupButton = 180;
+// The least room between two targets' hit areas, for a finger between them (2 mm).
+constexpr float kTouchGap = 26;
 constexpr float kGroupButtonY = 125;  // centre above the bottom edge
 constexpr float kGroupPitch1 = 220;   // three groups of pieces, 40 apart
 constexpr float kGroupPitch2 = 200;   // four groups of dressing, 20 apart
@@ -102,6 +104,7 @@ constexpr Vec2 kToysOrigin{0, 0};
 
 constexpr Vec2 kFrame{180, 180};
 constexpr float kHandle = 130;
+constexpr float kHandleReach = 16;
 constexpr float kHandleRadius = 60;
 constexpr Vec2 kPiece{160, 160};
 constexpr float kPieceRadius = 0.45f * 160;
@@ -139,6 +142,9 @@ DecorationTransform& BuildTool(Engine& e, SceneObject& holder, const Art& art) {
                                      art.deleteHandle);
   for (engine::Image* handle : {&scale, &del}) {
     handle->raycastTarget = true;
+    // The frame shrinks with a small piece, its handles with it: they take taps a little
+    // around their art, so that a shrunk piece's handles still fit a finger.
+    handle->hitMargins = {kHandleReach, kHandleReach, kHandleReach, kHandleReach};
     auto& col = handle->gameObject().AddComponent<engine::CircleCollider>();
     col.SetRadius(kHandleRadius);
     col.SetLayer("DecorationTransform");
@@ -216,6 +222,9 @@ void GroupButtons(Engine& e, SceneObject& strip, int first, int last, float pitc
                                           if (auto* m = menu.Get())
                                             m->ButtonDecorationsGroupClicked(g);
                                         }});
+    // Side by side they may stand closer than 2 mm; each gives up a little of its sides.
+    const float give = std::max(0.0f, (kTouchGap - (pitch - kGroupButton)) * 0.5f);
+    b.gameObject().GetComponent<engine::Image>()->hitMargins = {.left = -give, .right = -give};
     // The icons are drawn at the button's own size with their margin inside, lying over the base.
     ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), art.groupIcons[g - 1])
         .preserveAspect = true;

@@ -62,6 +62,8 @@ constexpr Vec2 kFlavorShelf{820, 1300};
 constexpr float kJarColumnX[3] = {-250, 0, 250};
 constexpr float kJarRowY[4] = {426, 136, -154, -444};
 constexpr Vec2 kJar{240, 280};
+// What a jar's touch area gives up on each side: 26 units between two areas 10 apart.
+constexpr float kJarGive = 8;
 constexpr Vec2 kJarTextAt{0, 140 - art::kJarTextCentre.y};  // on the label
 
 // The machine stands at the foot of the screen; its bowl is where the stick's tip is held
@@ -96,6 +98,8 @@ constexpr Vec2 kCottonPivot{0.5f, 130.0f / 560};  // the stick's top end, 150 be
 
 // Bar buttons in the top corners.
 constexpr float kBarButton = 170, kBarMargin = 40, kBarGap = 190;
+// What each button of the bar gives up of its hit area on either side: 26 units between two.
+constexpr float kBarInnerGive = (26 - (kBarGap - kBarButton)) / 2;
 
 // ---- Pieces -------------------------------------------------------------------------------
 
@@ -304,6 +308,12 @@ void BuildFlavorScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay
     item.jar = &jar;
     engine::Image *cream = nullptr, *label = nullptr, *text = nullptr;
     JarPictures(e, jar, f, "FlavorCream", "Label", "Text", &cream, &label, &text);
+    // The jars stand 10 units apart: the area alone takes taps, a little inside the jar, so
+    // that 2 mm lie between two jars' areas.
+    for (size_t i = 0; i < jar.childCount(); ++i)
+      if (auto* picture = jar.child(i)->GetComponent<engine::Image>())
+        picture->raycastTarget = false;
+    area.hitMargins = {-kJarGive, -kJarGive, -kJarGive, -kJarGive};
     item.cream = cream;
     item.label = label;
     item.text = text;
@@ -673,6 +683,10 @@ void BuildBar(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay> ref,
            if (auto* c = ref.Get()) (c->*handler)();
          }});
     ui::MakeImage(e, "Icon", &button.gameObject(), layout::Stretch(), b.icon);
+    // Two buttons side by side stand 20 units apart (and on a narrow screen the middle pair
+    // little more); each gives up a little of its sides so that 2 mm stay between them.
+    auto& hit = button.gameObject().GetComponent<engine::Image>()->hitMargins;
+    hit.left = hit.right = -kBarInnerGive;
     g.*(b.field) = &button.gameObject();
     parts.buttonBar[i++] = &button.gameObject();
   }

@@ -63,6 +63,9 @@ engine::Button& MakeCloseButton(Engine& e, SceneObject& body, MenuManager& menus
                         if (auto* menus = m.Get()) menus->ClosePopUpMenu(p.Get());
                       }});
   ui::MakeImage(e, "Icon", &b.gameObject(), layout::Stretch(), art::kCloseIcon);
+  // It stands out past the panel's corner, where a narrow screen cuts it: it takes taps
+  // further in.
+  b.gameObject().GetComponent<engine::Image>()->hitMargins = {.left = 20, .bottom = 20};
   return b;
 }
 
@@ -112,6 +115,8 @@ void AddPrivacyButton(Engine& e, SceneObject& canvas, MenuManager& menus) {
                      {.picture = art::kPrivacyButton, .onClick = [m] {
                         if (auto* menus = m.Get()) menus->OpenPrivacyPolicyLink();
                       }});
+  // The art is small beside the game's other buttons; a finger needs more.
+  b.gameObject().GetComponent<engine::Image>()->hitMargins = {12, 12, 12, 12};
   // Under the pop-ups, so the gate covers it.
   if (SceneObject* popUps = canvas.Find("PopUps"))
     b.gameObject().SetSiblingIndex(popUps->siblingIndex());

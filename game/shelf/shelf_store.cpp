@@ -1,15 +1,12 @@
-// Sections: names and stamps; looking at files; landing a picture (the write and the limit);
-// the worker; the store's calls; the bin; ShelfOf.
+// Sections: landing a picture (the write and the limit); the worker; the store's calls;
+// ShelfOf. The bin is in shelf_bin.cpp, the looks at files in shelf_files.cpp.
 #include "game/shelf/shelf_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -17,9 +14,6 @@
 #include <thread>
 #include <utility>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/engine.h"
@@ -27,187 +21,15 @@
 #include "engine/core/trace.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
-#include "engine/platform/web_page.h"
 #include "engine/render/png_codec.h"
+#include "game/shelf/shelf_files.h"
 
 namespace game {
+using namespace shelf_files;
 namespace {
-using SysClock = std::chrono::system_clock;
-
-// The shelf's own mark in every picture it writes: what tells its files from look-alikes.
-constexpr const char* kMark = "Cotton candy shelf";
-constexpr const char* kBin = "bin";
-// 'D' stands for a digit.
-constexpr std::string_view kPictureForm = "candy-DDDDDDDD-DDDDDD-DDD-DDDDDDDDDD-DDDDDD.png";
-constexpr std::string_view kBinForm = "DDDDDDDD-DDDDDD-DDDDDDDDDD-DDDDDD~";
-// How long a parent's delete or restore waits for the other copy of the game; the limit and
-// the bin's clearing, which can wait for the next time, barely wait.
-constexpr double kLockWait = 0.5;
-constexpr double kPassingLockWait = 0.01;
 constexpr double kSliceSeconds = 0.004;
-constexpr int kSliceRows = 8;
-
-// ---- Names and stamps -------------------------------------------------------------------
-bool FitsForm(std::string_view name, std::string_view form) {
-  if (name.size() != form.size()) return false;
-  for (size_t i = 0; i < form.size(); ++i) {
-    if (form[i] == 'D' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != form[i]) return false;
-  }
-  return true;
-}
-
-bool IsPictureName(std::string_view name) {
-  return FitsForm(name, kPictureForm);
-}
-
-// A bin entry: when it was deleted, by whom, then the picture's own name.
-bool IsBinEntry(std::string_view entry) {
-  return entry.size() > kBinForm.size() && FitsForm(entry.substr(0, kBinForm.size()), kBinForm) &&
-         IsPictureName(entry.substr(kBinForm.size()));
-}
-
-std::string Digits(uint64_t value, int width) {
-  std::string s = std::to_string(value);
-  if (int(s.size()) < width) s.insert(0, size_t(width) - s.size(), '0');
-  return s.substr(s.size() - size_t(width));
-}
-
-// "YYYYMMDD-HHMMSS" in UTC, so that names sort by time whatever the time zone.
-std::string Stamp(SysClock::time_point t) {
-  const std::time_t secs = SysClock::to_time_t(t);
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", (tm.tm_year + 1900) % 10000,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
-}
-
-bool ParseStamp(std::string_view s, SysClock::time_point& t) {
-  auto num = [&](size_t at, size_t n) { return std::stoi(std::string(s.substr(at, n))); };
-  std::tm tm{};
-  tm.tm_year = num(0, 4) - 1900;
-  tm.tm_mon = num(4, 2) - 1;
-  tm.tm_mday = num(6, 2);
-  tm.tm_hour = num(9, 2);
-  tm.tm_min = num(11, 2);
-  tm.tm_sec = num(13, 2);
-  const std::time_t secs = timegm(&tm);
-  if (secs == std::time_t(-1)) return false;
-  t = SysClock::from_time_t(secs);
-  return true;
-}
-
-// Unique within this process whatever the number of stores (tests run several at once); with
-// the process id in the name, unique across copies of the game.
-std::string Serial() {
-  static std::atomic<uint32_t> serial{0};
-  return Digits(++serial % 1000000, 6);
-}
-
-std::string Pid() {
-  return Digits(uint64_t(::getpid()), 10);
-}
-
-// ---- Looking at files -------------------------------------------------------------------
-// The names in a folder; false with `why` when it cannot be read (`absent` when not there).
-bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& why,
-                bool* absent = nullptr) {
-  names.clear();
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) {
-    if (absent) *absent = errno == ENOENT;
-    why = "cannot read the shelf's folder " + folder + ": " + std::strerror(errno);
-    return false;
-  }
-  while (dirent* e = ::readdir(dir)) {
-    std::string_view n = e->d_name;
-    if (n != "." && n != "..") names.emplace_back(n);
-  }
-  ::closedir(dir);
-  return true;
-}
-
-// Whether a file's first bytes read as a PNG the shelf would show: cheap enough for a list.
-bool HeaderReads(const std::string& path, std::string& why) {
-  uint64_t size = 0;
-  std::string error;
-  const int fd = engine::OpenRegularFile(path, error, nullptr, &size);
-  if (fd < 0) {
-    why = error;
-    return false;
-  }
-  if (size > ShelfStore::kMaxFileBytes) {
-    ::close(fd);
-    why = path + " is larger than " + std::to_string(ShelfStore::kMaxFileBytes) + " bytes";
-    return false;
-  }
-  char head[33];
-  size_t got = 0;
-  while (got < sizeof head) {
-    ssize_t n = ::read(fd, head + got, sizeof head - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  engine::PngShape shape;
-  if (!engine::ReadPngShape(std::string_view(head, got), shape, error)) {
-    why = path + " is " + error;
-    return false;
-  }
-  if (shape.width > ShelfStore::kMaxSide || shape.height > ShelfStore::kMaxSide) {
-    why = path + " is a picture too large (" + std::to_string(shape.width) + " x " +
-          std::to_string(shape.height) + ")";
-    return false;
-  }
-  return true;
-}
-
-// Whether the file is one the shelf wrote: whole, unchanged and with its mark. Only such a file
-// is ever removed.
-bool IsOurs(const std::string& path, std::string& why) {
-  std::string bytes, error, software;
-  if (engine::ReadRegularFile(path, ShelfStore::kMaxFileBytes, bytes, error) !=
-      engine::ReadStatus::Ok) {
-    why = error;
-    return false;
-  }
-  if (!engine::CheckPngChunks(bytes, error, &software)) {
-    why = path + " is " + error;
-    return false;
-  }
-  if (software != kMark) {
-    why = path + " was not written by the shelf";
-    return false;
-  }
-  return true;
-}
-
-// The pictures the shelf would show, oldest first: what the limit counts. A file it could not
-// show does not take a picture's place.
-std::vector<std::string> PictureFiles(const std::string& folder) {
-  std::vector<std::string> names, pictures;
-  std::string why;
-  ListFolder(folder, names, why);
-  for (const std::string& n : names)
-    if (IsPictureName(n) && HeaderReads(folder + "/" + n, why)) pictures.push_back(n);
-  std::sort(pictures.begin(), pictures.end());
-  return pictures;
-}
-
-// Renames and removals are on the disk once their folders are.
-void SyncFolders(std::initializer_list<std::string> folders) {
-  for (const std::string& f : folders) {
-    const int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    ::fsync(fd);
-    ::close(fd);
-  }
-#if defined(__EMSCRIPTEN__)
-  engine::web::SyncSavedFiles();
-#endif
-}
+// Few enough rows that a slice that starts just inside its time does not run far past it.
+constexpr int kSliceRows = 4;
 
 // ---- Landing a picture ------------------------------------------------------------------
 // Removes the oldest of the shelf's own pictures beyond kKeep; returns how many are left.
@@ -504,182 +326,6 @@ bool ShelfStore::Load(const std::string& name, ShelfImage& out, std::string& why
   }
   LogOnce(why + "; skipped");
   return false;
-}
-
-// ---- The bin ----------------------------------------------------------------------------
-bool ShelfStore::MoveToBin(const std::string& name, SysClock::time_point now, std::string& why) {
-  const std::string path = folder_ + "/" + name;
-  std::string words;
-  const engine::PathKind kind = engine::LookAtPath(path, &words);
-  if (kind == engine::PathKind::Absent) {
-    why = path + " is not on the shelf";
-    return false;
-  }
-  if (kind != engine::PathKind::Regular) {
-    why = path + " is " + words + ", not a picture of the shelf";
-    return false;
-  }
-  if (!HeaderReads(path, why)) return false;
-  const std::string bin = folder_ + "/" + kBin;
-  struct stat st {};
-  if (::lstat(bin.c_str(), &st) != 0) {
-    if (::mkdir(bin.c_str(), 0755) != 0 && errno != EEXIST) {
-      why = "cannot make the bin " + bin + ": " + std::strerror(errno);
-      return false;
-    }
-  } else if (!S_ISDIR(st.st_mode)) {
-    engine::LookAtPath(bin, &words);
-    why = bin + " is " + words + ", so nothing can go into the bin";
-    return false;
-  }
-  const std::string entry = bin + "/" + Stamp(now) + "-" + Pid() + "-" + Serial() + "~" + name;
-  if (std::rename(path.c_str(), entry.c_str()) != 0) {
-    why = "cannot move " + path + " into the bin: " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-bool ShelfStore::Delete(const std::string& name, std::string& why) {
-  if (folder_.empty() || !IsPictureName(name)) {
-    why = "'" + name + "' is not one of the shelf's pictures";
-    return false;
-  }
-  ExpireBin();
-  {
-    engine::FolderLock lock(folder_ + "/", kLockWait);
-    if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
-      return false;
-    }
-    if (!MoveToBin(name, Now(), why)) return false;
-    SyncFolders({folder_, folder_ + "/" + kBin});
-  }
-  Tell({.action = "deleted", .name = name, .why = {}, .count = Names().size()});
-  return true;
-}
-
-bool ShelfStore::DeleteAll(std::string& why) {
-  if (folder_.empty()) {
-    why = "the shelf has no folder";
-    return false;
-  }
-  const std::vector<std::string> names = Names();
-  std::vector<std::string> moved;
-  std::string failed;
-  {
-    engine::FolderLock lock(folder_ + "/", kLockWait);
-    if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
-      return false;
-    }
-    const auto now = Now();
-    for (const std::string& n : names) {
-      std::string one;
-      if (MoveToBin(n, now, one))
-        moved.push_back(n);
-      else if (failed.empty())
-        failed = one;
-    }
-    if (!moved.empty()) SyncFolders({folder_, folder_ + "/" + kBin});
-  }
-  const size_t left = Names().size();
-  for (const std::string& n : moved)
-    Tell({.action = "deleted", .name = n, .why = {}, .count = left});
-  if (!failed.empty()) {
-    why = failed;
-    return false;
-  }
-  return true;
-}
-
-bool ShelfStore::Restore(const std::string& name, std::string& why) {
-  if (folder_.empty() || !IsPictureName(name)) {
-    why = "'" + name + "' is not one of the shelf's pictures";
-    return false;
-  }
-  ExpireBin();
-  {
-    engine::FolderLock lock(folder_ + "/", kLockWait);
-    if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
-      return false;
-    }
-    if (PictureFiles(folder_).size() >= kKeep) {
-      why = "the shelf is full (" + std::to_string(kKeep) + " pictures): delete one first";
-      return false;
-    }
-    const std::string bin = folder_ + "/" + kBin;
-    std::vector<std::string> entries;
-    ListFolder(bin, entries, why);
-    std::string newest;
-    for (const std::string& e : entries)
-      if (IsBinEntry(e) && e.substr(kBinForm.size()) == name && e > newest &&
-          engine::LookAtPath(bin + "/" + e) == engine::PathKind::Regular)
-        newest = e;
-    if (newest.empty()) {
-      why = name + " is not in the bin";
-      return false;
-    }
-    const std::string path = folder_ + "/" + name;
-    if (engine::LookAtPath(path) != engine::PathKind::Absent) {
-      why = path + " is already there; the one in the bin stays";
-      return false;
-    }
-    if (std::rename((bin + "/" + newest).c_str(), path.c_str()) != 0) {
-      why = "cannot bring " + name + " back from the bin: " + std::strerror(errno);
-      return false;
-    }
-    SyncFolders({folder_, bin});
-  }
-  Tell({.action = "restored", .name = name, .why = {}, .count = Names().size()});
-  return true;
-}
-
-std::vector<std::string> ShelfStore::BinNames() {
-  std::vector<std::string> out;
-  if (folder_.empty()) return out;
-  ExpireBin();
-  const std::string bin = folder_ + "/" + kBin;
-  std::vector<std::string> entries;
-  std::string why;
-  ListFolder(bin, entries, why);
-  std::vector<std::string> ours;
-  for (const std::string& e : entries)
-    if (IsBinEntry(e) && engine::LookAtPath(bin + "/" + e) == engine::PathKind::Regular)
-      ours.push_back(e);
-  std::sort(ours.rbegin(), ours.rend());
-  for (const std::string& e : ours) {
-    std::string name = e.substr(kBinForm.size());
-    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
-  }
-  return out;
-}
-
-void ShelfStore::ExpireBin() {
-  const std::string bin = folder_ + "/" + kBin;
-  std::vector<std::string> entries;
-  std::string why;
-  bool absent = false;
-  if (folder_.empty() || !ListFolder(bin, entries, why, &absent)) return;
-  engine::FolderLock lock(folder_ + "/", kPassingLockWait);
-  if (lock.busy()) return;  // the other copy clears it, or the next call does
-  const auto oldest = Now() - std::chrono::hours(24) * kBinDays;
-  bool removed = false;
-  for (const std::string& e : entries) {
-    SysClock::time_point deleted;
-    if (!IsBinEntry(e) || !ParseStamp(e, deleted) || deleted > oldest) continue;
-    const std::string path = bin + "/" + e;
-    if (!IsOurs(path, why)) {
-      LogOnce(why + "; left in the bin");
-      continue;
-    }
-    if (::unlink(path.c_str()) == 0)
-      removed = true;
-    else
-      LogOnce("cannot remove " + path + ": " + std::strerror(errno));
-  }
-  if (removed) SyncFolders({bin});
 }
 
 // ---- ShelfOf ----------------------------------------------------------------------------

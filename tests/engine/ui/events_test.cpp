@@ -141,6 +141,27 @@ TEST(Raycast, CollidersJoinAtTheirObjectsDrawingOrder) {
   w.events->RemoveRaycastSource(&colliders);
 }
 
+// A 100-unit piece whose hit area reaches 20 further left and 10 less far right, on a canvas
+// scaled by half (the margins are in the piece's own units, so they scale with it).
+TEST(Raycast, HitMarginsMoveTheEdgesOfTheHitAreaNotOfTheArt) {
+  UiWorld w;
+  auto& piece = w.AddImage("Piece", {0, 0}, {100, 100});
+  piece.hitMargins = {.left = 20, .bottom = 0, .right = -10, .top = 0};
+  piece.gameObject().SetLocalScale({0.5f, 0.5f});
+  w.Step();
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {
+      {0, 0, true},   {-34, 0, true}, {-36, 0, false}, {19, 0, true},
+      {21, 0, false}, {0, 24, true},  {0, 26, false},  {0, -26, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(w.events->RaycastTop(*w.engine, w.Px({c.x, c.y})) != nullptr, c.hit)
+        << c.x << ", " << c.y;
+  EXPECT_EQ(piece.size().x, 100) << "the art keeps its size";
+}
+
 class PointerSequence : public ::testing::Test {
  protected:
   PointerSequence() {
