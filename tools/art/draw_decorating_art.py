@@ -1138,6 +1138,9 @@ CANDY_AT = (720, 860)  # the candy's middle on the decorating screen, where each
 
 
 def glow(d, col=WHITE, r=620, op=0.7):
+    # A calm spot, not a white patch: the backdrop's own colour and pattern go on behind the
+    # candy, so that where the candy is eaten it reads as backdrop, not as white cotton left.
+    op *= 0.4
     g = d.rad(CANDY_AT[0], CANDY_AT[1], r, [(0, col, op), (0.55, col, op * 0.35), (1, col, 0)])
     d.add(circle(CANDY_AT[0], CANDY_AT[1], r, fill=g))
 

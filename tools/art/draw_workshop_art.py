@@ -1425,7 +1425,8 @@ def background(prefix="wb"):
     d = Doc(1440, 1920, prefix)
     wall = d.stripes(0, 0, 1440, 0, ["#ffe9f4", "#fff5fa"], 18)
     d.add(rect(0, 0, 1440, 1920, fill=wall))
-    glow = d.rad(720, 900, 900, [(0, WHITE, 0.85), (0.5, WHITE, 0.35), (1, WHITE, 0)])
+    # soft, so the striped wall goes on behind the candy (eaten, it shows wall, not white)
+    glow = d.rad(720, 900, 900, [(0, WHITE, 0.4), (0.5, WHITE, 0.16), (1, WHITE, 0)])
     d.add(circle(720, 900, 900, fill=glow))
     # wallpaper dots: little hearts and sparkles in soft colours
     for k, (x, y) in enumerate([(150, 420), (1290, 380), (90, 820), (1350, 860), (200, 1200),
