@@ -1199,7 +1199,7 @@ def bunting(d, y0, sag, n, cols):
 
 def bg_fairground(prefix):
     d = Doc(BG_W, BG_H, prefix)
-    d.add(rect(0, 0, BG_W, BG_H, fill=d.bands(0, 0, BG_W, BG_H, 0, 120, ["#ffe3f0", "#fff8fb"])))
+    d.add(rect(0, 0, BG_W, BG_H, fill=d.bands(0, 0, BG_W, BG_H, 0, 120, ["#ffd8eb", "#fff6fa"])))
     glow(d, r=680, op=0.8)
     bunting(d, 120, 60, 14, ["#ff7eb9", "#ffd45e", "#72c2ff", "#7fe0bd", "#c09cf5"])
     bunting(d, 330, 50, 12, ["#ffd45e", "#ff7eb9", "#7fe0bd", "#72c2ff"])
