@@ -24,7 +24,11 @@ void Button::SetInteractable(bool on) {
 }
 
 bool Button::IsInteractable() const {
-  if (!interactable_ || !isActiveAndEnabled()) return false;
+  return interactable_ && OthersAllow();
+}
+
+bool Button::OthersAllow() const {
+  if (!isActiveAndEnabled()) return false;
   if (!groupsLooked_.Holds(tree_stamps::kGroups)) {
     groupsAllow_ = Group::AllowsInteraction(gameObject());
     groupsLooked_.Take(tree_stamps::kGroups);
@@ -45,10 +49,11 @@ Graphic* Button::Target() const {
 }
 
 void Button::ApplyLook() {
+  const bool looksDisabled = dimsWhenOwnFlagOff ? !IsInteractable() : !OthersAllow();
   if (Graphic* g = Target())
-    g->SetStateTint(!IsInteractable() ? disabledTint
-                    : pressedLook()   ? pressedTint
-                                      : Color::White());
+    g->SetStateTint(looksDisabled                       ? disabledTint
+                    : pressedLook() && IsInteractable() ? pressedTint
+                                                        : Color::White());
   bool squash = pressedLook() && IsInteractable() && pressedScale != 1.0f;
   if (squash && !scaled_) {
     restScale_ = gameObject().localScale();

@@ -39,6 +39,10 @@ class Button : public Component,
   void SetInteractable(bool on);
   // Own flag, enabled, and the groups above allow it.
   bool IsInteractable() const;
+  // Whether the own flag, off, shows the disabled look (default true). A helper that turns it
+  // off only to cancel a press and back on at the next press clears this: the button still
+  // answers a tap, so it must not look disabled. Groups above still dim it.
+  bool dimsWhenOwnFlagOff = true;
 
   // Runs the listeners as a click would (also when not interactable: callers decide).
   void Click();
@@ -63,6 +67,8 @@ class Button : public Component,
 
  private:
   Graphic* Target() const;
+  // Enabled, and the groups above allow it: everything but the own flag.
+  bool OthersAllow() const;
   void ApplyLook();
   struct Entry {
     int id;

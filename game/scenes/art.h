@@ -13,6 +13,9 @@ inline constexpr const char* kPlayButton = "art/shell/home/play_button.svg";
 inline constexpr const char* kSoundButton = "art/shell/home/sound_button.svg";
 inline constexpr const char* kSoundOff = "art/shell/home/sound_off.svg";
 inline constexpr const char* kTitlePlate = "art/shell/home/title_plate.svg";
+// 800 x 760: the stall's balloons, jars and candies, over the background's middle 800 (its
+// centre 300 below the background's), so that they stay whole on every screen shape.
+inline constexpr const char* kHomeGoodies = "art/shell/home/goodies.svg";
 
 inline constexpr const char* kDrapeLeft = "art/shell/curtain/drape_left.svg";
 inline constexpr const char* kDrapeRight = "art/shell/curtain/drape_right.svg";

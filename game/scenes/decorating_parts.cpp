@@ -20,6 +20,7 @@
 #include "game/decorating/decoration.h"
 #include "game/decorating/decoration_transform.h"
 #include "game/decorating/decorations_menu.h"
+#include "game/decorating/row_pick_up.h"
 #include "game/scenes/decorating_art.h"
 #include "game/scenes/workshop_art.h"
 #include "game/ui/widgets.h"
@@ -194,7 +195,8 @@ SceneObject& BuildTemplate(Engine& e, SceneObject& parent) {
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-engine::Button& PictureButton(Engine& e, SceneObject& parent, const Art& art, int n) {
+engine::Button& PictureButton(Engine& e, SceneObject& parent, const Art& art, int n,
+                              Ref<DecorationsMenuScript> menu) {
   engine::Button& b = ui::MakeButton(e, "ButtonPicture" + std::to_string(n), &parent,
                                      {.anchorMin = {0, 0.5f},
                                       .anchorMax = {0, 0.5f},
@@ -204,6 +206,7 @@ engine::Button& PictureButton(Engine& e, SceneObject& parent, const Art& art, in
   engine::Image& face = ui::MakeImage(e, "Picture", &b.gameObject(),
                                       layout::Pin({0.5f, 0.5f}, {kTilePicture, kTilePicture}), "");
   face.preserveAspect = true;
+  b.gameObject().AddComponent<RowPickUp>().menu = menu;
   return b;
 }
 
@@ -425,7 +428,7 @@ DecoratingParts BuildDecoratingParts(Engine& e, const DecoratingAttach& at) {
   const size_t most =
       std::max({art.pearls.size(), art.fruitsCakes.size(), art.heartsFlowers.size(),
                 art.bags.size(), art.bows.size(), art.toys.size(), art.backgrounds.size()});
-  for (size_t i = 0; i < most; ++i) PictureButton(e, pool, art, static_cast<int>(i));
+  for (size_t i = 0; i < most; ++i) PictureButton(e, pool, art, static_cast<int>(i), menuRef);
   pool.SetActive(false);
 
   SceneObject& templ = BuildTemplate(e, menuObj);

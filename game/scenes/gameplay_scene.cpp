@@ -432,8 +432,14 @@ void BuildMachineScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gamepla
   SceneObject& bowl = Holder(e, "Bowl", &machine, kBowlAt, {kBowl, kBowl});
   SceneObject& spinner = Holder(e, "Spinner", &bowl, {}, {kBowl, kBowl});
   Picture(e, "Disc", &spinner, {}, {kBowl, kBowl}, art::kBowl);
-  g.CottonSpriteSugar = &Picture(e, "CottonSugar", &spinner, {}, {300, 300},
-                                 art::kMachineCreamWhite, art::kFlavorColors[0].particle);
+  engine::Image& heap = Picture(e, "CottonSugar", &spinner, {}, {300, 300}, art::kMachineCreamWhite,
+                                art::kFlavorColors[0].particle);
+  g.CottonSpriteSugar = &heap;
+  engine::Image& magicHeap =
+      Picture(e, "MagicSugar", &heap.gameObject(), {}, {300, 300}, art::kMachineCreamMagic);
+  magicHeap.SetEnabled(false);
+  g.MagicSugar = &magicHeap;
+  Picture(e, "Fluff", &heap.gameObject(), {}, {300, 300}, art::kMachineCreamLight);
   for (int i = 0; i < 8; ++i) {
     engine::Image& img = Picture(e, "Cotton" + std::to_string(i), &spinner, {}, {kBowl, kBowl},
                                  i < 7 ? look::WhiteCotton(i) : art::kCottonMist);
@@ -617,6 +623,7 @@ CottonStick& BuildStick(Engine& e, SceneObject& area, GameplayParts& parts) {
   });
   engine::Image& strand =
       Picture(e, "AddCottonImage", &o, {0, kStickTip}, {200, 140}, art::kCottonStrand);
+  Picture(e, "Fluff", &strand.gameObject(), {}, {200, 140}, art::kCottonStrandLight);
   strand.gameObject().SetActive(false);
   ui::MakeImage(e, "Hint", &o,
                 {.pivot = kHandPivot, .anchoredPosition = {30, -150}, .sizeDelta = {220, 260}},

@@ -234,9 +234,12 @@ void BuildHome(Engine& e) {
   engine::Ref<HomeScene> homeRef(home);
   SceneObject& canvas = engine::CreateCanvas(e, "Canvas");
   Background(e, canvas, art::kHomeBackground);
+  ui::MakeImage(e, "Goodies", &canvas, layout::Pin({0.5f, 0.5f}, {800, 760}, {0, -300}),
+                art::kHomeGoodies);
 
   SceneObject& titleHolder =
       engine::CreateUIObject(e, "TitleHolder", &canvas, layout::Pin({0.5f, 1}, {0, 0}, {0, -530}));
+  titleHolder.AddComponent<ui::FitCanvasWidth>().halfWidth = 450;  // the banner's ribbon tails
   ui::MakeImage(e, "TitlePlate", &titleHolder, layout::Pin({0.5f, 0.5f}, {900, 260}),
                 art::kTitlePlate);
   ui::MakeText(e, "Title", &titleHolder, layout::Pin({0.5f, 0.5f}, {700, 150}, {0, 8}),

@@ -231,6 +231,10 @@ inline constexpr const char* kMachineJar = "art/workshop/machine/jar.svg";
 // 300 x 300, pivot centre: a white heap of sugar for the bowl's middle, to be tinted. The
 // machine's own sugar jar is a flavour jar at 0.75 on the tray, its centre at (830, 1115).
 inline constexpr const char* kMachineCreamWhite = "art/workshop/machine/cream_white.svg";
+// 300 x 300, the heap's frame, untinted over it: its white fluff (always), and the magic
+// flavour's rainbow heap under the fluff (only for that flavour, which keeps the heap's tint).
+inline constexpr const char* kMachineCreamLight = "art/workshop/machine/cream_light.svg";
+inline constexpr const char* kMachineCreamMagic = "art/workshop/machine/cream_magic.svg";
 
 // --- cotton in the bowl (`CottonImages`): 600 x 600 each, the bowl's frame and centre, drawn
 // over the bowl and under the rim. Stages 1-7 grow from a few wisps to a full bowl; white ones
@@ -249,6 +253,8 @@ inline constexpr const char* kCottonMist = "art/workshop/cotton/mist.svg";
 // 200 x 140, pivot centre: the strand winding onto the stick's tip (`AddCottonImage`), white;
 // tinted with the flavour's colour (the rainbow cycles it for the magic flavour).
 inline constexpr const char* kCottonStrand = "art/workshop/cotton/strand.svg";
+// The strand's frame, untinted over it: white fluff that keeps even a deep tint soft.
+inline constexpr const char* kCottonStrandLight = "art/workshop/cotton/strand_light.svg";
 
 // --- particles and hints
 inline constexpr const char* kSugar = "art/workshop/fx/sugar.svg";             // 32 x 32, tint

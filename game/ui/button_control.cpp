@@ -5,6 +5,9 @@ namespace game {
 void ButtonControll::Start() {
   anim = GetComponent<engine::Animator>();
   btn = GetComponent<engine::Button>();
+  // A slide-off (and the lift of every tap) only cancels the press here; the next press takes
+  // the button again, so it keeps its plain look.
+  if (auto* b = btn.Get(); b && changeInteractable) b->dimsWhenOwnFlagOff = false;
 }
 
 void ButtonControll::SetAnimBool(bool on) {

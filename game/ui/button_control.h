@@ -1,6 +1,7 @@
 // A button's press animation: the animator bool "bPointerIn" is true while the finger is down
 // on the button. With changeInteractable, sliding off the button makes it non-interactable
-// (so lifting the finger does not click) and the next press makes it interactable again.
+// (so lifting the finger does not click) and the next press makes it interactable again; the
+// button keeps its plain look meanwhile, since it still takes that press.
 #pragma once
 
 #include "engine/anim/animator.h"

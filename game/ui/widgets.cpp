@@ -131,6 +131,13 @@ void CoverCanvasWidth::Update() {
   if (gameObject().localScale().x != scale) gameObject().SetLocalScale(scale);
 }
 
+void FitCanvasWidth::Update() {
+  engine::Canvas* canvas = engine::CanvasOf(gameObject());
+  if (!canvas || halfWidth <= 0) return;
+  const float scale = std::min(1.0f, (canvas->size().x * 0.5f - margin) / halfWidth);
+  if (gameObject().localScale().x != scale) gameObject().SetLocalScale(scale);
+}
+
 engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
                                   Vec2 offset, Vec2 size, float perSecond) {
   engine::SceneObject& o = engine::CreateUIObject(

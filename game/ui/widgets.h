@@ -59,6 +59,15 @@ class CoverCanvasWidth : public engine::Component {
   void Update() override;
   void Start() override { Update(); }
 };
+// Scales its object down (never up) so that what spans `halfWidth` units to each side of the
+// middle of its canvas stays `margin` units inside the canvas edges on any window shape.
+class FitCanvasWidth : public engine::Component {
+ public:
+  float halfWidth = 450;
+  float margin = 24;
+  void Update() override;
+  void Start() override { Update(); }
+};
 // Soft twinkling sparkles rising gently inside a `size` box (canvas units) on `parent`.
 engine::SceneObject& MakeSparkles(engine::Engine& e, std::string name, engine::SceneObject* parent,
                                   engine::Vec2 offset, engine::Vec2 size, float perSecond);

@@ -404,6 +404,7 @@ void Gameplay::DressMachine(int flavor) {
       body->SetPicture(ShapeSpritesMagic[shape]);
       body->SetColor(Color::White());
     }
+    if (auto* heap = MagicSugar.Get()) heap->SetEnabled(true);
   } else {
     Color c = CottonSpriteSugar ? CottonSpriteSugar->color() : Color::White();
     if (sugar) c = sugar->startColor();
@@ -420,6 +421,10 @@ void Gameplay::DressMachine(int flavor) {
       body->SetPicture(ShapeSprites[shape]);
       body->SetColor(c);
     }
+    // The strand being wound on is the same cotton, so it shows the same colour.
+    if (CottonStick* stick = cottonStick.Get())
+      if (auto* strand = stick->AddCottonImage.Get()) strand->SetColor(c);
+    if (auto* heap = MagicSugar.Get()) heap->SetEnabled(false);
   }
   DressCottonPattern(flavor, shapeOk ? shape : -1);
 }

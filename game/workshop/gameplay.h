@@ -59,6 +59,8 @@ class Gameplay : public engine::Component {
   std::vector<engine::PictureRef> WhiteCottonSprites;    // 0..6 used
   std::vector<engine::Ref<engine::Image>> CottonImages;  // 0..7 used
   engine::Ref<engine::Image> CottonSpriteSugar;
+  // The rainbow heap over CottonSpriteSugar, shown for the magic flavor only.
+  engine::Ref<engine::Image> MagicSugar;
   engine::Ref<engine::Button> ButtonMachineOn;  // with a circle collider on its object
   engine::Ref<CottonStick> cottonStick;
   engine::Ref<engine::ParticleSystem> psAddCottonFinished;

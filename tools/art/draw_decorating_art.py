@@ -1138,6 +1138,9 @@ CANDY_AT = (720, 860)  # the candy's middle on the decorating screen, where each
 
 
 def glow(d, col=WHITE, r=620, op=0.7):
+    # A calm spot, not a white patch: the backdrop's own colour and pattern go on behind the
+    # candy, so that where the candy is eaten it reads as backdrop, not as white cotton left.
+    op *= 0.4
     g = d.rad(CANDY_AT[0], CANDY_AT[1], r, [(0, col, op), (0.55, col, op * 0.35), (1, col, 0)])
     d.add(circle(CANDY_AT[0], CANDY_AT[1], r, fill=g))
 
@@ -1196,7 +1199,7 @@ def bunting(d, y0, sag, n, cols):
 
 def bg_fairground(prefix):
     d = Doc(BG_W, BG_H, prefix)
-    d.add(rect(0, 0, BG_W, BG_H, fill=d.bands(0, 0, BG_W, BG_H, 0, 120, ["#ffe3f0", "#fff8fb"])))
+    d.add(rect(0, 0, BG_W, BG_H, fill=d.bands(0, 0, BG_W, BG_H, 0, 120, ["#ffd8eb", "#fff6fa"])))
     glow(d, r=680, op=0.8)
     bunting(d, 120, 60, 14, ["#ff7eb9", "#ffd45e", "#72c2ff", "#7fe0bd", "#c09cf5"])
     bunting(d, 330, 50, 12, ["#ffd45e", "#ff7eb9", "#7fe0bd", "#72c2ff"])

@@ -274,11 +274,6 @@ def home_background(prefix="hb"):
     cloud(d, 1260, 700, 300, outline="#b9d9f2", flip=True)
     cloud(d, 420, 1300, 200, outline="#b9d9f2")
     cloud(d, 1080, 1330, 230, outline="#b9d9f2", flip=True)
-    # balloons on the sides
-    balloon(d, 140, 1010, 66, "#ffd45e", "#fff5c4", "#f2b03a", (230, 1520))
-    balloon(d, 290, 1120, 58, "#9fe8c8", "#e4fff2", "#5fcfa5", (250, 1520))
-    balloon(d, 1300, 1000, 66, "#c9a7f5", "#f1e6ff", "#a07fe0", (1210, 1520))
-    balloon(d, 1155, 1110, 56, PINK, "#ffe0ef", PINK_DEEP, (1190, 1520))
     for (x, y, r) in [(560, 700, 18), (900, 690, 22), (430, 1180, 16), (1010, 1210, 18),
                       (330, 600, 14), (1120, 560, 16)]:
         d.add(sparkle(x, y, r, WHITE, op=0.95))
@@ -299,18 +294,6 @@ def home_background(prefix="hb"):
         x = -30 + (i + 0.5) * 60
         d.add(circle(x, 1676, 8, fill=WHITE, op=0.85))
     machine(d, 720, 1588)
-    jar(d, 430, 1588, 130, 150, [(-0.22, 0.2, 0.16, PINK), (0.2, 0.22, 0.16, YELLOW),
-                                  (0.0, 0.5, 0.16, BLUE), (-0.2, 0.75, 0.15, MINT),
-                                  (0.22, 0.72, 0.15, LILAC)])
-    jar(d, 1010, 1588, 130, 150, [(-0.2, 0.2, 0.16, LILAC), (0.22, 0.2, 0.16, CORAL),
-                                   (0.0, 0.48, 0.16, YELLOW), (-0.2, 0.74, 0.15, BLUE),
-                                   (0.22, 0.74, 0.15, PINK)])
-    # cotton candies on sticks in a holder at each end of the counter
-    for (hx, flip) in [(300, 1), (1140, -1)]:
-        for (dx, dy, w) in [(-30 * flip, -260, 120), (30 * flip, -300, 130)]:
-            cotton_candy(d, hx + dx, 1588 + dy, w, face=False, stick=1.0, ow=6)
-        d.add(rect(hx - 52, 1588 - 70, 104, 74, rx=18, fill=LILAC, stroke=OUTLINE, sw=9))
-        d.add(rect(hx - 40, 1588 - 62, 80, 12, rx=6, fill=WHITE, op=0.5))
     # the awning over everything
     d.add(rect(-20, 0, 1520, 60, fill="#ffd9e8"))
     stripes = d.stripes(-30, 0, 1470, 0, [PINK, WHITE], 12)
@@ -323,6 +306,35 @@ def home_background(prefix="hb"):
     for i in range(12):
         x = -30 + (i + 0.5) * 125
         d.add(ellipse(x, 230, 26, 12, fill=WHITE, op=0.35))
+    return d
+
+
+# The goodies of the stall (balloons, sweet jars, cotton candies rising behind them) lie in the
+# middle 800 of the background, in a picture of their own, so that every screen from 9:21 to
+# 3:4 shows them whole: the background's sides are only sky, poles and counter.
+GOODIES = (320, 880, 800, 760)  # x, y, width, height in the background's frame
+
+
+def home_goodies(prefix="hg"):
+    gx, gy, gw, gh = GOODIES
+    d = Doc(gw, gh, prefix)
+    d.add(f'<g transform="translate({-gx} {-gy})">')
+    balloon(d, 395, 950, 62, "#ffd45e", "#fff5c4", "#f2b03a", (440, 1500))
+    balloon(d, 478, 1088, 54, "#9fe8c8", "#e4fff2", "#5fcfa5", (452, 1500))
+    balloon(d, 1045, 950, 62, "#c9a7f5", "#f1e6ff", "#a07fe0", (1000, 1500))
+    balloon(d, 962, 1088, 52, PINK, "#ffe0ef", PINK_DEEP, (988, 1500))
+    # cotton candies on sticks in a holder behind each jar
+    for (hx, flip) in [(445, 1), (995, -1)]:
+        for (dx, dy, w) in [(-30 * flip, -260, 120), (30 * flip, -300, 130)]:
+            cotton_candy(d, hx + dx, 1588 + dy, w, face=False, stick=1.0, ow=6)
+        d.add(rect(hx - 52, 1588 - 70, 104, 74, rx=18, fill=LILAC, stroke=OUTLINE, sw=9))
+    jar(d, 430, 1588, 130, 150, [(-0.22, 0.2, 0.16, PINK), (0.2, 0.22, 0.16, YELLOW),
+                                  (0.0, 0.5, 0.16, BLUE), (-0.2, 0.75, 0.15, MINT),
+                                  (0.22, 0.72, 0.15, LILAC)])
+    jar(d, 1010, 1588, 130, 150, [(-0.2, 0.2, 0.16, LILAC), (0.22, 0.2, 0.16, CORAL),
+                                   (0.0, 0.48, 0.16, YELLOW), (-0.2, 0.74, 0.15, BLUE),
+                                   (0.22, 0.74, 0.15, PINK)])
+    d.add("</g>")
     return d
 
 
@@ -561,7 +573,11 @@ def icon_replay(prefix="ir"):
 def mock_home(w=1080, sound_on=True, name="home"):
     m = Doc(w, 1920, f"m{name}")
     m.embed(home_background(f"{name}a"), (w - 1440) / 2, 0)
-    m.embed(title_plate(f"{name}b"), w / 2 - 450, 400)
+    gx, gy, gw, gh = GOODIES
+    m.embed(home_goodies(f"{name}g"), (w - 1440) / 2 + gx, gy)
+    # the banner shrinks to fit a narrow screen, 24 units in from each edge
+    k = min(1.0, (w / 2 - 24) / 450)
+    m.embed(title_plate(f"{name}b"), w / 2 - 450 * k, 530 - 130 * k, 900 * k, 260 * k)
     m.embed(play_button(f"{name}c"), w / 2 - 180, 990 - 180)
     m.embed(sound_button(f"{name}d"), 40, 1920 - 40 - 170)
     if not sound_on:
@@ -614,6 +630,7 @@ PICTURES = {
     "home/sound_button.svg": (sound_button, "Home Sound button, 170 x 170"),
     "home/sound_off.svg": (sound_off, "Sound-off mark over the Sound button, 170 x 170"),
     "home/title_plate.svg": (title_plate, "Banner behind the title text, 900 x 260"),
+    "home/goodies.svg": (home_goodies, "Balloons, jars and candies of the stall, 800 x 760"),
     "curtain/drape_left.svg": (lambda: drape("dl", -1), "Left curtain drape, 760 x 1920"),
     "curtain/drape_right.svg": (lambda: drape("dr", 1), "Right curtain drape, 760 x 1920"),
     "curtain/emblem.svg": (emblem, "Medallion where the closed drapes meet, 440 x 440"),

@@ -1093,34 +1093,66 @@ def machine_switch(on, prefix):
     return d
 
 
-def cream_white(prefix="cw"):
-    """A little heap of sugar on the spinner, white to be tinted, 300 x 300: soft scalloped
-    edges, a light top and sparkling grains, so it reads as sugar, not as a puddle."""
-    d = Doc(300, 300, prefix)
-    c = 150
-    edge = "#b9aec6"  # a soft edge that tints to a deeper shade of the flavour
+def sugar_heap(d, c, fill, edge):
+    """The heap's scalloped body on the spinner: puffs round a middle, with a soft edge."""
     heap = []
     for k in range(14):
         a = k * 2 * math.pi / 14 + 0.2
         r = 92 + 8 * math.sin(3 * a + 1)
         heap.append((c + r * math.cos(a), c + r * math.sin(a) * 0.92, 30 + 4 * math.sin(k * 1.7)))
-    fill = d.rad(c - 30, c - 40, 150, [(0, WHITE), (0.55, "#f8f5fa"), (1, "#ddd3e6")])
     for (x, y, r) in heap:
-        d.add(circle(x, y, r + 3, fill=edge))
-    d.add(circle(c, c, 100, fill=edge))
+        d.add(circle(x, y, r + 6, fill=edge))
+    d.add(circle(c, c, 103, fill=edge))
     for (x, y, r) in heap:
         d.add(circle(x, y, r, fill=fill))
     d.add(circle(c, c, 97, fill=fill))
-    # the heap's rounded top
-    top = d.rad(c - 20, c - 30, 80, [(0, WHITE), (0.7, "#fbf9fc"), (1, "#e9e2ef")])
-    d.add(circle(c, c - 6, 62, fill=top))
-    d.add(ellipse(c - 22, c - 34, 22, 11, fill=WHITE, op=0.95))
+    return heap
+
+
+def cream_white(prefix="cw"):
+    """A little heap of spun sugar on the spinner, white to be tinted, 300 x 300: scalloped like
+    the cotton round it, its edge fading into the spinner instead of a hard line."""
+    d = Doc(300, 300, prefix)
+    c = 150
+    # the edge fades out, so it tints to a soft shadow, not to an outline
+    edge = d.rad(c, c, 136, [(0, "#c9bdd6"), (0.8, "#c9bdd6", 0.9), (1, "#c9bdd6", 0)])
+    fill = d.rad(c - 30, c - 40, 150, [(0, WHITE), (0.55, "#f6f2f9"), (1, "#dcd1e6")])
+    sugar_heap(d, c, fill, edge)
+    return d
+
+
+def cream_light(prefix="cl"):
+    """The heap's fluff, 300 x 300, drawn untinted over the tinted heap: soft white lumps on
+    its top, wisps and sparkling grains, so it shows as soft cotton, not as a flat patch."""
+    d = Doc(300, 300, prefix)
+    c = 150
+    lumps = [(c + 66 * math.cos(a), c + 60 * math.sin(a) - 4, 40)
+             for a in (k * 2 * math.pi / 9 + 0.5 for k in range(9))] + [(c - 6, c - 10, 60)]
+    for (x, y, r) in lumps:  # thinning out towards their edges, a soft shade between them
+        for (k, op) in ((1.0, 0.16), (0.78, 0.18), (0.55, 0.2)):
+            d.add(circle(x, y, r * k, fill=WHITE, op=op))
+    d.add(ellipse(c - 26, c - 40, 24, 12, fill=WHITE, op=0.85))
+    for j in range(3):
+        a0 = j * 2.1 + 0.4
+        d.add(path(arc_d(c, c, 70 + j * 9, a0, a0 + 1.3), stroke=WHITE, sw=5, op=0.7))
     for (x, y, r) in [(98, 120, 5), (196, 132, 4), (120, 200, 4), (186, 194, 5), (150, 88, 3),
                       (78, 170, 3), (222, 170, 3), (160, 220, 3)]:
         d.add(rect(x - r, y - r, 2 * r, 2 * r, rx=r * 0.4, fill=WHITE,
                    extra=f'transform="rotate(30 {f(x)} {f(y)})"'))
     for (x, y, r) in [(112, 104, 12), (200, 170, 9)]:
         d.add(sparkle(x, y, r, WHITE))
+    return d
+
+
+def cream_magic(prefix="cg"):
+    """The magic flavour's heap, 300 x 300, in the rainbow of its cotton; shown untinted over
+    the heap, with the same fluff on it."""
+    d = Doc(300, 300, prefix)
+    c = 150
+    soft = [mix(col, "#c9b9d9", 0.2) for col in RAINBOW]
+    fill = d.lin(40, 40, 260, 260, [(k / 5, soft[k]) for k in range(6)])
+    edge = d.rad(c, c, 136, [(0, "#a58fc4"), (0.8, "#a58fc4", 0.9), (1, "#a58fc4", 0)])
+    sugar_heap(d, c, fill, edge)
     return d
 
 
@@ -1152,6 +1184,7 @@ def cotton_stage(k, magic, prefix):
     ow = [5, 6, 7, 8, 8, 8, 8][k]
     edge_col = mix(OUTLINE, WHITE, [0.35, 0.25, 0.12, 0, 0, 0, 0][k])  # softer while thin
     puffs = []
+    inner_side = []  # puffs along the hole round the spinner, where the heap shows through
     strokes = []
     for (a0, a1) in spans:
         if full:
@@ -1163,9 +1196,11 @@ def cotton_stage(k, magic, prefix):
                 a = a0 + (a1 - a0) * j / n
                 wob = 0.85 + 0.3 * (0.5 + 0.5 * math.sin(j * 2.7 + k + edge))
                 puffs.append((c + rad * math.cos(a), c + rad * math.sin(a), p * wob))
+                inner_side.append(edge < 0)
         if not full:  # round ends
             for a in (a0, a1):
                 puffs.append((c + mid * math.cos(a), c + mid * math.sin(a), band * 0.5))
+                inner_side.append(False)
         if full:
             break
 
@@ -1175,8 +1210,9 @@ def cotton_stage(k, magic, prefix):
                 d.add(circle(c, c, mid, stroke=col, sw=band - p * 0.6 + extra))
             else:
                 d.add(path(arc_d(c, c, mid, a0, a1), stroke=col, sw=band - p * 0.6 + extra))
-    for (x, y, r) in puffs:
-        d.add(circle(x, y, r + ow / 2, fill=edge_col))
+    inner_col = mix(edge_col, WHITE, 0.55)
+    for (x, y, r), inner in zip(puffs, inner_side):
+        d.add(circle(x, y, r + ow / 2, fill=inner_col if inner else edge_col))
     ring(edge_col, ow)
     ring(fill, 0)
     for (x, y, r) in puffs:
@@ -1211,14 +1247,33 @@ def cotton_mist(prefix="cm"):
     return fit(d, BOWL_SHOWN)
 
 
+STRAND_PUFFS = [(60, 80, 34), (100, 64, 44), (145, 82, 32), (100, 96, 30)]
+
+
 def cotton_strand(prefix="cs"):
-    """The strand being wound onto the stick's tip: a white wisp, 200 x 140."""
+    """The strand being wound onto the stick's tip, 200 x 140: the cotton's own colour, white to
+    be tinted, with a soft edge that tints to a deeper shade of it (a dark outline under a dark
+    tint would read as a blot, not as cotton)."""
     d = Doc(200, 140, prefix)
-    for (x, y, r) in [(60, 80, 34), (100, 64, 44), (145, 82, 32), (100, 96, 30)]:
-        d.add(circle(x, y, r + 4, fill=OUTLINE, op=0.6))
-    fill = d.lin(0, 20, 0, 130, [(0, WHITE), (1, "#ece4f2")])
-    for (x, y, r) in [(60, 80, 34), (100, 64, 44), (145, 82, 32), (100, 96, 30)]:
+    for (x, y, r) in STRAND_PUFFS:
+        d.add(circle(x, y, r + 4, fill="#c9bdd6"))
+    fill = d.lin(0, 20, 0, 130, [(0, WHITE), (1, "#e6dcee")])
+    for (x, y, r) in STRAND_PUFFS:
         d.add(circle(x, y, r, fill=fill))
+    return d
+
+
+def cotton_strand_light(prefix="csl"):
+    """The strand's fluff, 200 x 140, drawn untinted over the tinted strand: white lumps and
+    wisps that lift any tint, the rainbow's deepest ones too, to a soft pastel of it, so the
+    strand reads as fresh cotton in its colour."""
+    d = Doc(200, 140, prefix)
+    # lumps that thin out towards each puff's edge, so the tint shows deepest there, as a shade
+    for (x, y, r) in STRAND_PUFFS:
+        for (k, op) in ((1.0, 0.3), (0.8, 0.25), (0.6, 0.25), (0.4, 0.25)):
+            d.add(circle(x - r * 0.1, y - r * 0.12, r * k, fill=WHITE, op=op))
+    for (x, y, r) in STRAND_PUFFS[:3]:
+        d.add(ellipse(x - r * 0.3, y - r * 0.42, r * 0.3, r * 0.15, fill=WHITE, op=0.6))
     d.add(path("M20 70 Q60 30 100 40 T186 60", stroke=WHITE, sw=6, op=0.9))
     d.add(path("M14 100 Q50 120 90 110", stroke=WHITE, sw=5, op=0.8))
     return d
@@ -1370,7 +1425,8 @@ def background(prefix="wb"):
     d = Doc(1440, 1920, prefix)
     wall = d.stripes(0, 0, 1440, 0, ["#ffe9f4", "#fff5fa"], 18)
     d.add(rect(0, 0, 1440, 1920, fill=wall))
-    glow = d.rad(720, 900, 900, [(0, WHITE, 0.85), (0.5, WHITE, 0.35), (1, WHITE, 0)])
+    # soft, so the striped wall goes on behind the candy (eaten, it shows wall, not white)
+    glow = d.rad(720, 900, 900, [(0, WHITE, 0.4), (0.5, WHITE, 0.16), (1, WHITE, 0)])
     d.add(circle(720, 900, 900, fill=glow))
     # wallpaper dots: little hearts and sparkles in soft colours
     for k, (x, y) in enumerate([(150, 420), (1290, 380), (90, 820), (1350, 860), (200, 1200),
@@ -1466,6 +1522,8 @@ def pictures():
     out["machine/switch.svg"] = (machine_switch(False, "sw0"), "On switch, 180 x 180")
     out["machine/switch_on.svg"] = (machine_switch(True, "sw1"), "On switch lit, 180 x 180")
     out["machine/cream_white.svg"] = (cream_white(), "A heap of sugar on the spinner, white to tint, 300 x 300")
+    out["machine/cream_light.svg"] = (cream_light(), "Fluff over the sugar heap, untinted, 300 x 300")
+    out["machine/cream_magic.svg"] = (cream_magic(), "The magic sugar heap, rainbow, 300 x 300")
     for k in range(7):
         out[f"cotton/white_{k + 1}.svg"] = (cotton_stage(k, False, f"cw{k}"),
                                             f"Cotton in the bowl, stage {k + 1}, white, 600 x 600")
@@ -1485,6 +1543,7 @@ def pictures():
                 f"Flavour {i + 1}'s pattern ({PATTERNS[i]}) on cotton body {k + 1} ({kind}), "
                 "560 x 560")
     out["cotton/strand.svg"] = (cotton_strand(), "Strand winding onto the stick, 200 x 140")
+    out["cotton/strand_light.svg"] = (cotton_strand_light(), "Fluff over the strand, untinted, 200 x 140")
     out["fx/sugar.svg"] = (sugar(), "Sugar grain, white to tint, 32 x 32")
     out["fx/sugar_magic.svg"] = (sugar_magic(), "Magic sugar star, 40 x 40")
     out["fx/star.svg"] = (star_fx(), "Star for the cotton-done burst, 80 x 80")
@@ -1579,6 +1638,7 @@ def mock_machine(w=1080, flavor=0, stage=4, magic=False, name="wm", shape=1):
     m.add("</g>")
     place(m, shape_body(shape, magic, f"{name}y"), tipx, tipy, 0.6)
     place(m, cotton_strand(f"{name}st"), tipx, tipy)
+    place(m, cotton_strand_light(f"{name}sl"), tipx, tipy)
     fx, fy = ox + M_SWITCH[0] + 10, oy + M_SWITCH[1] - 30
     place(m, hand_down(f"{name}h"), fx + 110 - 150, fy - 130 + 12)
     return m
