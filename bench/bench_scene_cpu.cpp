@@ -18,9 +18,7 @@
 //
 // A road is played once to fill the picture cache; the rounds after it alternate the bare
 // loop and a road, so that a busy moment of the machine hits both.
-#include <sched.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +35,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-#ifndef CANDY_BARE_BIN
-#define CANDY_BARE_BIN "startup_bare"
-#endif
 
 constexpr int kRounds = 2;
 constexpr int kBareFrames = 600;
@@ -140,16 +134,9 @@ struct Cost {
 };
 
 // One road in a window; CPU per frame of each stretch, in ms.
-bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
-  app::Options o;
-  o.autoplay = true;
-  o.seed = 2;
-  o.width = 720;
-  o.height = 1280;
-  o.fixedStep = 1.0 / 60;
-  o.prefsPath = work + "/prefs.json";
-  o.tracePath = work + "/trace.jsonl";
-  fs::remove(o.prefsPath);
+bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) {
+  app::Options o = run.RoadOptions();
+  o.tracePath = run.work() + "/trace.jsonl";
   fs::remove(o.tracePath);
   std::vector<Cost> cpu;  // by frame number
   {
@@ -186,48 +173,16 @@ bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
 }  // namespace
 
 int main() {
-  // The rasterizer's threads and the picture workers are part of what is measured: run on every
-  // core, whatever the caller pinned us to.
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  for (long i = 0, n = sysconf(_SC_NPROCESSORS_ONLN); i < n; ++i) CPU_SET(i, &all);
-  sched_setaffinity(0, sizeof all, &all);
-
-  bench::Xvfb x;
-  if (x.display().empty()) {
-    std::fprintf(stderr, "bench_scene_cpu: cannot start Xvfb (run scripts/setup)\n");
-    return 1;
-  }
-  const fs::path work =
-      fs::temp_directory_path() / ("candy_bench_scene_" + std::to_string(getpid()));
-  fs::create_directories(work / "home");
-  const std::string png = (work / "picture.png").string();
-  if (!bench::WritePicture(png)) {
-    std::fprintf(stderr, "bench_scene_cpu: cannot write %s\n", png.c_str());
-    return 1;
-  }
-  const std::string cache = (work / "cache").string();
-  const std::string home = (work / "home").string();
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  setenv("HOME", home.c_str(), 1);
-  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11",
-                                        "SDL_AUDIODRIVER=dummy", "HOME=" + home};
-  auto bare = [&](int frames) {
-    return std::vector<std::string>{CANDY_BARE_BIN,         png,   "720", "1280",
-                                    std::to_string(frames), "fill"};
-  };
-
+  bench::WindowedRun run("bench_scene_cpu");
+  if (!run.ok()) return 1;
   std::map<std::string, Cost> road;
-  bool ok = Road(work.string(), road);  // fills the picture cache
+  bool ok = Road(run, road);  // fills the picture cache
   std::map<std::string, std::vector<double>> ratios, ms, mainMs;
   std::vector<double> bareMs;
   for (int r = 0; r < kRounds && ok; ++r) {
-    bench::RunResult b1 = bench::Run(bare(1), env);
-    bench::RunResult bn = bench::Run(bare(kBareFrames + 1), env);
-    ok = b1.ok && bn.ok && Road(work.string(), road);
+    bench::RunResult b1 = bench::Run(run.BareLoop(1), run.env());
+    bench::RunResult bn = bench::Run(run.BareLoop(kBareFrames + 1), run.env());
+    ok = b1.ok && bn.ok && Road(run, road);
     const double bareFrame = (bn.cpuMs - b1.cpuMs) / kBareFrames;
     bareMs.push_back(bareFrame);
     for (auto& [name, v] : road) {
@@ -236,8 +191,6 @@ int main() {
       ratios[name].push_back(v.all / bareFrame);
     }
   }
-  std::error_code ec;
-  fs::remove_all(work, ec);
   if (!ok) return 1;
 
   const char* names[] = {"home",      "shape",      "flavor_shelf",       "machine",

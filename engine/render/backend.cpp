@@ -1,12 +1,15 @@
 #include "engine/render/backend.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 
 namespace engine::render_detail {
 namespace {
@@ -386,9 +389,23 @@ void Backend::Present(RenderTarget& screen) {
   SDL_RenderPresent(renderer_);
 }
 
+namespace {
+std::atomic<int64_t> gPresentMicros{0};
+}  // namespace
+
 void Backend::PresentWindow() {
   Flush();
+  const auto start = std::chrono::steady_clock::now();
   SDL_RenderPresent(renderer_);
+  gPresentMicros += std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
 }
 
 }  // namespace engine::render_detail
+
+namespace engine {
+double PresentMs() {
+  return double(render_detail::gPresentMicros.load()) / 1000.0;
+}
+}  // namespace engine

@@ -120,4 +120,10 @@ class RenderSystem : public EngineSystem {
   bool opened_ = false;
 };
 
+// For benchmarks, over the whole process: the time spent bringing textures' GPU copies up to
+// date (the copy and the scans of what draws need from the pixels), in ms.
+double TextureUploadMs();
+// And the time in the window's present call, where a software driver fills the frame's pixels.
+double PresentMs();
+
 }  // namespace engine
