@@ -4,7 +4,8 @@
 //
 // The game runs here, in this process, over `--autoplay --seed 2` with a fixed step; every
 // frame's CPU time is that of all the process's threads (picture workers and the rasterizer's
-// threads included) while the frame ran (a FIGURE gives the game's own thread alone). Its trace
+// threads included) while the frame ran (FIGUREs give the game's own thread alone, and the
+// pixels its quads gave the rasterizer, in windows' worth, blended and not). Its trace
 // says which frames belong to which scene:
 //
 //   home                 the home screen
@@ -32,6 +33,7 @@
 #include "bench/support/budget.h"
 #include "bench/support/child.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_system.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -129,13 +131,16 @@ std::map<std::string, Stretch> Stretches(const std::string& tracePath) {
 }
 
 struct Cost {
-  double all = 0;   // every thread of the process
-  double main = 0;  // the game's own thread alone
+  double all = 0;      // every thread of the process
+  double main = 0;     // the game's own thread alone
+  double blended = 0;  // pixels given to the rasterizer, in windows' worth: blended
+  double opaque = 0;   // and not
 };
 
 // One road in a window; CPU per frame of each stretch, in ms.
 bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) {
   app::Options o = run.RoadOptions();
+  const double window = double(o.width) * o.height;
   o.tracePath = run.work() + "/trace.jsonl";
   fs::remove(o.tracePath);
   std::vector<Cost> cpu;  // by frame number
@@ -149,9 +154,12 @@ bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) 
     for (int i = 0; i < kMaxFrames; ++i) {
       const uint64_t frame = game.engine().frameCount();
       const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+      const int64_t blended = engine::BlendedPixels(), opaque = engine::OpaquePixels();
       const bool more = game.Frame();
       if (cpu.size() <= frame) cpu.resize(frame + 1, Cost{-1, -1});
-      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main};
+      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main,
+                    double(engine::BlendedPixels() - blended) / window,
+                    double(engine::OpaquePixels() - opaque) / window};
       if (!more) break;
     }
   }
@@ -163,9 +171,11 @@ bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) 
       if (cpu[f].all >= 0) {
         sum.all += cpu[f].all;
         sum.main += cpu[f].main;
+        sum.blended += cpu[f].blended;
+        sum.opaque += cpu[f].opaque;
         ++n;
       }
-    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n};
+    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n, sum.blended / n, sum.opaque / n};
   }
   return true;
 }
@@ -177,7 +187,7 @@ int main() {
   if (!run.ok()) return 1;
   std::map<std::string, Cost> road;
   bool ok = Road(run, road);  // fills the picture cache
-  std::map<std::string, std::vector<double>> ratios, ms, mainMs;
+  std::map<std::string, std::vector<double>> ratios, ms, mainMs, blended, opaque;
   std::vector<double> bareMs;
   for (int r = 0; r < kRounds && ok; ++r) {
     bench::RunResult b1 = bench::Run(run.BareLoop(1), run.env());
@@ -188,6 +198,8 @@ int main() {
     for (auto& [name, v] : road) {
       ms[name].push_back(v.all);
       mainMs[name].push_back(v.main);
+      blended[name].push_back(v.blended);
+      opaque[name].push_back(v.opaque);
       ratios[name].push_back(v.all / bareFrame);
     }
   }
@@ -205,6 +217,10 @@ int main() {
     }
     bench::Note(std::string("scene_cpu_") + n + "_per_frame", bench::Median(ms[n]), "ms");
     bench::Note(std::string("scene_cpu_") + n + "_main_thread", bench::Median(mainMs[n]), "ms");
+    bench::Note(std::string("scene_cpu_") + n + "_blended_fill", bench::Median(blended[n]),
+                "windows");
+    bench::Note(std::string("scene_cpu_") + n + "_opaque_fill", bench::Median(opaque[n]),
+                "windows");
     for (double v : ratios[n]) bench::Record(std::string("scene_cpu_") + n + "_ratio", v, "x", 1.2);
   }
   bench::PrintBudgets();

@@ -18,6 +18,7 @@
 // Add it after Screen (it reads the view size) and as the last system that draws.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -125,5 +126,9 @@ class RenderSystem : public EngineSystem {
 double TextureUploadMs();
 // And the time in the window's present call, where a software driver fills the frame's pixels.
 double PresentMs();
+// And the pixels quads gave the rasterizer, blended or not (a quad counts the box around it,
+// or its live blocks; a held background counts whole): a frame's fill.
+int64_t BlendedPixels();
+int64_t OpaquePixels();
 
 }  // namespace engine
