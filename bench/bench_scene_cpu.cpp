@@ -4,7 +4,8 @@
 //
 // The game runs here, in this process, over `--autoplay --seed 2` with a fixed step; every
 // frame's CPU time is that of all the process's threads (picture workers and the rasterizer's
-// threads included) while the frame ran (a FIGURE gives the game's own thread alone). Its trace
+// threads included) while the frame ran (FIGUREs give the game's own thread alone, and the
+// pixels its quads gave the rasterizer, in windows' worth, blended and not). Its trace
 // says which frames belong to which scene:
 //
 //   home                 the home screen
@@ -18,9 +19,7 @@
 //
 // A road is played once to fill the picture cache; the rounds after it alternate the bare
 // loop and a road, so that a busy moment of the machine hits both.
-#include <sched.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,13 +33,10 @@
 #include "bench/support/budget.h"
 #include "bench/support/child.h"
 #include "engine/core/engine.h"
+#include "engine/render/render_system.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-#ifndef CANDY_BARE_BIN
-#define CANDY_BARE_BIN "startup_bare"
-#endif
 
 constexpr int kRounds = 2;
 constexpr int kBareFrames = 600;
@@ -135,21 +131,17 @@ std::map<std::string, Stretch> Stretches(const std::string& tracePath) {
 }
 
 struct Cost {
-  double all = 0;   // every thread of the process
-  double main = 0;  // the game's own thread alone
+  double all = 0;      // every thread of the process
+  double main = 0;     // the game's own thread alone
+  double blended = 0;  // pixels given to the rasterizer, in windows' worth: blended
+  double opaque = 0;   // and not
 };
 
 // One road in a window; CPU per frame of each stretch, in ms.
-bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
-  app::Options o;
-  o.autoplay = true;
-  o.seed = 2;
-  o.width = 720;
-  o.height = 1280;
-  o.fixedStep = 1.0 / 60;
-  o.prefsPath = work + "/prefs.json";
-  o.tracePath = work + "/trace.jsonl";
-  fs::remove(o.prefsPath);
+bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) {
+  app::Options o = run.RoadOptions();
+  const double window = double(o.width) * o.height;
+  o.tracePath = run.work() + "/trace.jsonl";
   fs::remove(o.tracePath);
   std::vector<Cost> cpu;  // by frame number
   {
@@ -162,9 +154,12 @@ bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
     for (int i = 0; i < kMaxFrames; ++i) {
       const uint64_t frame = game.engine().frameCount();
       const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+      const int64_t blended = engine::BlendedPixels(), opaque = engine::OpaquePixels();
       const bool more = game.Frame();
       if (cpu.size() <= frame) cpu.resize(frame + 1, Cost{-1, -1});
-      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main};
+      cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main,
+                    double(engine::BlendedPixels() - blended) / window,
+                    double(engine::OpaquePixels() - opaque) / window};
       if (!more) break;
     }
   }
@@ -176,9 +171,11 @@ bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
       if (cpu[f].all >= 0) {
         sum.all += cpu[f].all;
         sum.main += cpu[f].main;
+        sum.blended += cpu[f].blended;
+        sum.opaque += cpu[f].opaque;
         ++n;
       }
-    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n};
+    if (n > 0) perFrame[name] = {sum.all / n, sum.main / n, sum.blended / n, sum.opaque / n};
   }
   return true;
 }
@@ -186,58 +183,26 @@ bool Road(const std::string& work, std::map<std::string, Cost>& perFrame) {
 }  // namespace
 
 int main() {
-  // The rasterizer's threads and the picture workers are part of what is measured: run on every
-  // core, whatever the caller pinned us to.
-  cpu_set_t all;
-  CPU_ZERO(&all);
-  for (long i = 0, n = sysconf(_SC_NPROCESSORS_ONLN); i < n; ++i) CPU_SET(i, &all);
-  sched_setaffinity(0, sizeof all, &all);
-
-  bench::Xvfb x;
-  if (x.display().empty()) {
-    std::fprintf(stderr, "bench_scene_cpu: cannot start Xvfb (run scripts/setup)\n");
-    return 1;
-  }
-  const fs::path work =
-      fs::temp_directory_path() / ("candy_bench_scene_" + std::to_string(getpid()));
-  fs::create_directories(work / "home");
-  const std::string png = (work / "picture.png").string();
-  if (!bench::WritePicture(png)) {
-    std::fprintf(stderr, "bench_scene_cpu: cannot write %s\n", png.c_str());
-    return 1;
-  }
-  const std::string cache = (work / "cache").string();
-  const std::string home = (work / "home").string();
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  setenv("HOME", home.c_str(), 1);
-  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11",
-                                        "SDL_AUDIODRIVER=dummy", "HOME=" + home};
-  auto bare = [&](int frames) {
-    return std::vector<std::string>{CANDY_BARE_BIN,         png,   "720", "1280",
-                                    std::to_string(frames), "fill"};
-  };
-
+  bench::WindowedRun run("bench_scene_cpu");
+  if (!run.ok()) return 1;
   std::map<std::string, Cost> road;
-  bool ok = Road(work.string(), road);  // fills the picture cache
-  std::map<std::string, std::vector<double>> ratios, ms, mainMs;
+  bool ok = Road(run, road);  // fills the picture cache
+  std::map<std::string, std::vector<double>> ratios, ms, mainMs, blended, opaque;
   std::vector<double> bareMs;
   for (int r = 0; r < kRounds && ok; ++r) {
-    bench::RunResult b1 = bench::Run(bare(1), env);
-    bench::RunResult bn = bench::Run(bare(kBareFrames + 1), env);
-    ok = b1.ok && bn.ok && Road(work.string(), road);
+    bench::RunResult b1 = bench::Run(run.BareLoop(1), run.env());
+    bench::RunResult bn = bench::Run(run.BareLoop(kBareFrames + 1), run.env());
+    ok = b1.ok && bn.ok && Road(run, road);
     const double bareFrame = (bn.cpuMs - b1.cpuMs) / kBareFrames;
     bareMs.push_back(bareFrame);
     for (auto& [name, v] : road) {
       ms[name].push_back(v.all);
       mainMs[name].push_back(v.main);
+      blended[name].push_back(v.blended);
+      opaque[name].push_back(v.opaque);
       ratios[name].push_back(v.all / bareFrame);
     }
   }
-  std::error_code ec;
-  fs::remove_all(work, ec);
   if (!ok) return 1;
 
   const char* names[] = {"home",      "shape",      "flavor_shelf",       "machine",
@@ -252,6 +217,10 @@ int main() {
     }
     bench::Note(std::string("scene_cpu_") + n + "_per_frame", bench::Median(ms[n]), "ms");
     bench::Note(std::string("scene_cpu_") + n + "_main_thread", bench::Median(mainMs[n]), "ms");
+    bench::Note(std::string("scene_cpu_") + n + "_blended_fill", bench::Median(blended[n]),
+                "windows");
+    bench::Note(std::string("scene_cpu_") + n + "_opaque_fill", bench::Median(opaque[n]),
+                "windows");
     for (double v : ratios[n]) bench::Record(std::string("scene_cpu_") + n + "_ratio", v, "x", 1.2);
   }
   bench::PrintBudgets();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,11 +13,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
 namespace bench {
+namespace {
+#ifndef CANDY_BARE_BIN
+#define CANDY_BARE_BIN "startup_bare"
+#endif
+
+constexpr int kWindowWidth = 720, kWindowHeight = 1280;
+}  // namespace
 
 RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<char*> argv, envp;
@@ -100,6 +110,66 @@ bool WritePicture(const std::string& path) {
   int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   return rc == 0;
+}
+
+WindowedRun::WindowedRun(const std::string& name) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  for (long i = 0, n = sysconf(_SC_NPROCESSORS_ONLN); i < n; ++i) CPU_SET(i, &all);
+  sched_setaffinity(0, sizeof all, &all);
+
+  if (x_.display().empty()) {
+    std::fprintf(stderr, "%s: cannot start Xvfb (run scripts/setup)\n", name.c_str());
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path work =
+      fs::temp_directory_path() / ("candy_" + name + "_" + std::to_string(getpid()));
+  const std::string home = (work / "home").string();
+  std::error_code ec;
+  fs::create_directories(home, ec);
+  work_ = work.string();
+  picture_ = (work / "picture.png").string();
+  if (ec || !WritePicture(picture_)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", name.c_str(), picture_.c_str());
+    return;
+  }
+  cache_ = (work / "cache").string();
+  setenv("DISPLAY", x_.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  env_ = {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+          "HOME=" + home};
+  ok_ = true;
+}
+
+app::Options WindowedRun::RoadOptions() const {
+  app::Options o;
+  o.autoplay = true;
+  o.seed = 2;
+  o.width = kWindowWidth;
+  o.height = kWindowHeight;
+  o.fixedStep = 1.0 / 60;
+  o.prefsPath = work_ + "/prefs.json";
+  std::error_code ec;
+  std::filesystem::remove(o.prefsPath, ec);
+  return o;
+}
+
+std::vector<std::string> WindowedRun::BareLoop(int frames,
+                                               const std::vector<std::string>& more) const {
+  std::vector<std::string> args = {
+      CANDY_BARE_BIN,         picture_, std::to_string(kWindowWidth), std::to_string(kWindowHeight),
+      std::to_string(frames), "fill"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+WindowedRun::~WindowedRun() {
+  std::error_code ec;
+  if (!work_.empty()) std::filesystem::remove_all(work_, ec);
 }
 
 }  // namespace bench

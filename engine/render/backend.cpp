@@ -1,12 +1,15 @@
 #include "engine/render/backend.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 
 namespace engine::render_detail {
 namespace {
@@ -37,6 +40,22 @@ bool CoversTarget(const Vec2 c[4], int width, int height) {
   return Axial(c) && std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= float(width) &&
          std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= float(height);
 }
+// The pixels of the box around the quad `c` (y up) inside `clip` (SDL's y-down pixels on a
+// target `height` pixels high): what the quad costs the rasterizer, at most.
+int64_t BoxPixels(const Vec2 c[4], const SDL_Rect& clip, int height) {
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+  }
+  const float clipBottom = float(height - (clip.y + clip.h));
+  x0 = std::max(x0, float(clip.x)), x1 = std::min(x1, float(clip.x + clip.w));
+  y0 = std::max(y0, clipBottom), y1 = std::min(y1, clipBottom + float(clip.h));
+  return x1 > x0 && y1 > y0 ? int64_t(double(x1 - x0) * double(y1 - y0)) : 0;
+}
+
+// Over the whole process, for benchmarks: pixels given to the rasterizer, blended or not.
+std::atomic<int64_t> gBlendedPixels{0}, gOpaquePixels{0};
 }  // namespace
 
 // ---- Renderer ---------------------------------------------------------------------------
@@ -208,6 +227,7 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
     auto whole = [](Vec2 p) { return p.x == std::round(p.x) && p.y == std::round(p.y); };
     if (cutsHoles_ && scale == SDL_ScaleModeNearest && whole(c[0]) && whole(c[2])) {
       held_.Hold(clear_.target(), tex, gpu, c, uv, col);
+      gOpaquePixels += int64_t(targetWidth_) * targetHeight_;
       return;
     }
   }
@@ -225,6 +245,12 @@ void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint
     if (liveBlocks_.empty()) return;
   }
   StartBatch(tex, gpu, blend, scale);
+  int64_t pixels = 0;
+  if (tiled)
+    for (const SDL_Rect& b : liveBlocks_) pixels += int64_t(b.w) * b.h;
+  else
+    pixels = BoxPixels(c, clip, targetHeight_);
+  (blend == SDL_BLENDMODE_NONE ? gOpaquePixels : gBlendedPixels) += pixels;
   const float h = float(targetHeight_);
   if (texture && OutlinePart(*texture, *gpu, c, uv, outlinePart_))
     batch_.EmitPart(c, uv, outlinePart_, gpu->topFirst, h, col);
@@ -386,9 +412,29 @@ void Backend::Present(RenderTarget& screen) {
   SDL_RenderPresent(renderer_);
 }
 
+namespace {
+std::atomic<int64_t> gPresentMicros{0};
+}  // namespace
+
 void Backend::PresentWindow() {
   Flush();
+  const auto start = std::chrono::steady_clock::now();
   SDL_RenderPresent(renderer_);
+  gPresentMicros += std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
 }
 
 }  // namespace engine::render_detail
+
+namespace engine {
+double PresentMs() {
+  return double(render_detail::gPresentMicros.load()) / 1000.0;
+}
+int64_t BlendedPixels() {
+  return render_detail::gBlendedPixels.load();
+}
+int64_t OpaquePixels() {
+  return render_detail::gOpaquePixels.load();
+}
+}  // namespace engine

@@ -17,14 +17,15 @@ namespace engine {
 namespace {
 // straight[a * 256 + c]: colour c premultiplied by alpha a, made straight again (rounded, at
 // most 255); alpha 0 gives black. A table, as a division per channel of a full-screen read-back
-// costs milliseconds.
+// costs milliseconds. Filled on the first read-back rather than by the compiler, which would
+// put all 64 KiB of it in the game's file.
 const std::array<uint8_t, 256 * 256>& StraightTable() {
-  static const auto table = [] {
-    std::array<uint8_t, 256 * 256> t{};
+  static std::array<uint8_t, 256 * 256> table;
+  [[maybe_unused]] static const bool filled = [] {
     for (int a = 1; a < 256; ++a)
       for (int c = 0; c < 256; ++c)
-        t[size_t(a) * 256 + c] = uint8_t(std::min(255, (c * 255 + a / 2) / a));
-    return t;
+        table[size_t(a) * 256 + c] = uint8_t(std::min(255, (c * 255 + a / 2) / a));
+    return true;
   }();
   return table;
 }

@@ -1,12 +1,15 @@
 #include "engine/render/gpu_storage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 
 namespace engine::render_detail {
 namespace {
@@ -16,6 +19,8 @@ constexpr size_t kMaxSpareTargets = 1;
 
 // Opaque pictures smaller than this are not worth storing top first for window copies.
 constexpr int64_t kCopyMinTexels = 128 * 128;
+
+std::atomic<int64_t> gUploadMicros{0};
 }  // namespace
 
 void GpuStorage::Close() {
@@ -63,6 +68,7 @@ GpuTexture* GpuStorage::Store(Texture& t) {
 }
 
 void GpuStorage::Upload(Texture& t, GpuTexture& g) {
+  const auto start = std::chrono::steady_clock::now();
   const bool fresh = g.version == 0;
   int x = 0, y = 0, w = t.width(), h = t.height();
   const bool block = t.PendingBlock(g.version, x, y, w, h);  // else the whole texture
@@ -78,6 +84,9 @@ void GpuStorage::Upload(Texture& t, GpuTexture& g) {
     g.outlineVersion = g.version;
     t.DropPixels();
   }
+  gUploadMicros += std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
 }
 
 void GpuStorage::UploadRect(const Texture& t, SDL_Texture* texture, int x, int y, int w, int h) {
@@ -214,3 +223,9 @@ void Release(RenderTarget& t) {
 }
 
 }  // namespace engine::render_detail
+
+namespace engine {
+double TextureUploadMs() {
+  return double(render_detail::gUploadMicros.load()) / 1000.0;
+}
+}  // namespace engine

@@ -18,6 +18,7 @@
 // Add it after Screen (it reads the view size) and as the last system that draws.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -119,5 +120,15 @@ class RenderSystem : public EngineSystem {
   bool ownsVideo_ = false;
   bool opened_ = false;
 };
+
+// For benchmarks, over the whole process: the time spent bringing textures' GPU copies up to
+// date (the copy and the scans of what draws need from the pixels), in ms.
+double TextureUploadMs();
+// And the time in the window's present call, where a software driver fills the frame's pixels.
+double PresentMs();
+// And the pixels quads gave the rasterizer, blended or not (a quad counts the box around it,
+// or its live blocks; a held background counts whole): a frame's fill.
+int64_t BlendedPixels();
+int64_t OpaquePixels();
 
 }  // namespace engine
