@@ -187,6 +187,12 @@ void RenderSystem::PrepareFrame(Engine& engine) {
     DrawOne(engine, *backend_, *cams[i], int(i), s ? s->height() : 1920, true);
 }
 
+void RenderSystem::PrepareCamera(Engine& engine, Camera& camera) {
+  const RenderTargetRef& target = camera.target();
+  Screen* s = engine.GetSystem<Screen>();
+  DrawOne(engine, *backend_, camera, 0, target ? target->height() : s ? s->height() : 1920, true);
+}
+
 bool RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
   if (!ok()) return false;
   const RenderTargetRef& target = camera.target();

@@ -96,6 +96,9 @@ class RenderSystem : public EngineSystem {
   // Draws one camera now into its target (cleared to transparent) or, without one, into the
   // screen picture. Used by Camera::Render.
   bool DrawCamera(Engine& engine, Camera& camera);
+  // Starts the rasters a later DrawCamera of this camera will draw, so that it need not wait
+  // for them then. Needs no renderer.
+  void PrepareCamera(Engine& engine, Camera& camera);
 
   // Writes a texture to a PNG file (row 0 at the bottom becomes the bottom of the picture).
   static bool WritePng(const Texture& texture, const std::string& path);

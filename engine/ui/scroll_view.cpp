@@ -10,7 +10,13 @@ namespace engine {
 float ScrollView::ContentWidth() const {
   SceneObject* c = content.Get();
   auto* crt = c ? c->GetComponent<RectTransform>() : nullptr;
-  return crt ? crt->size().x * c->localScale().x : 0;
+  if (!crt) return 0;
+  return vertical ? crt->size().y * c->localScale().y : crt->size().x * c->localScale().x;
+}
+
+float ScrollView::At() const {
+  const Vec2 p = content->localPosition();
+  return vertical ? p.y : p.x;
 }
 
 bool ScrollView::Range(float& startX, float& endX) const {
@@ -20,6 +26,13 @@ bool ScrollView::Range(float& startX, float& endX) const {
   if (!c || !view || !crt) return false;
   Rect v = view->rect();
   float cw = ContentWidth();
+  if (vertical) {
+    // The column's top on the view's top, then its bottom on the view's bottom.
+    float below = crt->pivot().y * cw;
+    startX = v.y + v.h - (cw - below);
+    endX = cw > v.h ? v.y + below : startX;
+    return true;
+  }
   float px = crt->pivot().x * cw;
   startX = v.x + px;
   endX = cw > v.w ? v.x + v.w - cw + px : startX;
@@ -31,17 +44,18 @@ float ScrollView::normalizedPosition() const {
   if (!Range(s, e) || s == e) return 0;
   // Resized since it was placed: it goes back to that position at the next update.
   if (ContentWidth() != placedWidth_ && placedWidth_ >= 0) return position_;
-  return std::clamp((s - content->localPosition().x) / (s - e), 0.0f, 1.0f);
+  return std::clamp((s - At()) / (s - e), 0.0f, 1.0f);
 }
 
 void ScrollView::Place(float x) {
   float s, e;
   if (!Range(s, e)) return;
   Vec2 p = content->localPosition();
-  p.x = std::clamp(x, e, s);
+  const float at = std::clamp(x, std::min(s, e), std::max(s, e));
+  (vertical ? p.y : p.x) = at;
   content->SetLocalPosition(p);
   // A row narrower than the view keeps the position it had, for when it grows again.
-  if (s != e) position_ = (s - p.x) / (s - e);
+  if (s != e) position_ = (s - at) / (s - e);
   placedWidth_ = ContentWidth();
 }
 
@@ -55,7 +69,7 @@ void ScrollView::SetNormalizedPosition(float n) {
 void ScrollView::Update() {
   if (!content.Get()) return;
   if (placedWidth_ < 0) {
-    Place(content->localPosition().x);
+    Place(At());
   } else if (ContentWidth() != placedWidth_) {
     SetNormalizedPosition(position_);
   }
@@ -87,7 +101,7 @@ void ScrollView::OnDrag(const PointerEvent& e) {
   SceneObject* c = content.Get();
   SceneObject* parent = c->parent();
   Vec2 d = parent ? parent->WorldMatrix().Inverse().ApplyVector(e.worldDelta) : e.worldDelta;
-  Place(c->localPosition().x + d.x);
+  Place(At() + (vertical ? d.y : d.x));
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) {

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/eating/capture_cotton_stick.h"
+#include "game/shelf/shelf_shot.h"
 #include "game/shell/level_transition.h"
 #include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
@@ -64,6 +65,7 @@ engine::Routine GamepalyEatCotton::SceneStart() {
   PutAt(ImageStick.Get(), StickPlace());
   PutAt(ImageCottonBag.Get(), CottonBagPlace());
   PutAt(ImageBow.Get(), BowPlace());
+  if (auto* shot = shelfShot.Get()) shot->TakeIfNew();
   co_await engine::Seconds(0.8);
   if (auto* curtain = LevelTransition::Instance()) curtain->ShowScene();
 }

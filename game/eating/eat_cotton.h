@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "game/eating/bite_mask.h"
+#include "game/shelf/shelf_shot.h"
 
 namespace game {
 
@@ -82,6 +83,8 @@ class GamepalyEatCotton : public engine::Component {
   // A clear layer over the end menu that takes its taps while the menu settles: the finger
   // that took the last bite is often still coming down for the next one.
   engine::Ref<engine::Group> EndMenuSettle;
+  // Takes the candy's picture for the shelf once it is shown, once per capture.
+  engine::Ref<ShelfShot> shelfShot;
   // Crumbs that fly from each bite where there was cotton.
   engine::Ref<engine::ParticleSystem> crumbs;
 

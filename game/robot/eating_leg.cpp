@@ -1,10 +1,8 @@
-// The eating scene, the last leg of the road: unwrap, bite where cotton is left (with now and
-// then a miss, as a child's finger does) until the end menu, Replay, a few bites of the same
-// candy again, then Home; once home, the road is over and the run ends.
+// The eating scene: unwrap, bite where cotton is left (with now and then a miss, as a child's
+// finger does) until the end menu, Replay, a few bites of the same candy again, then Home.
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/platform/device.h"
 #include "game/eating/bite_mask.h"
 #include "game/eating/eat_cotton.h"
 #include "game/robot/legs.h"
@@ -15,12 +13,9 @@ namespace {
 class EatingLeg : public Leg {
  public:
   const char* name() const override { return "eating"; }
-  bool Plays(Robot& r) override {
-    return r.Scene() == "Gameplay2" || (wentHome_ && r.Scene() == "HomeScene");
-  }
+  bool Plays(Robot& r) override { return r.Scene() == "Gameplay2"; }
 
   void Act(Robot& r) override {
-    if (r.Scene() == "HomeScene") return EndAtHome(r);
     auto* eat = r.engine().FindObjectOfType<GamepalyEatCotton>();
     if (!eat || !eat->texCopy) return;
     // A new visit has a new mask. The leg keeps the old one alive, so its address cannot come
@@ -109,24 +104,13 @@ class EatingLeg : public Leg {
       home = endHome;
     if (!r.TakesTaps(home)) return;
     r.Tap(*home);
-    wentHome_ = true;
     r.Wait(1.5);
-  }
-
-  void EndAtHome(Robot& r) {
-    if (homeSince_ < 0) {
-      homeSince_ = r.Now();
-      r.Screenshot("HomeScene-end", 1.2);
-    }
-    if (r.Now() - homeSince_ < 1.5) return;
-    if (auto* device = r.engine().GetSystem<engine::Device>()) device->Quit(r.engine());
   }
 
   engine::TextureRef visitMask_;
   int visits_ = 0;
   int bitesThisVisit_ = 0;
-  bool unwrappedShot_ = false, halfShot_ = false, endShot_ = false, wentHome_ = false;
-  double homeSince_ = -1;
+  bool unwrappedShot_ = false, halfShot_ = false, endShot_ = false;
 };
 
 }  // namespace

@@ -13,7 +13,10 @@ std::unique_ptr<Leg> MakeHomeLeg();
 std::unique_ptr<Leg> MakeWorkshopLeg();
 // Decorating (phases 10 and 11): pieces on the candy, then bag, bow, a toy and a background.
 std::unique_ptr<Leg> MakeDecoratingLeg();
-// The eating scene to the end menu, Replay, a few bites, Home; then the run ends.
+// The eating scene to the end menu, Replay, a few bites, Home.
 std::unique_ptr<Leg> MakeEatingLeg();
+// Back home after the meal: the shelf, the newest picture shown large, the shelf closed; then
+// the run ends.
+std::unique_ptr<Leg> MakeShelfLeg();
 
 }  // namespace game::robot

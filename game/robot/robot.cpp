@@ -35,8 +35,10 @@ void Robot::AddLeg(std::unique_ptr<Leg> leg) {
 }
 
 void AddRoadLegs(Robot& robot) {
-  // First, so that back home at the end of the road it ends the run before the home leg plays.
+  // The eating and the shelf first, so that back home at the end of the road the shelf leg
+  // plays and ends the run before the home leg plays again.
   robot.AddLeg(MakeEatingLeg());
+  robot.AddLeg(MakeShelfLeg());
   robot.AddLeg(MakeHomeLeg());
   robot.AddLeg(MakeWorkshopLeg());
   robot.AddLeg(MakeDecoratingLeg());
@@ -51,6 +53,11 @@ const std::string& Robot::Scene() const {
 int Robot::Phase() const {
   auto* g = static_cast<Gameplay*>(gameplay_.Get());
   return g ? g->GamePhase : 0;
+}
+
+int Robot::Visits(std::string_view name) const {
+  auto found = visits_.find(name);
+  return found == visits_.end() ? 0 : found->second;
 }
 
 double Robot::Now() const {
@@ -148,6 +155,7 @@ void Robot::Feed() {
 void Robot::WatchPhase() {
   if (Scene() != lastScene_) {
     lastScene_ = Scene();
+    ++visits_[lastScene_];
     lastPhase_ = 0;
     gameplay_.Reset();
     gestures_.clear();  // a gesture meant for the last scene means nothing here

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,6 +75,8 @@ class Robot : public engine::EngineSystem {
   const std::string& Scene() const;
   // The workshop's phase, 0 outside the workshop.
   int Phase() const;
+  // How many times the robot has seen the scene `name` begin.
+  int Visits(std::string_view name) const;
   double Now() const;
   // A scene object by name or path, or nullptr.
   engine::SceneObject* Find(std::string_view nameOrPath) const;
@@ -125,6 +128,7 @@ class Robot : public engine::EngineSystem {
   engine::Ref<engine::Component> gameplay_;  // the workshop's controller, while it exists
   int lastPhase_ = 0;
   std::string lastScene_;
+  std::map<std::string, int, std::less<>> visits_;
 };
 
 // Gives the robot every leg of the road, in order, as --autoplay runs it.

@@ -13,6 +13,7 @@
 #include "game/scenes/capture_parts.h"
 #include "game/scenes/eating_art.h"
 #include "game/scenes/popup_parts.h"
+#include "game/scenes/shelf_parts.h"
 #include "game/scenes/workshop_art.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/widgets.h"
@@ -150,6 +151,12 @@ void BuildEating(Engine& e) {
   eat.toysImage = &FullScreenRaw(e, "Toys", canvas);
   eat.ImageBow =
       &ui::MakeImage(e, "Bow", &canvas, layout::Pin({0.5f, 0.5f}, bow.size, bow.offset), "");
+  // The shelf's picture: these, as they stand once the wrapping is off.
+  eat.shelfShot = &AddShelfShot(e, *canvas.GetComponent<engine::Canvas>(),
+                                {&eat.ImageBackground->gameObject(), &eat.ImageStick->gameObject(),
+                                 &cotton.gameObject(), &eat.ImageCottonBag->gameObject(),
+                                 &eat.toysImage->gameObject(), &eat.ImageBow->gameObject()},
+                                closeUp);
   eat.animCottonWrapping = &MakeWrapping(e, canvas, kWrapping * closeUp);
   eat.crumbs = &MakeCrumbs(e, canvas);
   eat.BiteTex = engine::LoadTexture(art::kBite, eating::kBiteSize, eating::kBiteSize);

@@ -8,6 +8,8 @@
 #include "engine/ui/group.h"
 #include "game/scenes/art.h"
 #include "game/scenes/popup_parts.h"
+#include "game/scenes/shelf_parts.h"
+#include "game/shelf/shelf_keeper.h"
 #include "game/shell/home_scene.h"
 #include "game/shell/intro_loading.h"
 #include "game/shell/level_transition.h"
@@ -15,6 +17,7 @@
 #include "game/shell/splash_scene.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/widgets.h"
 
@@ -177,6 +180,7 @@ void BuildServices(Engine& e) {
   e.CreateObject("ClickBlocker").AddComponent<BlockClicks>();
   BuildSoundManager(e);
   e.CreateObject("EscapeButtonManager").AddComponent<EscapeButtonManager>();
+  e.CreateObject("ShelfKeeper").AddComponent<ShelfKeeper>();
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------
@@ -262,7 +266,9 @@ void BuildHome(Engine& e) {
                       }});
   home.SoundOff =
       &ui::MakeImage(e, "SoundOff", &sound.gameObject(), layout::Stretch(), art::kSoundOff);
-  AddPrivacyButton(e, canvas, AddPopUps(e, canvas));
+  MenuManager& menus = AddPopUps(e, canvas);
+  AddPrivacyButton(e, canvas, menus);
+  AddShelf(e, canvas, menus, homeRef);
   ui::MakeBlockAll(e, canvas);
 }
 

@@ -1,0 +1,185 @@
+#include "game/shelf/shelf_menu.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/picture.h"
+#include "engine/ui/rect_transform.h"
+#include "game/shelf/shelf_keeper.h"
+#include "game/shelf/shelf_store.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/widgets.h"
+
+namespace game {
+namespace {
+// Thumbnails by picture name, made once and kept by the running engine; null for a file that
+// could not be read (it is not tried again).
+struct Thumbnails {
+  std::map<std::string, engine::PictureRef> made;
+};
+
+// A shelf picture (rows from the top) as a texture (rows from the bottom).
+engine::PictureRef PictureOf(const ShelfImage& image) {
+  auto texture = engine::MakeTexture(image.width, image.height);
+  const size_t row = size_t(image.width) * 4;
+  auto pixels = texture->raw();
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.data() + row * size_t(image.height - 1 - y), row,
+                pixels.data() + row * size_t(y));
+  texture->Upload();
+  return engine::Picture::FromTexture(std::move(texture));
+}
+
+bool Whole(const ShelfImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
+}
+}  // namespace
+
+void ShelfMenu::OpenShelf() {
+  engine::SceneObject* panel = shelfPanel.Get();
+  MenuManager* menus = menuManager.Get();
+  if (!panel || !menus || panel->activeSelf()) return;
+  Fill();
+  if (auto* view = scroll.Get()) view->SetNormalizedPosition(0);
+  menus->ShowPopUpMenu(panel);
+  TraceShelf("opened", names_.size());
+}
+
+void ShelfMenu::CloseShelf() {
+  engine::SceneObject* panel = shelfPanel.Get();
+  if (auto* menus = menuManager.Get(); menus && panel && panel->activeSelf())
+    menus->ClosePopUpMenu(panel);
+}
+
+void ShelfMenu::Fill() {
+  std::vector<std::string> names = ShelfOf(engine()).Names();
+  auto& kept = engine().Local<Thumbnails>().made;
+  std::erase_if(kept, [&](const auto& entry) {
+    return std::find(names.begin(), names.end(), entry.first) == names.end();
+  });
+  if (auto* empty = emptyView.Get()) empty->SetActive(names.empty());
+  engine::SceneObject* column = rows.Get();
+  if (!column || (names == names_ && !thumbs_.empty())) {
+    names_ = std::move(names);
+    return;
+  }
+  names_ = std::move(names);
+  for (size_t i = column->childCount(); i-- > 0;) {
+    column->child(i)->SetActive(false);
+    engine().Destroy(*column->child(i));
+  }
+  thumbs_.clear();
+  shown_.assign(names_.size(), false);
+
+  const Layout& l = layout;
+  const size_t columns = size_t(std::max(1, l.columns));
+  const size_t rowCount = (names_.size() + columns - 1) / columns;
+  if (auto* rt = column->GetComponent<engine::RectTransform>())
+    rt->SetSizeDelta({rt->sizeDelta().x, l.rowHeight * float(rowCount)});
+  engine::Ref<ShelfMenu> self(*this);
+  for (size_t r = 0; r < rowCount; ++r) {
+    engine::SceneObject& row = engine::CreateUIObject(
+        engine(), "Row" + std::to_string(r), column,
+        engine::layout::Pin({0.5f, 1}, {l.plankSize.x, l.rowHeight}, {0, -l.rowHeight * float(r)}));
+    ui::MakeImage(engine(), "Plank", &row,
+                  engine::layout::Pin({0.5f, 0}, l.plankSize, {0, l.plankFromBottom}),
+                  l.plankPicture)
+        .raycastTarget = false;
+    for (size_t c = 0; c < columns; ++c) {
+      const size_t i = r * columns + c;
+      if (i >= names_.size()) break;
+      const float x = (float(c) - float(columns - 1) * 0.5f) * l.columnSpacing;
+      // Standing on the plank, a little into its top edge.
+      const float y = l.plankFromBottom + l.plankSize.y * 0.55f;
+      const int index = int(i);
+      engine::Button& frame = ui::MakeButton(engine(), "Picture" + std::to_string(i), &row,
+                                             engine::layout::Pin({0.5f, 0}, l.frameSize, {x, y}),
+                                             {.picture = l.framePicture, .onClick = [self, index] {
+                                                if (auto* shelf = self.Get())
+                                                  shelf->ShowPicture(index);
+                                              }});
+      engine::Image& thumb = ui::MakeImage(engine(), "Thumbnail", &frame.gameObject(),
+                                           engine::layout::Stretch(l.pictureInset), "");
+      thumb.raycastTarget = false;
+      thumb.preserveAspect = true;
+      thumb.SetEnabled(false);
+      thumbs_.emplace_back(thumb);
+    }
+  }
+}
+
+bool ShelfMenu::RowWanted(size_t row) const {
+  // On screen, or the next row below what is on screen.
+  auto* view = scroll.Get();
+  engine::SceneObject* column = rows.Get();
+  if (!view || !column || row >= column->childCount()) return false;
+  auto* viewRect = view->GetComponent<engine::RectTransform>();
+  if (!viewRect) return false;
+  const engine::Rect v = viewRect->rect();
+  const engine::SceneObject& r = *column->child(row);
+  const float top = view->gameObject().InverseTransformPoint(r.position()).y;
+  const float bottom = top - layout.rowHeight;
+  return bottom < v.y + v.h && top > v.y - layout.rowHeight;
+}
+
+bool ShelfMenu::ShowThumbnail(size_t i) {
+  engine::Image* thumb = thumbs_[i].Get();
+  if (!thumb) return true;
+  auto& kept = engine().Local<Thumbnails>().made;
+  auto found = kept.find(names_[i]);
+  bool made = false;
+  if (found == kept.end()) {
+    ShelfImage image;
+    std::string why;
+    engine::PictureRef picture;
+    if (ShelfOf(engine()).Load(names_[i], image, why, kThumbSide) && Whole(image))
+      picture = PictureOf(image);
+    else
+      engine::Log("shelf", "a picture on the shelf is left out: " + why);
+    found = kept.emplace(names_[i], std::move(picture)).first;
+    made = true;
+    ++made_;
+  }
+  if (found->second) {
+    thumb->SetPicture(found->second);
+    thumb->SetEnabled(true);
+  }
+  shown_[i] = true;
+  return !made;
+}
+
+void ShelfMenu::Update() {
+  // One thumbnail made a frame, top rows first; kept ones show at once.
+  const size_t columns = size_t(std::max(1, layout.columns));
+  for (size_t i = 0; i < thumbs_.size(); ++i) {
+    if (shown_[i] || !RowWanted(i / columns)) continue;
+    if (!ShowThumbnail(i)) break;
+  }
+}
+
+void ShelfMenu::ShowPicture(int index) {
+  engine::SceneObject* panel = picturePanel.Get();
+  MenuManager* menus = menuManager.Get();
+  if (!panel || !menus || index < 0 || size_t(index) >= names_.size() || panel->activeSelf())
+    return;
+  ShelfImage image;
+  std::string why;
+  if (!ShelfOf(engine()).Load(names_[size_t(index)], image, why) || !Whole(image)) {
+    engine::Log("shelf", "a picture on the shelf cannot be shown: " + why);
+    return;
+  }
+  if (auto* big = bigPicture.Get()) big->SetPicture(PictureOf(image));
+  menus->ShowPopUpMenu(panel);
+  TraceShelf("shown", names_.size());
+}
+
+void ShelfMenu::HidePicture() {
+  engine::SceneObject* panel = picturePanel.Get();
+  if (auto* menus = menuManager.Get(); menus && panel && panel->activeSelf())
+    menus->ClosePopUpMenu(panel);
+}
+
+}  // namespace game

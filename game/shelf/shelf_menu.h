@@ -1,0 +1,76 @@
+// The candy shelf on the home screen: a pop-up with wooden shelves in a scrolling column, the
+// pictures of the candies the child made standing on them in frames, the newest first. A tap
+// on one shows it large (a pop-up of its own, with sparkles); a tap there or the back key goes
+// back to the shelf, and the home button or the back key closes the shelf.
+//
+// Thumbnails are made lazily, one a frame, for the rows on screen and the next one below, and
+// kept by the running engine: opening the shelf again, or after another candy, makes only
+// those of new pictures. An empty shelf shows an empty jar and an arrow to Play.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
+
+namespace game {
+
+class MenuManager;
+
+class ShelfMenu : public engine::Component {
+ public:
+  // A thumbnail's longer side in pixels: sharp in its frame on a phone, and sixty of them stay
+  // small.
+  static constexpr int kThumbSide = 200;
+
+  // Set by the scene builder.
+  struct Layout {
+    int columns = 3;
+    float rowHeight = 400;             // canvas units
+    float columnSpacing = 225;         // between the frames' middles
+    engine::Vec2 frameSize{200, 264};  // the frames stand on the plank
+    float pictureInset = 20;           // the picture inside its frame
+    engine::Vec2 plankSize{700, 64};
+    float plankFromBottom = 20;  // the plank's lower edge above the row's
+    std::string framePicture, plankPicture;
+  };
+  Layout layout;
+  engine::Ref<MenuManager> menuManager;
+  engine::Ref<engine::SceneObject> shelfPanel;    // "PopUpShelf"
+  engine::Ref<engine::SceneObject> picturePanel;  // "PopUpShelfPicture"
+  engine::Ref<engine::ScrollView> scroll;
+  engine::Ref<engine::SceneObject> rows;  // the scroll view's content: one row per plank
+  engine::Ref<engine::SceneObject> emptyView;
+  engine::Ref<engine::Image> bigPicture;
+
+  // The home screen's shelf button.
+  void OpenShelf();
+  void CloseShelf();
+  // A tap on the picture at `index` (0: the newest).
+  void ShowPicture(int index);
+  void HidePicture();
+
+  // What the shelf shows: the pictures' names, newest first, and how many thumbnails it made
+  // in this scene.
+  const std::vector<std::string>& names() const { return names_; }
+  int thumbnailsMade() const { return made_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void Fill();
+  // Shows the thumbnail of picture `i`, made now unless the engine keeps it already; false
+  // when it had to be made (the frame's one).
+  bool ShowThumbnail(size_t i);
+  bool RowWanted(size_t row) const;
+
+  std::vector<std::string> names_;
+  std::vector<engine::Ref<engine::Image>> thumbs_;
+  std::vector<bool> shown_;
+  int made_ = 0;
+};
+
+}  // namespace game

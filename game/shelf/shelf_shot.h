@@ -1,0 +1,55 @@
+// The shelf's picture of a finished candy: the eating scene as it shows the candy just after
+// unwrapping (background, stick, cotton with its pieces, bag, toys, bow), framed about the
+// candy at kWidth x kHeight and handed to the shelf.
+//
+// The scene's own pictures are copied onto a small canvas of the shot's own, which an on-demand
+// camera draws into a render target of the picture's size: one small draw and one read-back on
+// the main thread, in a frame of its own; the encoding is the shelf's worker's. The copies
+// share the cotton's material, so the cotton shows through the same mask as on screen.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+
+namespace game {
+
+class ShelfShot : public engine::Component {
+ public:
+  static constexpr int kWidth = 540, kHeight = 720;
+  // Seconds after the scene starts: the rasters are made and the mask is on the cotton by then,
+  // and the curtain still hides the scene.
+  static constexpr double kShootAfter = 0.6;
+
+  engine::Ref<engine::Camera> camera;      // on demand; draws `canvas` only
+  engine::Ref<engine::Canvas> canvas;      // the shot's canvas, as tall as the frame in units
+  engine::Ref<engine::SceneObject> stage;  // on `canvas`, as big as the scene's canvas
+  engine::Ref<engine::Canvas> sceneCanvas;
+  // The scene's pictures, back to front, copied onto the stage as they stand.
+  std::vector<engine::Ref<engine::SceneObject>> pictures;
+  // The middle of the frame on the scene's canvas, in canvas units from its middle.
+  engine::Vec2 frameCentre{0, 0};
+
+  // Called once the scene shows the captured candy: takes its picture soon, unless this capture
+  // is on the shelf already (Replay eats the same candy again).
+  void TakeIfNew();
+  // Draws the stage and reads it back now, as straight RGBA with rows top to bottom; false
+  // (after a log line) when nothing could be drawn.
+  bool Shoot(std::vector<uint8_t>& rgba);
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Routine ShootLater();
+  // The scene's pictures copied onto the stage, and their rasters started.
+  void Arrange();
+  engine::RenderTargetRef target_;
+  engine::TextureRef readBack_;
+};
+
+}  // namespace game
