@@ -191,3 +191,60 @@ TEST(ScrollView, ButtonsOutsideTheViewAreNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+// A column of ten buttons hanging from the top of a 600-tall view: 1500 tall, 900 of travel.
+struct Column {
+  static constexpr float kViewHeight = 600;
+  explicit Column(UiWorld& w) {
+    auto& viewObj = engine::CreateUIObject(*w.engine, "View", w.canvas,
+                                           engine::layout::Pin({0.5f, 0.5f}, {200, kViewHeight}));
+    viewObj.AddComponent<engine::Image>().SetColor(Color::Hex(0xffffff, 0.1f));
+    view = &viewObj.AddComponent<engine::ScrollView>();
+    view->vertical = true;
+    column = &engine::CreateUIObject(*w.engine, "Column", &viewObj,
+                                     engine::layout::Pin({0.5f, 1}, {160, kPitch * 10}));
+    view->content = column;
+  }
+  // The column's top edge, from the view's middle.
+  float Top() const { return column->localPosition().y; }
+  engine::ScrollView* view = nullptr;
+  engine::SceneObject* column = nullptr;
+};
+
+struct VerticalCase {
+  const char* name;
+  float startAt;
+  float dy;  // finger movement, up is positive
+  float expect;
+};
+class ScrollVertical : public ::testing::TestWithParam<VerticalCase> {};
+
+TEST_P(ScrollVertical, TheColumnFollowsTheFingerUpAndDownToItsEnds) {
+  UiWorld w;
+  Column c(w);
+  w.Step();
+  EXPECT_NEAR(c.Top(), Column::kViewHeight / 2, 1e-3f) << "it starts with its top in view";
+  c.view->SetNormalizedPosition(GetParam().startAt);
+  w.Step();
+  const float dy = GetParam().dy;
+  w.input->PressPointer(w.Px({0, 0}));
+  w.Step();
+  for (int i = 1; i <= 6; ++i) {
+    w.input->MovePointer(w.Px({0, dy * i / 6}));
+    w.Step();
+  }
+  w.input->ReleasePointer(w.Px({0, dy}));
+  w.Step();
+  EXPECT_NEAR(c.view->normalizedPosition(), GetParam().expect, 1e-4f);
+  // The top goes up by the travel covered: 900 units from the top to the bottom end.
+  EXPECT_NEAR(c.Top(), Column::kViewHeight / 2 + 900 * GetParam().expect, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollVertical,
+                         ::testing::Values(VerticalCase{"Up", 0, 300, 1.0f / 3},
+                                           VerticalCase{"DownFromMiddle", 0.5f, -180, 0.3f},
+                                           VerticalCase{"ClampedAtTheTop", 0.2f, -900, 0},
+                                           VerticalCase{"ClampedAtTheBottom", 0.8f, 900, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
