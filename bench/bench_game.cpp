@@ -31,6 +31,7 @@
 
 #include "app/app.h"
 #include "bench/support/budget.h"
+#include "bench/support/road_cut.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
@@ -120,6 +121,7 @@ void BM_LogicPerFrame(benchmark::State& state) {
     auto& render = *game.engine().GetSystem<engine::RenderSystem>();
     std::vector<double> ms;
     int drawn = 0;
+    const bench::RoadCut cut(game.engine());
     for (int i = 0; i < kMaxFrames; ++i) {
       const int before = render.framesDrawn();
       auto start = Clock::now();
@@ -130,7 +132,7 @@ void BM_LogicPerFrame(benchmark::State& state) {
         ++drawn;
       else
         ms.push_back(frameMs);
-      if (!more) break;
+      if (!more || cut.Over()) break;
     }
     if (ms.empty()) {
       state.SkipWithError("no frame ran");

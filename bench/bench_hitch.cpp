@@ -29,6 +29,7 @@
 #include "app/app.h"
 #include "bench/support/budget.h"
 #include "bench/support/child.h"
+#include "bench/support/road_cut.h"
 #include "engine/core/engine.h"
 #include "engine/render/picture.h"
 #include "engine/render/render_system.h"
@@ -67,6 +68,7 @@ bool Road(const bench::WindowedRun& run, std::vector<Frame>& frames, int& missed
     std::fprintf(stderr, "bench_hitch: %s\n", error.c_str());
     return false;
   }
+  const bench::RoadCut cut(game.engine());
   for (int i = 0; i < kMaxFrames; ++i) {
     const bool closedBefore = CurtainClosedStill();
     const std::string sceneBefore = game.engine().activeSceneName();
@@ -85,7 +87,7 @@ bool Road(const bench::WindowedRun& run, std::vector<Frame>& frames, int& missed
     f.load = game.engine().activeSceneName() != sceneBefore;
     f.scene = game.engine().activeSceneName();
     frames.push_back(f);
-    if (!more) break;
+    if (!more || cut.Over()) break;
   }
   missed = engine::PictureMissedDraws() - missedBefore;
   return true;

@@ -32,6 +32,7 @@
 #include "app/app.h"
 #include "bench/support/budget.h"
 #include "bench/support/child.h"
+#include "bench/support/road_cut.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 
@@ -151,6 +152,7 @@ bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) 
       std::fprintf(stderr, "bench_scene_cpu: %s\n", error.c_str());
       return false;
     }
+    const bench::RoadCut cut(game.engine());
     for (int i = 0; i < kMaxFrames; ++i) {
       const uint64_t frame = game.engine().frameCount();
       const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main = CpuMs(CLOCK_THREAD_CPUTIME_ID);
@@ -160,7 +162,7 @@ bool Road(const bench::WindowedRun& run, std::map<std::string, Cost>& perFrame) 
       cpu[frame] = {CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all, CpuMs(CLOCK_THREAD_CPUTIME_ID) - main,
                     double(engine::BlendedPixels() - blended) / window,
                     double(engine::OpaquePixels() - opaque) / window};
-      if (!more) break;
+      if (!more || cut.Over()) break;
     }
   }
   perFrame.clear();

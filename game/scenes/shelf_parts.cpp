@@ -189,6 +189,7 @@ void AddShelf(Engine& e, SceneObject& canvas, MenuManager& menus, engine::Ref<Ho
                      {.picture = art::kShelfButton, .onClick = [shelfRef] {
                         if (auto* s = shelfRef.Get()) s->OpenShelf();
                       }});
+  button.gameObject().AddComponent<ShelfArtAhead>().shelf = &shelf;
   if (SceneObject* popUps = canvas.Find("PopUps"))
     button.gameObject().SetSiblingIndex(popUps->siblingIndex());
 }

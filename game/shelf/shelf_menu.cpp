@@ -5,7 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/picture.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shelf/shelf_keeper.h"
 #include "game/shelf/shelf_store.h"
@@ -14,12 +16,6 @@
 
 namespace game {
 namespace {
-// Thumbnails by picture name, made once and kept by the running engine; null for a file that
-// could not be read (it is not tried again).
-struct Thumbnails {
-  std::map<std::string, engine::PictureRef> made;
-};
-
 // A shelf picture (rows from the top) as a texture (rows from the bottom).
 engine::PictureRef PictureOf(const ShelfImage& image) {
   auto texture = engine::MakeTexture(image.width, image.height);
@@ -37,6 +33,29 @@ bool Whole(const ShelfImage& image) {
          image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
 }
 }  // namespace
+
+void ShelfMenu::PrepareArt() {
+  const engine::Canvas* canvas = engine::CanvasOf(gameObject());
+  const engine::Camera* cam = engine::Camera::Main();
+  if (!canvas || !cam || cam->orthographicSize <= 0) return;
+  // Screen pixels per canvas unit; the pieces stand unscaled once a pop-up is open.
+  const float perUnit =
+      canvas->canvasScale() * float(cam->pixelHeight()) / (2 * cam->orthographicSize);
+  for (const engine::Ref<engine::SceneObject>& ref : {shelfPanel, picturePanel}) {
+    engine::SceneObject* panel = ref.Get();
+    if (!panel) continue;
+    std::vector<engine::Image*> images;
+    panel->GetComponentsInChildren(images, true);
+    for (const engine::Image* image : images)
+      if (const engine::PictureRef& p = image->picture(); p && p->isSvg())
+        p->PrepareLater(image->size() * perUnit);
+  }
+  // The frames and planks are made per picture; one of each size is enough.
+  for (const std::string* path : {&layout.framePicture, &layout.plankPicture}) {
+    const engine::Vec2 size = path == &layout.framePicture ? layout.frameSize : layout.plankSize;
+    if (!path->empty()) engine::LoadPicture(*path)->PrepareLater(size * perUnit);
+  }
+}
 
 void ShelfMenu::OpenShelf() {
   engine::SceneObject* panel = shelfPanel.Get();
@@ -56,7 +75,7 @@ void ShelfMenu::CloseShelf() {
 
 void ShelfMenu::Fill() {
   std::vector<std::string> names = ShelfOf(engine()).Names();
-  auto& kept = engine().Local<Thumbnails>().made;
+  auto& kept = kept_;
   std::erase_if(kept, [&](const auto& entry) {
     return std::find(names.begin(), names.end(), entry.first) == names.end();
   });
@@ -128,7 +147,7 @@ bool ShelfMenu::RowWanted(size_t row) const {
 bool ShelfMenu::ShowThumbnail(size_t i) {
   engine::Image* thumb = thumbs_[i].Get();
   if (!thumb) return true;
-  auto& kept = engine().Local<Thumbnails>().made;
+  auto& kept = kept_;
   auto found = kept.find(names_[i]);
   bool made = false;
   if (found == kept.end()) {

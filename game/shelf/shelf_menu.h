@@ -4,14 +4,17 @@
 // back to the shelf, and the home button or the back key closes the shelf.
 //
 // Thumbnails are made lazily, one a frame, for the rows on screen and the next one below, and
-// kept by the running engine: opening the shelf again, or after another candy, makes only
-// those of new pictures. An empty shelf shows an empty jar and an arrow to Play.
+// kept while the home screen lasts: opening the shelf again makes none twice. They go with the
+// home screen, so that a child who plays on and on never piles them up. An empty shelf shows
+// an empty jar and an arrow to Play.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/picture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 
@@ -45,6 +48,9 @@ class ShelfMenu : public engine::Component {
   engine::Ref<engine::SceneObject> emptyView;
   engine::Ref<engine::Image> bigPicture;
 
+  // Starts the rasters of the shelf's art (both pop-ups, shown or not) once the home screen is
+  // on screen, so that the shelf's first frame need not wait for them.
+  void PrepareArt();
   // The home screen's shelf button.
   void OpenShelf();
   void CloseShelf();
@@ -70,7 +76,20 @@ class ShelfMenu : public engine::Component {
   std::vector<std::string> names_;
   std::vector<engine::Ref<engine::Image>> thumbs_;
   std::vector<bool> shown_;
+  // By picture name, made once; null for a file that could not be read (not tried again).
+  std::map<std::string, engine::PictureRef> kept_;
   int made_ = 0;
+};
+
+// On the shelf button: the shelf's art is made ready while the child looks at the home screen.
+class ShelfArtAhead : public engine::Component {
+ public:
+  engine::Ref<ShelfMenu> shelf;
+
+ protected:
+  void Start() override {
+    if (auto* s = shelf.Get()) s->PrepareArt();
+  }
 };
 
 }  // namespace game

@@ -3,9 +3,9 @@
 // candy at kWidth x kHeight and handed to the shelf.
 //
 // The scene's own pictures are copied onto a small canvas of the shot's own, which an on-demand
-// camera draws into a render target of the picture's size: one small draw and one read-back on
-// the main thread, in a frame of its own; the encoding is the shelf's worker's. The copies
-// share the cotton's material, so the cotton shows through the same mask as on screen.
+// camera draws into a render target of the picture's size: one small draw in one frame, read
+// back a band a frame over the next few, while the curtain still hides the scene; the
+// encoding is the shelf's worker's.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@ namespace game {
 class ShelfShot : public engine::Component {
  public:
   static constexpr int kWidth = 540, kHeight = 720;
+  static constexpr int kBands = 4;  // read back one a frame
   // Seconds after the scene starts: the rasters are made and the mask is on the cotton by then,
   // and the curtain still hides the scene.
   static constexpr double kShootAfter = 0.6;
@@ -37,8 +38,11 @@ class ShelfShot : public engine::Component {
   // Called once the scene shows the captured candy: takes its picture soon, unless this capture
   // is on the shelf already (Replay eats the same candy again).
   void TakeIfNew();
-  // Draws the stage and reads it back now, as straight RGBA with rows top to bottom; false
-  // (after a log line) when nothing could be drawn.
+  // How many pictures the running engine's shots have handed to the shelf.
+  static int Taken();
+
+  // Draws the stage and reads it back at once, as straight RGBA with rows top to bottom; false
+  // when nothing could be drawn (tests).
   bool Shoot(std::vector<uint8_t>& rgba);
 
  protected:
@@ -48,6 +52,8 @@ class ShelfShot : public engine::Component {
   engine::Routine ShootLater();
   // The scene's pictures copied onto the stage, and their rasters started.
   void Arrange();
+  bool ReadBand(int band);
+  std::vector<uint8_t> TakePicture() const;
   engine::RenderTargetRef target_;
   engine::TextureRef readBack_;
 };
