@@ -117,7 +117,8 @@ bool OpenShelfOf60(const fs::path& work) {
     }
     store.Save(std::move(image));
   }
-  for (int i = 0; i < 60 * 120 && store.busy(); ++i) game.Frame();
+  const auto until = Clock::now() + std::chrono::seconds(120);
+  while (store.busy() && Clock::now() < until) game.Frame();
   for (int i = 0; i < 120; ++i) game.Frame();  // the home screen settles
   const size_t kept = store.Names().size();
   if (kept < 60) std::fprintf(stderr, "bench_shelf: the shelf keeps %zu pictures, not 60\n", kept);

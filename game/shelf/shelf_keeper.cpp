@@ -1,7 +1,6 @@
 #include "game/shelf/shelf_keeper.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "game/shelf/shelf_store.h"
 
@@ -16,12 +15,9 @@ void ShelfKeeper::Awake() {
 }
 
 void ShelfKeeper::Update() {
-  ShelfStore& shelf = ShelfOf(engine());
-  for (const ShelfStore::Written& w : shelf.Poll()) {
-    // A picture that could not be kept costs the child nothing; the game goes on.
-    if (!w.saved) engine::Log("shelf", "the candy's picture was not kept: " + w.why);
-    TraceShelf(w.saved ? "saved" : "skipped", shelf.Names().size());
-  }
+  // The shelf reports each write itself; a picture that could not be kept costs the child
+  // nothing.
+  ShelfOf(engine()).Poll();
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
-// Follows the shelf's writes from scene to scene: each frame it takes what the shelf's worker
-// has finished and reports it (trace "shelf" "saved" or "skipped", with the pictures now on
-// the shelf). One for the run, made with the services and kept across scene loads.
+// Keeps the shelf's writes moving from scene to scene: each frame it polls the shelf, which
+// then lands what its worker finished (or, on the web, encodes the next slice) and reports it
+// ("saved" or "skipped" in the trace). One for the run, made with the services and kept across
+// scene loads.
 #pragma once
+
+#include <cstddef>
 
 #include "engine/core/component.h"
 
@@ -13,7 +16,8 @@ class ShelfKeeper : public engine::Component {
   void Update() override;
 };
 
-// The trace line of a shelf event: {"event":"shelf","action":action,"count":count}.
+// The trace line of what the child does at the shelf ("opened", "shown"):
+// {"event":"shelf","action":action,"count":count}.
 void TraceShelf(const char* action, size_t count);
 
 }  // namespace game

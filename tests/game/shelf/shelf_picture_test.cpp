@@ -2,8 +2,10 @@
 // candy adds none), and it shows what the eating scene shows just after the unwrapping, framed
 // about the candy. Needs a shelf that keeps pictures; where it keeps nothing the case skips.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/trace.h"
@@ -39,7 +41,11 @@ TEST_F(ShelfPicture, AWholeRoadLeavesOnePictureAsTheCandyShowsUnwrapped) {
   ASSERT_TRUE(e().quitRequested()) << "the road ends by itself";
   ASSERT_TRUE(unwrapped);
   game::ShelfStore& store = game::ShelfOf(e());
-  for (int i = 0; i < 60 * 10 && store.busy(); ++i) h->Step();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (store.busy() && std::chrono::steady_clock::now() < until) {
+    h->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   const std::vector<std::string> names = store.Names();
   if (names.empty()) GTEST_SKIP() << "this shelf keeps no pictures yet";
   ASSERT_EQ(names.size(), 1u) << "one candy, one picture, though it was eaten twice";

@@ -2,8 +2,10 @@
 // the thumbnails, a picture shown large, and the ways back (a tap, the back key, the home
 // button). Cases with pictures need a shelf that keeps them; where it keeps nothing they skip.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/trace.h"
@@ -84,7 +86,12 @@ class Shelf : public GameTest {
       for (int i = 0; i < 54 * 72; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, 255});
       store.Save(std::move(image));
     }
-    for (int i = 0; i < 60 * 30 && store.busy(); ++i) h->Step();
+    // The shelf writes on a worker of its own, at the disk's pace, not the frames'.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (store.busy() && std::chrono::steady_clock::now() < until) {
+      h->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     h->Step();
     return store.Names().size() == colors.size();
   }
