@@ -1,5 +1,6 @@
 #include "game/shelf/shelf_shot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -26,8 +27,24 @@ int ShelfShot::Taken() {
 }
 
 void ShelfShot::Awake() {
-  target_ = engine::RenderTarget::Make(kWidth, kHeight);
-  readBack_ = engine::MakeTexture(kWidth, kHeight);
+  Aim();
+}
+
+void ShelfShot::Aim() {
+  // As many pixels a canvas unit as on the screen: the shot then draws the very rasters the
+  // scene shows, made and uploaded already, and only the read-back is scaled to the picture.
+  const engine::Canvas* scene = sceneCanvas.Get();
+  const engine::Canvas* own = canvas.Get();
+  const engine::Camera* main = engine::Camera::Main();
+  int h = kHeight;
+  if (scene && own && main && scene->size().y > 0)
+    h = std::max(16,
+                 int(own->referenceSize.y * float(main->pixelHeight()) / scene->size().y + 0.5f));
+  const int w = std::max(12, int(float(h) * kWidth / kHeight + 0.5f));
+  if (!target_ || target_->width() != w || target_->height() != h) {
+    target_ = engine::RenderTarget::Make(w, h);
+    readBack_ = engine::MakeTexture(w, h);
+  }
   if (auto* cam = camera.Get()) cam->SetTarget(target_);
 }
 
@@ -44,6 +61,7 @@ void ShelfShot::Arrange() {
   engine::SceneObject* on = stage.Get();
   engine::Canvas* scene = sceneCanvas.Get();
   if (!on || !scene) return;
+  Aim();
   for (size_t i = on->childCount(); i-- > 0;) engine().Destroy(*on->child(i));
   if (auto* rt = on->GetComponent<engine::RectTransform>()) {
     rt->SetSizeDelta(scene->size());
@@ -69,8 +87,8 @@ void ShelfShot::Arrange() {
 
 engine::Routine ShelfShot::ShootLater() {
   co_await engine::Seconds(kShootAfter);
-  // Drawn in one frame and read back a band a frame over the next ones, so that no frame pays
-  // for the whole picture.
+  // Drawn in one frame, read back a band a frame, then scaled to the picture in slices, so that
+  // no frame pays for the whole of it.
   engine::Camera* cam = camera.Get();
   if (!cam || !cam->Render()) {
     engine::Log("shelf", "the candy's picture could not be drawn; it stays off the shelf");
@@ -83,24 +101,45 @@ engine::Routine ShelfShot::ShootLater() {
       co_return;
     }
   }
-  ShelfImage picture{.width = kWidth, .height = kHeight, .rgba = TakePicture()};
-  ShelfOf(engine()).Save(std::move(picture));
+  std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+  for (int slice = 0; slice < kScaleSlices; ++slice) {
+    co_await engine::NextFrame();
+    ScaleRows(rgba, kHeight * slice / kScaleSlices, kHeight * (slice + 1) / kScaleSlices);
+  }
+  ShelfOf(engine()).Save({.width = kWidth, .height = kHeight, .rgba = std::move(rgba)});
   ++engine().Local<Shelved>().taken;
 }
 
 bool ShelfShot::ReadBand(int band) {
-  constexpr int rows = kHeight / kBands;
-  return target_->ReadPixels(0, band * rows, kWidth, rows, *readBack_, 0, band * rows);
+  const int h = target_->height();
+  const int y0 = h * band / kBands, y1 = h * (band + 1) / kBands;
+  return target_->ReadPixels(0, y0, target_->width(), y1 - y0, *readBack_, 0, y0);
 }
 
-std::vector<uint8_t> ShelfShot::TakePicture() const {
-  // The read-back has row 0 at the bottom; a picture file has it at the top.
-  const auto pixels = std::as_const(*readBack_).raw();
-  const size_t row = size_t(kWidth) * 4;
-  std::vector<uint8_t> rgba(row * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    std::memcpy(rgba.data() + row * size_t(y), pixels.data() + row * size_t(kHeight - 1 - y), row);
-  return rgba;
+void ShelfShot::ScaleRows(std::vector<uint8_t>& rgba, int fromRow, int toRow) const {
+  // Each picture pixel is the mean of the read-back's pixels under it (a box filter: the
+  // read-back is as big as the picture or bigger), rows top to bottom; the read-back has row 0
+  // at the bottom.
+  const auto src = std::as_const(*readBack_).raw();
+  const int sw = readBack_->width(), sh = readBack_->height();
+  const float fx = float(sw) / kWidth, fy = float(sh) / kHeight;
+  for (int y = fromRow; y < toRow; ++y) {
+    const int y0 = std::min(sh - 1, int(float(y) * fy));
+    const int y1 = std::clamp(int(float(y + 1) * fy), y0 + 1, sh);
+    for (int x = 0; x < kWidth; ++x) {
+      const int x0 = std::min(sw - 1, int(float(x) * fx));
+      const int x1 = std::clamp(int(float(x + 1) * fx), x0 + 1, sw);
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* p = &src[(size_t(sh - 1 - sy) * size_t(sw) + size_t(x0)) * 4];
+        for (int sx = x0; sx < x1; ++sx, p += 4)
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+      }
+      const uint32_t n = uint32_t((y1 - y0) * (x1 - x0));
+      uint8_t* out = &rgba[(size_t(y) * kWidth + size_t(x)) * 4];
+      for (int c = 0; c < 4; ++c) out[c] = uint8_t((sum[c] + n / 2) / n);
+    }
+  }
 }
 
 bool ShelfShot::Shoot(std::vector<uint8_t>& rgba) {
@@ -108,7 +147,8 @@ bool ShelfShot::Shoot(std::vector<uint8_t>& rgba) {
   if (!cam || !cam->Render()) return false;
   for (int band = 0; band < kBands; ++band)
     if (!ReadBand(band)) return false;
-  rgba = TakePicture();
+  rgba.assign(size_t(kWidth) * kHeight * 4, 0);
+  ScaleRows(rgba, 0, kHeight);
   return true;
 }
 

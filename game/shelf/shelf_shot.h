@@ -3,9 +3,10 @@
 // candy at kWidth x kHeight and handed to the shelf.
 //
 // The scene's own pictures are copied onto a small canvas of the shot's own, which an on-demand
-// camera draws into a render target of the picture's size: one small draw in one frame, read
-// back a band a frame over the next few, while the curtain still hides the scene; the
-// encoding is the shelf's worker's.
+// camera draws into a render target as sharp as the screen (so it draws the rasters the scene
+// has made already): one draw in one frame, read back a band a frame over the next few and
+// scaled to the picture in two more, while the curtain still hides the scene; the encoding is
+// the shelf's worker's.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,10 @@ namespace game {
 class ShelfShot : public engine::Component {
  public:
   static constexpr int kWidth = 540, kHeight = 720;
-  static constexpr int kBands = 4;  // read back one a frame
+  static constexpr int kBands = 4;        // read back one a frame
+  static constexpr int kScaleSlices = 2;  // scaled to the picture one a frame
+  // Frames from the draw to the hand-over to the shelf, both counted.
+  static constexpr int kShotFrames = 1 + kBands + kScaleSlices;
   // Seconds after the scene starts: the rasters are made and the mask is on the cotton by then,
   // and the curtain still hides the scene.
   static constexpr double kShootAfter = 0.6;
@@ -52,8 +56,10 @@ class ShelfShot : public engine::Component {
   engine::Routine ShootLater();
   // The scene's pictures copied onto the stage, and their rasters started.
   void Arrange();
+  // The render target as many pixels a canvas unit as the screen.
+  void Aim();
   bool ReadBand(int band);
-  std::vector<uint8_t> TakePicture() const;
+  void ScaleRows(std::vector<uint8_t>& rgba, int fromRow, int toRow) const;
   engine::RenderTargetRef target_;
   engine::TextureRef readBack_;
 };
