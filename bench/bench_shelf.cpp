@@ -6,13 +6,14 @@
 //                            around them (`--autoplay --seed 2`, the first meal)
 //   shelf_open_first_frame   opening a shelf of 60 pictures: the slowest of the frame of the
 //                            tap and the two after it, over the median home-screen frame
-//   shelf_memory_60          resident memory with the shelf of 60 open, every thumbnail made
+//   shelf_memory_60          the heap in use with the shelf of 60 open, every thumbnail made
 //                            (scrolled to the bottom) and one picture shown large, over the
 //                            home screen's before the shelf was opened
 //
 // The shelf's own pictures are the store's to keep; where it keeps none, the budgets measure an
 // emptier shelf and say so on stderr. Each is measured a few times, in fresh runs, and the best
 // run counts: the machine's other work lands on single frames.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,12 @@ app::Options Headless(const fs::path& work) {
   return o;
 }
 
+// The heap in use (the GPU's copies too: the software rasterizer keeps them there), in MiB.
+double HeapMiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1 << 20);
+}
+
 double TimedFrame(app::App& game) {
   const auto start = Clock::now();
   game.Frame();
@@ -89,6 +96,9 @@ bool ShotFrame(const fs::path& work) {
   around.insert(around.end(), ms.begin() + shotAt + 1, ms.end());
   const double worst = *std::max_element(ms.begin() + from, ms.begin() + shotAt + 1);
   bench::Note("shelf_shot_frame_ms", worst, "ms");
+  // Which step costs what: the draw, each band of the read-back, each slice of the scaling.
+  for (int i = from; i <= shotAt; ++i)
+    bench::Note("shelf_shot_step_" + std::to_string(i - from) + "_ms", ms[size_t(i)], "ms");
   bench::Note("shelf_shot_frames_around_median_ms", Median(around), "ms");
   bench::Record("shelf_shot_frame", worst / Median(around), "x", 1.5);
   return true;
@@ -126,7 +136,7 @@ bool OpenShelfOf60(const fs::path& work, bool fill) {
 
   std::vector<double> home;
   for (int i = 0; i < 60; ++i) home.push_back(TimedFrame(game));
-  const double homeRss = bench::ResidentMiB();
+  const double homeHeap = HeapMiB();
 
   engine::SceneObject* button = e.Find("ButtonShelf");
   engine::Camera* cam = engine::Camera::Main();
@@ -161,7 +171,9 @@ bool OpenShelfOf60(const fs::path& work, bool fill) {
   shelf->ShowPicture(0);
   for (int i = 0; i < 60; ++i) game.Frame();
   bench::Note("shelf_thumbnails_made", shelf->thumbnailsMade(), "thumbnails");
-  bench::Record("shelf_memory_60", bench::ResidentMiB() - homeRss, "MiB", 20);
+  // Heap in use, not resident memory: the runs before this one left free memory behind that
+  // the allocator hands out again without the process growing.
+  if (fill) bench::Record("shelf_memory_60", HeapMiB() - homeHeap, "MiB", 20);
   return true;
 }
 

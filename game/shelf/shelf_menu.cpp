@@ -61,8 +61,9 @@ void ShelfMenu::OpenShelf() {
   engine::SceneObject* panel = shelfPanel.Get();
   MenuManager* menus = menuManager.Get();
   if (!panel || !menus || panel->activeSelf()) return;
-  Fill();
   if (auto* view = scroll.Get()) view->SetNormalizedPosition(0);
+  Fill();
+  openedAt_ = engine().time();
   menus->ShowPopUpMenu(panel);
   TraceShelf("opened", names_.size());
 }
@@ -75,13 +76,12 @@ void ShelfMenu::CloseShelf() {
 
 void ShelfMenu::Fill() {
   std::vector<std::string> names = ShelfOf(engine()).Names();
-  auto& kept = kept_;
-  std::erase_if(kept, [&](const auto& entry) {
+  std::erase_if(kept_, [&](const auto& entry) {
     return std::find(names.begin(), names.end(), entry.first) == names.end();
   });
   if (auto* empty = emptyView.Get()) empty->SetActive(names.empty());
   engine::SceneObject* column = rows.Get();
-  if (!column || (names == names_ && !thumbs_.empty())) {
+  if (!column || (names == names_ && !rowObjects_.empty())) {
     names_ = std::move(names);
     return;
   }
@@ -90,43 +90,48 @@ void ShelfMenu::Fill() {
     column->child(i)->SetActive(false);
     engine().Destroy(*column->child(i));
   }
-  thumbs_.clear();
+  thumbs_.assign(names_.size(), {});
   shown_.assign(names_.size(), false);
+  const size_t columns = size_t(std::max(1, layout.columns));
+  rowObjects_.assign((names_.size() + columns - 1) / columns, {});
+  if (auto* rt = column->GetComponent<engine::RectTransform>())
+    rt->SetSizeDelta({rt->sizeDelta().x, layout.rowHeight * float(rowObjects_.size())});
+  // The rows in view now; the others as they scroll into view.
+  for (size_t r = 0; r < rowObjects_.size() && RowWanted(r); ++r) BuildRow(r);
+}
 
+void ShelfMenu::BuildRow(size_t r) {
+  engine::SceneObject* column = rows.Get();
+  if (!column || r >= rowObjects_.size() || rowObjects_[r]) return;
   const Layout& l = layout;
   const size_t columns = size_t(std::max(1, l.columns));
-  const size_t rowCount = (names_.size() + columns - 1) / columns;
-  if (auto* rt = column->GetComponent<engine::RectTransform>())
-    rt->SetSizeDelta({rt->sizeDelta().x, l.rowHeight * float(rowCount)});
   engine::Ref<ShelfMenu> self(*this);
-  for (size_t r = 0; r < rowCount; ++r) {
-    engine::SceneObject& row = engine::CreateUIObject(
-        engine(), "Row" + std::to_string(r), column,
-        engine::layout::Pin({0.5f, 1}, {l.plankSize.x, l.rowHeight}, {0, -l.rowHeight * float(r)}));
-    ui::MakeImage(engine(), "Plank", &row,
-                  engine::layout::Pin({0.5f, 0}, l.plankSize, {0, l.plankFromBottom}),
-                  l.plankPicture)
-        .raycastTarget = false;
-    for (size_t c = 0; c < columns; ++c) {
-      const size_t i = r * columns + c;
-      if (i >= names_.size()) break;
-      const float x = (float(c) - float(columns - 1) * 0.5f) * l.columnSpacing;
-      // Standing on the plank, a little into its top edge.
-      const float y = l.plankFromBottom + l.plankSize.y * 0.55f;
-      const int index = int(i);
-      engine::Button& frame = ui::MakeButton(engine(), "Picture" + std::to_string(i), &row,
-                                             engine::layout::Pin({0.5f, 0}, l.frameSize, {x, y}),
-                                             {.picture = l.framePicture, .onClick = [self, index] {
-                                                if (auto* shelf = self.Get())
-                                                  shelf->ShowPicture(index);
-                                              }});
-      engine::Image& thumb = ui::MakeImage(engine(), "Thumbnail", &frame.gameObject(),
-                                           engine::layout::Stretch(l.pictureInset), "");
-      thumb.raycastTarget = false;
-      thumb.preserveAspect = true;
-      thumb.SetEnabled(false);
-      thumbs_.emplace_back(thumb);
-    }
+  engine::SceneObject& row = engine::CreateUIObject(
+      engine(), "Row" + std::to_string(r), column,
+      engine::layout::Pin({0.5f, 1}, {l.plankSize.x, l.rowHeight}, {0, -l.rowHeight * float(r)}));
+  rowObjects_[r] = &row;
+  ui::MakeImage(engine(), "Plank", &row,
+                engine::layout::Pin({0.5f, 0}, l.plankSize, {0, l.plankFromBottom}), l.plankPicture)
+      .raycastTarget = false;
+  for (size_t c = 0; c < columns; ++c) {
+    const size_t i = r * columns + c;
+    if (i >= names_.size()) break;
+    const float x = (float(c) - float(columns - 1) * 0.5f) * l.columnSpacing;
+    // Standing on the plank, a little into its top edge.
+    const float y = l.plankFromBottom + l.plankSize.y * 0.55f;
+    const int index = int(i);
+    engine::Button& frame = ui::MakeButton(engine(), "Picture" + std::to_string(i), &row,
+                                           engine::layout::Pin({0.5f, 0}, l.frameSize, {x, y}),
+                                           {.picture = l.framePicture, .onClick = [self, index] {
+                                              if (auto* shelf = self.Get())
+                                                shelf->ShowPicture(index);
+                                            }});
+    engine::Image& thumb = ui::MakeImage(engine(), "Thumbnail", &frame.gameObject(),
+                                         engine::layout::Stretch(l.pictureInset), "");
+    thumb.raycastTarget = false;
+    thumb.preserveAspect = true;
+    thumb.SetEnabled(false);
+    thumbs_[i] = &thumb;
   }
 }
 
@@ -134,12 +139,13 @@ bool ShelfMenu::RowWanted(size_t row) const {
   // On screen, or the next row below what is on screen.
   auto* view = scroll.Get();
   engine::SceneObject* column = rows.Get();
-  if (!view || !column || row >= column->childCount()) return false;
+  if (!view || !column) return false;
   auto* viewRect = view->GetComponent<engine::RectTransform>();
   if (!viewRect) return false;
   const engine::Rect v = viewRect->rect();
-  const engine::SceneObject& r = *column->child(row);
-  const float top = view->gameObject().InverseTransformPoint(r.position()).y;
+  // The column hangs from its top; row r's top is r rows below it.
+  const engine::Vec2 rowTop = column->TransformPoint({0, -layout.rowHeight * float(row)});
+  const float top = view->gameObject().InverseTransformPoint(rowTop).y;
   const float bottom = top - layout.rowHeight;
   return bottom < v.y + v.h && top > v.y - layout.rowHeight;
 }
@@ -171,10 +177,14 @@ bool ShelfMenu::ShowThumbnail(size_t i) {
 }
 
 void ShelfMenu::Update() {
-  // One thumbnail made a frame, top rows first; kept ones show at once.
+  // A row scrolled into view is built at once; thumbnails wait until the shelf is up (its
+  // slide stays smooth), then come one made a frame, top rows first; kept ones show at once.
+  for (size_t r = 0; r < rowObjects_.size(); ++r)
+    if (!rowObjects_[r] && RowWanted(r)) BuildRow(r);
+  if (engine().time() - openedAt_ < kThumbnailsAfter) return;
   const size_t columns = size_t(std::max(1, layout.columns));
   for (size_t i = 0; i < thumbs_.size(); ++i) {
-    if (shown_[i] || !RowWanted(i / columns)) continue;
+    if (shown_[i] || !thumbs_[i] || !RowWanted(i / columns)) continue;
     if (!ShowThumbnail(i)) break;
   }
 }

@@ -3,7 +3,8 @@
 // on one shows it large (a pop-up of its own, with sparkles); a tap there or the back key goes
 // back to the shelf, and the home button or the back key closes the shelf.
 //
-// Thumbnails are made lazily, one a frame, for the rows on screen and the next one below, and
+// Rows are built as they come into view; thumbnails are made lazily, one a frame once the shelf
+// is up, for the rows on screen and the next one below, and
 // kept while the home screen lasts: opening the shelf again makes none twice. They go with the
 // home screen, so that a child who plays on and on never piles them up. An empty shelf shows
 // an empty jar and an arrow to Play.
@@ -27,6 +28,8 @@ class ShelfMenu : public engine::Component {
   // A thumbnail's longer side in pixels: sharp in its frame on a phone, and sixty of them stay
   // small.
   static constexpr int kThumbSide = 200;
+  // Seconds after opening before thumbnails are made: the shelf slides up first.
+  static constexpr double kThumbnailsAfter = 0.3;
 
   // Set by the scene builder.
   struct Layout {
@@ -68,17 +71,20 @@ class ShelfMenu : public engine::Component {
 
  private:
   void Fill();
+  void BuildRow(size_t row);
   // Shows the thumbnail of picture `i`, made now unless the engine keeps it already; false
   // when it had to be made (the frame's one).
   bool ShowThumbnail(size_t i);
   bool RowWanted(size_t row) const;
 
   std::vector<std::string> names_;
-  std::vector<engine::Ref<engine::Image>> thumbs_;
+  std::vector<engine::Ref<engine::SceneObject>> rowObjects_;  // null until in view
+  std::vector<engine::Ref<engine::Image>> thumbs_;            // null until its row is built
   std::vector<bool> shown_;
   // By picture name, made once; null for a file that could not be read (not tried again).
   std::map<std::string, engine::PictureRef> kept_;
   int made_ = 0;
+  double openedAt_ = 0;
 };
 
 // On the shelf button: the shelf's art is made ready while the child looks at the home screen.

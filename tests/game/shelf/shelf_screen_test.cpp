@@ -74,7 +74,8 @@ class Shelf : public GameTest {
            "/Picture" + std::to_string(i);
   }
   bool ThumbnailShows(int i) {
-    return h->Require(Slot(i) + "/Thumbnail").GetComponent<engine::Image>()->enabled();
+    engine::SceneObject* thumb = h->Find(Slot(i) + "/Thumbnail");
+    return thumb && thumb->GetComponent<engine::Image>()->enabled();
   }
 
   // Puts `colors.size()` small plain pictures on the shelf, the last one newest; false when
@@ -259,6 +260,7 @@ TEST_F(Shelf, ThumbnailsAreMadeForWhatIsInViewAndKept) {
   EXPECT_GE(inView, 9);
   EXPECT_LE(inView, 15);
   EXPECT_FALSE(ThumbnailShows(59));
+  EXPECT_EQ(h->Find(Slot(59)), nullptr) << "a row out of view is not even built";
 
   // Flicked to the bottom, the last rows are made too.
   const Vec2 middle = h->ScreenPointOf(h->Require(std::string(kShelf) + "/AnimationHolder/Body"));
