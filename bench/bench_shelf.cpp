@@ -6,14 +6,13 @@
 //                            around them (`--autoplay --seed 2`, the first meal)
 //   shelf_open_first_frame   opening a shelf of 60 pictures: the slowest of the frame of the
 //                            tap and the two after it, over the median home-screen frame
-//   shelf_memory_60          the heap in use with the shelf of 60 open, every thumbnail made
+//   shelf_memory_60          resident memory with the shelf of 60 open, every thumbnail made
 //                            (scrolled to the bottom) and one picture shown large, over the
 //                            home screen's before the shelf was opened
 //
 // The shelf's own pictures are the store's to keep; where it keeps none, the budgets measure an
 // emptier shelf and say so on stderr. Each is measured a few times, in fresh runs, and the best
 // run counts: the machine's other work lands on single frames.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,12 +53,6 @@ app::Options Headless(const fs::path& work) {
   o.seed = 2;
   o.prefsPath = (work / "prefs.json").string();
   return o;
-}
-
-// The heap in use (the GPU's copies too: the software rasterizer keeps them there), in MiB.
-double HeapMiB() {
-  const struct mallinfo2 m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / (1 << 20);
 }
 
 double TimedFrame(app::App& game) {
@@ -136,7 +129,7 @@ bool OpenShelfOf60(const fs::path& work, bool fill) {
 
   std::vector<double> home;
   for (int i = 0; i < 60; ++i) home.push_back(TimedFrame(game));
-  const double homeHeap = HeapMiB();
+  const double homeRss = bench::ResidentMiB();
 
   engine::SceneObject* button = e.Find("ButtonShelf");
   engine::Camera* cam = engine::Camera::Main();
@@ -171,9 +164,8 @@ bool OpenShelfOf60(const fs::path& work, bool fill) {
   shelf->ShowPicture(0);
   for (int i = 0; i < 60; ++i) game.Frame();
   bench::Note("shelf_thumbnails_made", shelf->thumbnailsMade(), "thumbnails");
-  // Heap in use, not resident memory: the runs before this one left free memory behind that
-  // the allocator hands out again without the process growing.
-  if (fill) bench::Record("shelf_memory_60", HeapMiB() - homeHeap, "MiB", 20);
+  // The first run only: later ones find the memory the runs before let go and do not grow.
+  if (fill) bench::Record("shelf_memory_60", bench::ResidentMiB() - homeRss, "MiB", 20);
   return true;
 }
 
