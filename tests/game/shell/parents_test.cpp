@@ -390,7 +390,10 @@ TEST_F(Parents, PicturesAreDeletedOnlyBehindTheGateAndAfterAskingOnce) {
   std::uniform_real_distribution<float> x(0, 1080), y(0, 1920);
   for (int i = 0; i < 400; ++i) {
     engine::Vec2 at{x(rng), y(rng)};
-    if (ScreenRect(h->Require("ButtonPlay")).Contains(at)) continue;
+    // Play leaves the screen, and the shelf covers it with its own pop-up.
+    if (ScreenRect(h->Require("ButtonPlay")).Contains(at) ||
+        ScreenRect(h->Require("ButtonShelf")).Contains(at))
+      continue;
     h->Tap(at);
     ASSERT_FALSE(Shown(kPanel)) << "tap " << i;
     if (gate().lockedFor() > 0) h->StepSeconds(GrownUpGate::kLockSeconds);
