@@ -116,7 +116,10 @@ HitMap SweepScreen(engine::Engine& engine, float cellUnits, bool measure = true)
       a.y0 = std::min(a.y0, y), a.y1 = std::max(a.y1, y);
     }
   if (!measure) return s;
-  for (auto& [t, a] : s.areas) {
+  for (auto& entry : s.areas) {
+    // Named apart: the web build's clang cannot capture a structured binding in a lambda.
+    auto* const t = entry.first;
+    Area& a = entry.second;
     // Walks a pixel at a time from the cell nearest the middle to where the target ends.
     const float mx = float(a.x0 + a.x1) * 0.5f, my = float(a.y0 + a.y1) * 0.5f;
     auto middle = *std::min_element(a.own.begin(), a.own.end(), [&](auto p, auto q) {
