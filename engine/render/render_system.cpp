@@ -99,7 +99,11 @@ bool RenderSystem::Open(SDL_Window* window) {
   if (!window) {
     // Without a window of the app's, draw off screen; the window only carries the renderer.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+#if !defined(__EMSCRIPTEN__)
+      // (A page has its canvas, drawn through WebGL as the game draws there; SDL's off-screen
+      // driver would leave it to the software renderer.)
       if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return false;
@@ -115,12 +119,26 @@ bool RenderSystem::Open(SDL_Window* window) {
     def_.headless = true;
   }
   bool vsync = def_.vsync && !def_.headless;
-  return backend_->Open(window, vsync, def_.forceSoftware, error_);
+  bool software = def_.forceSoftware;
+#if defined(__EMSCRIPTEN__)
+  // A page's canvas holds one WebGL context: a second renderer beside a live one draws in
+  // software, or closing either would leave the other with no context.
+  static int livePageRenderers = 0;
+  if (livePageRenderers > 0) software = true;
+  if (!software) {
+    ++livePageRenderers;
+    onCanvas_ = &livePageRenderers;
+  }
+#endif
+  return backend_->Open(window, vsync, software, error_);
 }
 
 RenderSystem::~RenderSystem() {
   StopPictureWorkers();
   backend_.reset();
+#if defined(__EMSCRIPTEN__)
+  if (onCanvas_) --*onCanvas_;
+#endif
   if (ownWindow_) SDL_DestroyWindow(ownWindow_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

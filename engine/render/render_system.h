@@ -120,6 +120,9 @@ class RenderSystem : public EngineSystem {
   bool copiesAsked_ = false;
   int quadsLastFrame_ = 0;
   SDL_Window* ownWindow_ = nullptr;
+#if defined(__EMSCRIPTEN__)
+  int* onCanvas_ = nullptr;  // the page's count of renderers on its canvas, while this is one
+#endif
   bool ownsVideo_ = false;
   bool opened_ = false;
 };

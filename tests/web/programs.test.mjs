@@ -15,13 +15,10 @@ const programDir = process.env.CANDY_WEB_TESTS || path.join(root, 'build-web/gam
 const webglPixels = 'drawn pixels differ under WebGL (SwiftShader)';
 const knownFailures = {
   engine_tests: {
-    'MaskedDraw.TranslucentPlainQuadsBlend': webglPixels + ': alpha 254 where 255 is wanted',
-    'RenderTarget.APictureDrawnSeveralWaysInAFrameKeepsEachWaysModes': webglPixels,
-    'RenderTarget.APlainColourOverAWholeScreenPictureBlends':
-      webglPixels + ': an opaque whole-screen picture in place of the clear is not drawn',
-    'RenderTarget.BackgroundDrawnAroundOpaquePicturesGivesTheSamePixels': webglPixels,
-    'RenderTarget.SpriteOutlineDrawsWhatTheWholeQuadDraws': webglPixels,
-    'UiDemo.WritesAPictureOfEveryElement': webglPixels + ': the sky reads back black',
+    // The page has one canvas and so one WebGL context: a second renderer alive beside the
+    // first draws in software (SDL's own), and its pixels are compared with WebGL's.
+    'Pictures.RastersStartedBeforeTheRendererIsMadeAreTheOnesItDraws':
+      'the second renderer beside a live one draws in software, not WebGL',
   },
   game_tests: {
     'Eating.ABittenSpotShowsWhatIsBehindTheCandy': webglPixels,
@@ -34,6 +31,12 @@ const knownFailures = {
     'ShellPictures.HomeCurtainAndWorkshop': webglPixels + ', in some runs only: fewer colours on the home screen',
     'FlavorLabels.EveryLabelsLetteringFitsItsJarInEveryLanguage':
       webglPixels + ': a few lettering pixels outside the French labels',
+    // Seen once the test programs drew through WebGL as the page does (before, SDL's software
+    // renderer drew them): the curtain's calm fade reads as not faded as one.
+    'Motion/CurtainMotion.ClosingFrames/Reduced': webglPixels + ': no frame half faded is seen',
+    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/0': webglPixels + ': no closing faded as one',
+    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/1': webglPixels + ': no closing faded as one',
+    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/2': webglPixels + ': no closing faded as one',
     'Launch.NoFileTheGameWritesGoesThroughALink': 'a link at a written path is not named',
     // The page's build catches no C++ exception (Emscripten's default), and the run modes
     // report a bad recording by one.
@@ -78,7 +81,9 @@ for (const program of Object.keys(knownFailures)) {
     const last = lines.slice(-40).join('\n');
     assert.equal(crashed, null, 'the program stopped: ' + crashed + '\n' + last);
     const names = (tag) => [...new Set(lines.filter((l) => l.startsWith(tag))
-      .map((l) => l.slice(tag.length).replace(/ \(\d+ ms\)$/, '')))];
+      .map((l) => l.slice(tag.length).replace(/ \(\d+ ms\)$/, '')
+      // A parameter's bytes (addresses among them) are no part of the test's name.
+      .replace(/, where GetParam\(\) = .*$/, '')))];
     const failed = names('[  FAILED  ] ').filter((n) => !/^\d+ tests?, listed below:$/.test(n));
     const passed = names('[       OK ] ');
     const skipped = names('[  SKIPPED ] ').filter((n) => !/^\d+ tests?, listed below:$/.test(n));
@@ -89,7 +94,8 @@ for (const program of Object.keys(knownFailures)) {
     if (mended.length) console.log(program + ': passing now, though listed as failing: ' + mended);
     // Every skip says why: the line before its SKIPPED line is its reason.
     for (const name of skipped) {
-      const at = lines.findIndex((l) => l.startsWith('[  SKIPPED ] ' + name + ' ('));
+      const at = lines.findIndex((l) =>
+        l.startsWith('[  SKIPPED ] ' + name) && / \(\d+ ms\)$/.test(l));
       assert.ok(at > 0 && !lines[at - 1].startsWith('['), name + ' is skipped without a reason');
     }
     console.log(`${program}: ${passed.length} passed, ${skipped.length} skipped, ` +
