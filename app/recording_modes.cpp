@@ -14,9 +14,46 @@
 #include "engine/platform/files.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
+#include "game/shelf/shelf_store.h"
 
 namespace app {
 namespace {
+
+// The settings that decide a run besides its input, as pairs of the option and the recording's
+// field; the seed apart, as the option may be unset.
+template <typename O, typename R, typename Fn>
+void EachSetting(O& o, R& r, Fn&& fn) {
+  fn(o.fixedStep, r.step);
+  fn(o.width, r.width);
+  fn(o.height, r.height);
+  fn(o.firstScene, r.scene);
+  fn(o.reducedMotion, r.reducedMotion);
+  fn(o.easyTouch, r.easyTouch);
+}
+
+// A temporary folder of the run's own, gone with it.
+class PrivateFolder {
+ public:
+  ~PrivateFolder() { Remove(); }
+  // The folder's path, or "" with `error`.
+  std::string Make(const char* mode, std::string& error) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "candy-run-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      error = std::string(mode) + ": cannot make a temporary folder: " + std::strerror(errno);
+      return "";
+    }
+    return folder_ = tmpl;
+  }
+  void Remove() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+    folder_.clear();
+  }
+
+ private:
+  std::string folder_;
+};
 
 // "captures: name=hash ..." on standard output, for the scripts that compare two runs.
 std::vector<std::pair<std::string, std::string>> PrintCaptures() {
@@ -45,18 +82,18 @@ class Record : public RunMode {
           engine::ReadRegularFile(prefs, engine::Preferences::kMaxFileBytes, recording_.prefs,
                                   why) == engine::ReadStatus::Ok;
     }
-    return true;
+    // A recording does not carry the shelf's pictures, and the robot's road opens the shelf:
+    // the recorded run keeps its shelf in a folder of its own, so that it starts as empty as its
+    // replay's and the player's own shelf is left as it was.
+    shelf_ = folder_.Make("--record", error);
+    return !shelf_.empty();
   }
   bool Start(RunContext& run, std::string&) override {
     const Options& o = run.options;
     recording_.build = BuildId();
     recording_.seed = o.seed.value_or(kDefaultSeed);
-    recording_.step = o.fixedStep;
-    recording_.width = o.width;
-    recording_.height = o.height;
-    recording_.scene = o.firstScene;
-    recording_.reducedMotion = o.reducedMotion;
-    recording_.easyTouch = o.easyTouch;
+    EachSetting(o, recording_, [](auto& option, auto& field) { field = option; });
+    game::UseShelfFolder(run.engine, shelf_ + "/shelf");
     run.engine.GetSystem<engine::Input>()->SetObserver(
         [this](uint64_t frame, const engine::Input::Event& ev) {
           recording_.events.push_back({frame, ev});
@@ -76,29 +113,22 @@ class Record : public RunMode {
 
  private:
   Recording recording_;
+  PrivateFolder folder_;
+  std::string shelf_;
 };
 
 class Replay : public RunMode {
  public:
-  ~Replay() override { RemovePrefsFolder(); }
-
   bool Prepare(Options& o, std::string& error) override {
     if (!ReadRecording(o.replayPath, recording_, error)) return false;
     // What decided the recorded run decides this one.
     o.seed = recording_.seed;
-    o.fixedStep = recording_.step;
-    o.width = recording_.width;
-    o.height = recording_.height;
-    o.firstScene = recording_.scene;
-    o.reducedMotion = recording_.reducedMotion;
-    o.easyTouch = recording_.easyTouch;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "candy-replay-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-      error = std::string("--replay: cannot make a temporary folder: ") + std::strerror(errno);
-      return false;
-    }
-    prefsFolder_ = tmpl;
-    o.prefsPath = prefsFolder_ + "/prefs.json";
+    EachSetting(o, recording_, [](auto& option, auto& field) { option = field; });
+    // The recorded preferences, and so an empty shelf beside them, in a folder of the replay's
+    // own.
+    const std::string folder = folder_.Make("--replay", error);
+    if (folder.empty()) return false;
+    o.prefsPath = folder + "/prefs.json";
     if (std::string why;
         recording_.hasPrefs && !engine::ReplaceFile(o.prefsPath, {recording_.prefs}, why)) {
       error = "--replay: cannot write the recorded preferences: " + why;
@@ -123,7 +153,7 @@ class Replay : public RunMode {
   }
   void End(RunContext& run) override {
     const auto hashes = PrintCaptures();
-    RemovePrefsFolder();
+    folder_.Remove();
     if (run.cutShort()) {
       std::printf("replay: cut short by signal %d at frame %llu of its %llu\n", run.signal,
                   static_cast<unsigned long long>(run.engine.frameCount()),
@@ -146,17 +176,9 @@ class Replay : public RunMode {
   }
 
  private:
-  // The recorded preferences live in a folder of the replay's own, gone with the run.
-  void RemovePrefsFolder() {
-    if (prefsFolder_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(prefsFolder_, ec);
-    prefsFolder_.clear();
-  }
-
   Recording recording_;
   size_t next_ = 0;
-  std::string prefsFolder_;
+  PrivateFolder folder_;
 };
 
 }  // namespace

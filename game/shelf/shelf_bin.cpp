@@ -14,6 +14,9 @@
 
 namespace game {
 using namespace shelf_files;
+namespace {
+constexpr const char* kBusy = "another copy of the game is changing the shelf; try again";
+}
 
 bool ShelfStore::MoveToBin(const std::string& name, SysClock::time_point now, std::string& why) {
   const std::string path = folder_ + "/" + name;
@@ -48,16 +51,23 @@ bool ShelfStore::MoveToBin(const std::string& name, SysClock::time_point now, st
   return true;
 }
 
-bool ShelfStore::Delete(const std::string& name, std::string& why) {
+bool ShelfStore::ReadyToChange(const std::string& name, std::string& why) {
   if (folder_.empty() || !IsPictureName(name)) {
     why = "'" + name + "' is not one of the shelf's pictures";
     return false;
   }
+  // A write landing in the middle would change what the folder holds under the change.
+  FinishWrites();
   ExpireBin();
+  return true;
+}
+
+bool ShelfStore::Delete(const std::string& name, std::string& why) {
+  if (!ReadyToChange(name, why)) return false;
   {
     engine::FolderLock lock(folder_ + "/", kLockWait);
     if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
+      why = kBusy;
       return false;
     }
     if (!MoveToBin(name, Now(), why)) return false;
@@ -78,7 +88,7 @@ bool ShelfStore::DeleteAll(std::string& why) {
   {
     engine::FolderLock lock(folder_ + "/", kLockWait);
     if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
+      why = kBusy;
       return false;
     }
     const auto now = Now();
@@ -102,15 +112,11 @@ bool ShelfStore::DeleteAll(std::string& why) {
 }
 
 bool ShelfStore::Restore(const std::string& name, std::string& why) {
-  if (folder_.empty() || !IsPictureName(name)) {
-    why = "'" + name + "' is not one of the shelf's pictures";
-    return false;
-  }
-  ExpireBin();
+  if (!ReadyToChange(name, why)) return false;
   {
     engine::FolderLock lock(folder_ + "/", kLockWait);
     if (lock.busy()) {
-      why = "another copy of the game is changing the shelf; try again";
+      why = kBusy;
       return false;
     }
     if (PictureFiles(folder_).size() >= kKeep) {

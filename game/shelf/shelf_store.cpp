@@ -119,19 +119,29 @@ struct ShelfStore::Worker {
   struct Job {
     std::string name;
     ShelfImage picture;
+    uint64_t due = 0;
+    uint64_t order = 0;
+  };
+  // A finished write, waiting for the poll it is told at.
+  struct Finished {
+    uint64_t due = 0;
+    uint64_t order = 0;
+    Written written;
   };
   std::string folder;
   std::mutex m;
   std::condition_variable wake;
+  std::condition_variable landed;
   std::deque<Job> queue;
   bool working = false;
+  uint64_t workingDue = 0;
   bool stop = false;
-  std::vector<Written> done;
+  std::vector<Finished> done;
   std::vector<std::string> logs;
   std::thread thread;
   // The sliced encoding's picture under way.
   std::unique_ptr<engine::PngWriter> writer;
-  std::string writing;
+  Job writing;
 
   static std::unique_ptr<engine::PngWriter> WriterFor(Job& job) {
     return std::make_unique<engine::PngWriter>(job.picture.width, job.picture.height,
@@ -146,15 +156,17 @@ struct ShelfStore::Worker {
       Job job = std::move(queue.front());
       queue.pop_front();
       working = true;
+      workingDue = job.due;
       lock.unlock();
       auto w = WriterFor(job);
       w->Step(INT_MAX);
       std::vector<std::string> lines;
       Written result = Land(folder, job.name, w->Take(), lines);
       lock.lock();
-      done.push_back(std::move(result));
+      done.push_back({job.due, job.order, std::move(result)});
       logs.insert(logs.end(), lines.begin(), lines.end());
       working = false;
+      landed.notify_all();
     }
   }
 
@@ -164,19 +176,34 @@ struct ShelfStore::Worker {
     for (;;) {
       if (!writer) {
         if (queue.empty()) return;
-        Job job = std::move(queue.front());
+        writing = std::move(queue.front());
         queue.pop_front();
-        writing = job.name;
-        writer = WriterFor(job);
+        writer = WriterFor(writing);
       }
       if (writer->Step(kSliceRows)) {
-        done.push_back(Land(folder, writing, writer->Take(), logs));
+        done.push_back(
+            {writing.due, writing.order, Land(folder, writing.name, writer->Take(), logs)});
         writer.reset();
       }
       if (seconds > 0 &&
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
               seconds)
         return;
+    }
+  }
+
+  // Whether a write that falls due by poll `by` (every write when `by` is max) is not on the
+  // disk yet. With the lock held.
+  bool Writing(uint64_t by) const {
+    return (!queue.empty() && queue.front().due <= by) || (working && workingDue <= by) ||
+           (writer && writing.due <= by);
+  }
+  // Waits, with the lock held, until every write due by poll `by` is on the disk.
+  void Finish(std::unique_lock<std::mutex>& lock, Encoding encoding, uint64_t by) {
+    if (encoding == Encoding::Slices) {
+      if (Writing(by)) Slice(0);
+    } else {
+      landed.wait(lock, [&] { return !Writing(by); });
     }
   }
 };
@@ -219,24 +246,24 @@ void ShelfStore::Save(ShelfImage picture) {
   const std::string name = "candy-" + Stamp(now) + "-" + Digits(uint64_t(ms.count() % 1000), 3) +
                            "-" + Pid() + "-" + Serial() + ".png";
   std::lock_guard lock(worker_->m);
+  const uint64_t order = saves_++;
+  // A refusal has no write to wait for: it is told at the next poll.
+  auto refuse = [&](std::string why) {
+    worker_->done.push_back(
+        {polls_ + 1, order, {.saved = false, .name = name, .why = std::move(why), .count = 0}});
+  };
   if (folder_.empty()) {
-    worker_->done.push_back({.saved = false,
-                             .name = name,
-                             .why = "the shelf has no folder (the preferences live in memory only)",
-                             .count = 0});
+    refuse("the shelf has no folder (the preferences live in memory only)");
     return;
   }
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4) {
-    worker_->done.push_back({.saved = false,
-                             .name = name,
-                             .why = "a picture of " + std::to_string(picture.width) + " x " +
-                                    std::to_string(picture.height) + " with " +
-                                    std::to_string(picture.rgba.size()) + " bytes",
-                             .count = 0});
+    refuse("a picture of " + std::to_string(picture.width) + " x " +
+           std::to_string(picture.height) + " with " + std::to_string(picture.rgba.size()) +
+           " bytes");
     return;
   }
-  worker_->queue.push_back({name, std::move(picture)});
+  worker_->queue.push_back({name, std::move(picture), polls_ + kTellAfterPolls, order});
   if (encoding_ == Encoding::Thread) {
     if (!worker_->thread.joinable())
       worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
@@ -245,28 +272,48 @@ void ShelfStore::Save(ShelfImage picture) {
 }
 
 std::vector<ShelfStore::Written> ShelfStore::Poll() {
-  std::vector<Written> done;
+  ++polls_;
+  std::vector<Worker::Finished> due;
   std::vector<std::string> logs;
   {
-    std::lock_guard lock(worker_->m);
+    std::unique_lock lock(worker_->m);
     if (encoding_ == Encoding::Slices) worker_->Slice(kSliceSeconds);
-    done = std::exchange(worker_->done, {});
+    worker_->Finish(lock, encoding_, polls_);
+    auto& done = worker_->done;
+    auto later = std::stable_partition(done.begin(), done.end(),
+                                       [&](const Worker::Finished& f) { return f.due <= polls_; });
+    due.assign(std::make_move_iterator(done.begin()), std::make_move_iterator(later));
+    done.erase(done.begin(), later);
     logs = std::exchange(worker_->logs, {});
   }
+  std::sort(due.begin(), due.end(), [](const Worker::Finished& a, const Worker::Finished& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
   for (const std::string& line : logs) LogOnce(line);
-  for (const Written& w : done)
+  std::vector<Written> told;
+  for (Worker::Finished& f : due) {
+    const Written& w = f.written;
     Tell({.action = w.saved ? "saved" : "skipped", .name = w.name, .why = w.why, .count = w.count});
-  return done;
+    told.push_back(std::move(f.written));
+  }
+  return told;
 }
 
 bool ShelfStore::busy() const {
   std::lock_guard lock(worker_->m);
-  return !worker_->queue.empty() || worker_->working || worker_->writer;
+  return worker_->Writing(UINT64_MAX) || !worker_->done.empty();
+}
+
+void ShelfStore::FinishWrites() {
+  std::unique_lock lock(worker_->m);
+  worker_->Finish(lock, encoding_, UINT64_MAX);
 }
 
 std::vector<std::string> ShelfStore::Names() {
   std::vector<std::string> pictures;
   if (folder_.empty()) return pictures;
+  // What the folder holds would otherwise hang on how far the worker has got.
+  FinishWrites();
   if (!binChecked_) {
     binChecked_ = true;
     ExpireBin();
@@ -329,11 +376,22 @@ bool ShelfStore::Load(const std::string& name, ShelfImage& out, std::string& why
 }
 
 // ---- ShelfOf ----------------------------------------------------------------------------
+namespace {
+struct ShelfSlot {
+  std::unique_ptr<ShelfStore> store;
+};
+void OpenShelf(ShelfSlot& slot, std::string folder) {
+  slot.store = std::make_unique<ShelfStore>(std::move(folder));
+  // Names and reasons carry times and paths that differ from run to run; the trace keeps what a
+  // replay can compare.
+  slot.store->SetListener([](const ShelfStore::Event& e) {
+    engine::Trace::Emit("shelf", {{"action", e.action}, {"count", uint64_t(e.count)}});
+  });
+}
+}  // namespace
+
 ShelfStore& ShelfOf(engine::Engine& engine) {
-  struct Slot {
-    std::unique_ptr<ShelfStore> store;
-  };
-  Slot& slot = engine.Local<Slot>();
+  ShelfSlot& slot = engine.Local<ShelfSlot>();
   if (!slot.store) {
     std::string folder;
     if (auto* prefs = engine.GetSystem<engine::Preferences>(); prefs && !prefs->path().empty()) {
@@ -341,14 +399,13 @@ ShelfStore& ShelfOf(engine::Engine& engine) {
       folder =
           ((p.has_parent_path() ? p.parent_path() : std::filesystem::path(".")) / "shelf").string();
     }
-    slot.store = std::make_unique<ShelfStore>(folder);
-    // Names and reasons carry times and paths that differ from run to run; the trace keeps
-    // what a replay can compare.
-    slot.store->SetListener([](const ShelfStore::Event& e) {
-      engine::Trace::Emit("shelf", {{"action", e.action}, {"count", uint64_t(e.count)}});
-    });
+    OpenShelf(slot, std::move(folder));
   }
   return *slot.store;
+}
+
+void UseShelfFolder(engine::Engine& engine, std::string folder) {
+  OpenShelf(engine.Local<ShelfSlot>(), std::move(folder));
 }
 
 }  // namespace game

@@ -78,6 +78,13 @@ class ShelfStore {
   ShelfStore(const ShelfStore&) = delete;
   ShelfStore& operator=(const ShelfStore&) = delete;
 
+  // A write is told kTellAfterPolls polls after its Save, never sooner or later: a run at a fixed
+  // frame time tells it at the same frame every time, however fast the worker (or, on the web,
+  // the slices) got on, and its replay and the page's run do the same. A write still under way
+  // when it falls due is waited for; at 60 frames a second that is two seconds, far longer
+  // than a picture takes.
+  static constexpr uint64_t kTellAfterPolls = 120;
+
   // Queues a picture to be encoded and written; the oldest beyond kKeep goes when it lands. Its
   // name (and so its place in the order) is taken now, from the clock.
   void Save(ShelfImage picture);
@@ -89,14 +96,15 @@ class ShelfStore {
     size_t count = 0;  // pictures on the shelf once it landed
   };
   // Each frame: advances the web's sliced encoding (a few milliseconds of it), writes the log
-  // lines of the worker and returns the writes finished since. Until it is called, a native
-  // write still lands; a sliced one waits.
+  // lines of the worker and returns the writes that fall due at this poll. Until it is called,
+  // a native write still lands; a sliced one waits.
   std::vector<Written> Poll();
-  // Whether a write is queued or under way.
+  // Whether a write is queued, under way, or not yet told.
   bool busy() const;
 
-  // The readable pictures' names, newest first (at most kKeep). Reads each file's first bytes
-  // only; a file that is not whole is found by Load.
+  // The readable pictures' names, newest first (at most kKeep). Waits for the writes under way
+  // first, so that what it finds does not hang on the worker's pace. Reads each file's first
+  // bytes only; a file that is not whole is found by Load.
   std::vector<std::string> Names();
   // Reads one picture, scaled down to fit maxSide x maxSide when maxSide > 0 (a thumbnail; a
   // smaller picture is not scaled up). False with `why` (naming the file, also logged once) for
@@ -143,6 +151,9 @@ class ShelfStore {
   void LogOnce(const std::string& line);
   std::chrono::system_clock::time_point Now() const;
   void Tell(const Event& event) const;
+  void FinishWrites();
+  // The start of Delete and Restore: false with `why` for a name that is not one of ours.
+  bool ReadyToChange(const std::string& name, std::string& why);
 
   std::string folder_;
   Encoding encoding_;
@@ -151,6 +162,8 @@ class ShelfStore {
   std::set<std::string> logged_;
   bool binChecked_ = false;
   std::unique_ptr<Worker> worker_;
+  uint64_t polls_ = 0;
+  uint64_t saves_ = 0;
 };
 
 // This engine's shelf, made on first use in "shelf" beside the preferences file (none for
@@ -158,5 +171,7 @@ class ShelfStore {
 // {"event":"shelf","action":"saved"|"skipped"|"deleted"|"restored","count":N} itself, so its
 // callers do not.
 ShelfStore& ShelfOf(engine::Engine& engine);
+// This engine's shelf in `folder` instead, from the start of a run (a recorded run's own).
+void UseShelfFolder(engine::Engine& engine, std::string folder);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The monkey's rules catch the faults they name, and a recording replays to the same trace.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/options.h"
@@ -128,6 +129,37 @@ TEST_F(Replay, TheRunsChoicesReplayWithIt) {
   RunToEnd();
   EXPECT_EQ(h->app()->exitCode(), 0);
   EXPECT_EQ(lines, recorded);
+}
+
+// A recording does not carry the shelf's pictures: a run recorded over a shelf that holds one
+// plays, as its replay does, over a shelf of its own, and the player's is left as it was.
+TEST_F(Replay, ARunRecordedOverAShelfWithPicturesReplaysTheSameAndLeavesItAlone) {
+  const std::string prefs = dir.File("prefs.json");
+  const auto shelfFiles = [&] {
+    size_t n = 0;
+    std::error_code ec;
+    for (auto& f : std::filesystem::directory_iterator(dir.File("shelf"), ec))
+      n += f.path().extension() == ".png";
+    return n;
+  };
+  Launch({.prefsPath = prefs, .extraArgs = {"--autoplay"}});
+  RunToEnd();
+  h.reset();  // the shelf's writes land as the game closes
+  ASSERT_EQ(shelfFiles(), 1u);
+
+  const std::string file = dir.File("over-a-shelf.rec");
+  lines.clear();
+  Launch({.prefsPath = prefs, .extraArgs = {"--autoplay", "--record", file}});
+  RunToEnd();
+  ASSERT_EQ(h->app()->exitCode(), 0);
+  h.reset();
+  const std::vector<std::string> recorded = std::move(lines);
+  lines.clear();
+  Launch({.replayPath = file});
+  RunToEnd();
+  EXPECT_EQ(h->app()->exitCode(), 0);
+  EXPECT_EQ(lines, recorded);
+  EXPECT_EQ(shelfFiles(), 1u);
 }
 
 TEST_F(Replay, ADamagedFileOrOneOfAnotherBuildIsRefused) {

@@ -127,6 +127,28 @@ TEST_P(Shelf, APictureLandsWholeAndComesBackAsItWent) {
   EXPECT_EQ(back.width, 540);
 }
 
+// A replay, or the page beside a native run, must see the same shelf at the same frame: what
+// the folder holds and when a write is told do not hang on the worker's pace.
+TEST_P(Shelf, AWriteIsSeenAtOnceAndToldAtAFixedPoll) {
+  const ShelfImage big = Candy(540, 720, 90);
+  for (int round = 0; round < 3; ++round) {
+    now += std::chrono::seconds(1);
+    store->Save(big);
+    EXPECT_EQ(store->Names().size(), size_t(round + 1)) << "the picture just saved is there";
+    for (uint64_t poll = 1; poll < ShelfStore::kTellAfterPolls; ++poll)
+      ASSERT_TRUE(store->Poll().empty()) << "told early, at poll " << poll;
+    const auto told = store->Poll();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].saved) << told[0].why;
+    EXPECT_EQ(told[0].count, size_t(round + 1));
+    EXPECT_FALSE(store->busy());
+  }
+  // Without a Names() between, a write still under way when it falls due is waited for.
+  store->Save(big);
+  for (uint64_t poll = 1; poll < ShelfStore::kTellAfterPolls; ++poll) store->Poll();
+  ASSERT_EQ(store->Poll().size(), 1u);
+}
+
 TEST_P(Shelf, SixtyOneSavesKeepTheNewestSixtyNewestFirst) {
   std::vector<std::string> saved;
   for (int i = 0; i < 61; ++i) {
