@@ -2,6 +2,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,18 @@ std::string Slurp(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::array<float, 4> ScreenBox(const engine::SceneObject& o) {
+  const engine::Rect r = o.GetComponent<engine::RectTransform>()->rect();
+  std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (engine::Vec2 corner :
+       {r.min(), r.max(), engine::Vec2{r.x, r.y + r.h}, engine::Vec2{r.x + r.w, r.y}}) {
+    const engine::Vec2 p = engine::Camera::Main()->WorldToScreen(o.TransformPoint(corner));
+    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+           std::max(box[3], p.y)};
+  }
+  return box;
 }
 
 TempDir::TempDir() {

@@ -3,6 +3,7 @@
 // `Harness::Game()` is the real app, headless, with every system and the game's scenes.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ inline constexpr bool kInBrowser = false;
 
 // The whole contents of a file ("" when it cannot be read).
 std::string Slurp(const std::string& path);
+
+// The screen rectangle an object's UI rectangle covers: {min x, min y, max x, max y}.
+std::array<float, 4> ScreenBox(const engine::SceneObject& o);
 
 // A fresh temporary folder, removed with the object.
 class TempDir {

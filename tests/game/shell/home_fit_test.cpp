@@ -11,20 +11,9 @@
 namespace {
 using engine::Vec2;
 using testing_support::GameTest;
+using testing_support::ScreenBox;
 
 class HomeFits : public GameTest {};
-
-// The screen rectangle an object's UI rectangle covers: {min x, min y, max x, max y}.
-std::array<float, 4> ScreenBox(const engine::SceneObject& o) {
-  const engine::Rect r = o.GetComponent<engine::RectTransform>()->rect();
-  std::array<float, 4> box{1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vec2 corner : {r.min(), r.max(), Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y}}) {
-    const Vec2 p = engine::Camera::Main()->WorldToScreen(o.TransformPoint(corner));
-    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
-           std::max(box[3], p.y)};
-  }
-  return box;
-}
 
 TEST_F(HomeFits, EverythingOnTheHomeScreenStaysWholeOnEveryScreenShape) {
   const char* const kKeyObjects[] = {"TitlePlate", "Title",       "Goodies",
