@@ -15,6 +15,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "game/eating/capture_cotton_stick.h"
+#include "game/ui/language.h"
 
 namespace app {
 namespace {
@@ -140,6 +141,7 @@ bool WriteRecording(const std::string& path, const Recording& r, std::string& er
   if (r.reducedMotion || r.easyTouch)
     text += std::string("choices ") + (r.reducedMotion ? "1" : "0") + " " +
             (r.easyTouch ? "1" : "0") + "\n";
+  if (!r.systemLanguage.empty()) text += "language " + r.systemLanguage + "\n";
   char line[160];
   for (const auto& item : r.events) {
     const auto& e = item.event;
@@ -283,6 +285,10 @@ bool ReadRecording(const std::string& path, Recording& r, std::string& error) {
         if (w[k] != "0" && w[k] != "1") return fail("a choice wants 0 or 1");
       r.reducedMotion = w[1] == "1";
       r.easyTouch = w[2] == "1";
+    } else if (key == "language") {
+      if (!values(1) || !once()) return false;
+      if (game::LanguageIndex(w[1]) < 0) return fail("no language '" + std::string(w[1]) + "'");
+      r.systemLanguage = std::string(w[1]);
     } else if (key == "input") {
       if (!values(5)) return false;
       Recording::Item item{};

@@ -32,6 +32,9 @@ struct Recording {
   // recording of a run without them reads as it always did.
   bool reducedMotion = false;
   bool easyTouch = false;
+  // The first of the system's preferred languages that the game has ("" for none): the words
+  // the run showed hang on it. A "language" line only when there is one.
+  std::string systemLanguage;
   struct Item {
     uint64_t frame;
     engine::Input::Event event;

@@ -11,10 +11,12 @@
 #include "app/recording.h"
 #include "app/run_mode.h"
 #include "engine/core/engine.h"
+#include "engine/platform/device.h"
 #include "engine/platform/files.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "game/shelf/shelf_store.h"
+#include "game/ui/language.h"
 
 namespace app {
 namespace {
@@ -102,6 +104,12 @@ class Record : public RunMode {
   }
   void End(RunContext& run) override {
     recording_.captures = PrintCaptures();
+    if (auto* device = run.engine.GetSystem<engine::Device>())
+      for (const std::string& tag : device->PreferredLanguages())
+        if (std::string_view code = game::LanguageOf(tag); !code.empty()) {
+          recording_.systemLanguage = std::string(code);
+          break;
+        }
     recording_.frames = run.engine.frameCount();
     // Written whole all the same, and replayable to where the signal came.
     recording_.cutBy = run.signal;
@@ -137,6 +145,11 @@ class Replay : public RunMode {
     return true;
   }
   bool Start(RunContext& run, std::string&) override {
+    // The recorded system's language, not this one's.
+    if (auto* device = run.engine.GetSystem<engine::Device>())
+      device->UsePreferredLanguages(recording_.systemLanguage.empty()
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{recording_.systemLanguage});
     run.engine.GetSystem<engine::Input>()->SetFeeder([this](engine::Input& in, uint64_t frame) {
       const auto& recorded = recording_.events;
       while (next_ < recorded.size() && recorded[next_].frame <= frame)

@@ -132,9 +132,10 @@ std::unique_ptr<Harness> Harness::Game(HarnessDef def) {
   std::string error;
   if (!app::ParseOptions(args, options, error)) throw std::runtime_error(error);
   h->app_ = std::make_unique<app::App>(options);
-  h->app_->beforeFirstScene = [fn = def.beforeFirstScene,
-                               languages = def.systemLanguages](engine::Engine& e) {
-    e.GetSystem<engine::Device>()->UsePreferredLanguages(languages);
+  // A replay takes the system's languages from its recording.
+  h->app_->beforeFirstScene = [fn = def.beforeFirstScene, languages = def.systemLanguages,
+                               replaying = !def.replayPath.empty()](engine::Engine& e) {
+    if (!replaying) e.GetSystem<engine::Device>()->UsePreferredLanguages(languages);
     if (fn) fn();
   };
   if (!h->app_->Init(error)) throw std::runtime_error("the game did not start: " + error);

@@ -9,6 +9,7 @@
 #include "engine/core/trace.h"
 #include "game/robot/game_rules.h"
 #include "game/ui/block_clicks.h"
+#include "game/ui/language.h"
 #include "game/ui/sound_manager.h"
 #include "game/workshop/gameplay.h"
 #include "tests/support/game_fixture.h"
@@ -116,16 +117,19 @@ TEST_F(Replay, AMonkeyRecordingReplaysToTheSameTrace) {
 }
 
 // The gentle choices of the recorded run come back with its replay: a road played by taps with
-// easy touch, and calm, replays to the same trace without the flags beside it.
+// easy touch, and calm, replays to the same trace without the flags beside it; and the words
+// are in the recorded system's language, whatever the replaying machine speaks.
 TEST_F(Replay, TheRunsChoicesReplayWithIt) {
   const std::string file = dir.File("gentle.rec");
-  Launch({.extraArgs = {"--autoplay", "--easy-touch", "--reduced-motion", "--record", file}});
+  Launch({.extraArgs = {"--autoplay", "--easy-touch", "--reduced-motion", "--record", file},
+          .systemLanguages = {"ja-JP", "fr-CA"}});
   RunToEnd();
   ASSERT_EQ(h->app()->exitCode(), 0);
   const std::vector<std::string> recorded = std::move(lines);
   lines.clear();
-  EXPECT_NE(Slurp(file).find("\nchoices 1 1\n"), std::string::npos);
+  EXPECT_NE(Slurp(file).find("\nchoices 1 1\nlanguage fr\n"), std::string::npos);
   Launch({.replayPath = file});
+  EXPECT_EQ(game::CurrentLanguage(e()), "fr");
   RunToEnd();
   EXPECT_EQ(h->app()->exitCode(), 0);
   EXPECT_EQ(lines, recorded);

@@ -88,6 +88,9 @@ TEST_F(Recordings, EachNumberPassesTheCommandLinesChecks) {
       {"scene ", "scene HomeScene\nscene Gameplay", "a second 'scene' line"},
       {"seed ", "", "its 'seed' line is missing"},
       {"build ", "build xyz", "a build wants 16 hex digits"},
+      {"scene ", "scene HomeScene\nlanguage pt", nullptr},
+      {"scene ", "scene HomeScene\nlanguage xx", "no language 'xx'"},
+      {"scene ", "scene HomeScene\nlanguage fr\nlanguage de", "a second 'language' line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.with);
