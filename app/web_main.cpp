@@ -22,6 +22,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/picture.h"
 #include "engine/render/render_system.h"
+#include "game/shell/level_transition.h"
 
 namespace {
 
@@ -57,23 +58,36 @@ void Ended(int code) {
       code);
 }
 
+// Whether the curtain is fully closed and still: nothing a child sees moves under it, so the
+// benchmark leaves such frames out of its count of slow ones (as the native one does).
+bool CurtainClosedStill() {
+  const auto* curtain = game::LevelTransition::Instance();
+  const auto* a = curtain ? curtain->anim.Get() : nullptr;
+  return a && a->IsInState("Closing") && a->normalizedTime() >= 1.0f;
+}
+
 void Frame() {
   Page& page = ThePage();
   const double start = emscripten_get_now();
+  const bool closedBefore = CurtainClosedStill();
   const bool more = page.game->Frame();
-  // The page keeps the figures the benchmark reads: the frame's own time and the memory.
-  EM_ASM(
-      {
-        if (Module.candyFrame) Module.candyFrame($0, HEAP8.length);
-      },
-      emscripten_get_now() - start);
-  if (!more) {
-    Ended(page.game->exitCode());
-    return;
-  }
   // Without worker threads the art made ahead is made here, one picture at a time, while the
   // frame has time to spare.
-  if (!page.fast && emscripten_get_now() - start < kRasterSpareMs) engine::MakeOneWaitingRaster();
+  if (more && !page.fast && emscripten_get_now() - start < kRasterSpareMs)
+    engine::MakeOneWaitingRaster();
+  // The page keeps the figures the benchmark reads: the whole callback's time (the raster made
+  // in it too), the memory, the curtain, and the scene when it changes.
+  static std::string lastScene;
+  const std::string& scene = page.game->engine().activeSceneName();
+  const bool newScene = scene != lastScene;
+  if (newScene) lastScene = scene;
+  EM_ASM(
+      {
+        if (Module.candyFrame) Module.candyFrame($0, HEAP8.length, $1, $2 ? UTF8ToString($2) : null);
+      },
+      emscripten_get_now() - start, closedBefore && CurtainClosedStill(),
+      newScene ? scene.c_str() : nullptr);
+  if (!more) Ended(page.game->exitCode());
 }
 
 void Start(int storageOk) {

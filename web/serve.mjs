@@ -1,7 +1,10 @@
 // A static server for the built site, on 127.0.0.1 only, with no packages of its own:
 //   node web/serve.mjs DIR [PORT]      (PORT 0 or none: any free port; the address is printed)
 // A file's precompressed .gz beside it is sent to browsers that take gzip, as a phone's
-// browser would get the page from a real host. The tests import serve() and count the bytes.
+// browser would get the page from a real host; each answer carries a tag of the file's contents,
+// so a browser (or the service worker's install) asking again for a file it holds gets a short
+// "not modified". The tests and the benchmark import serve() and count the bytes and requests.
+import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,7 +18,7 @@ const types = {
 
 export function serve(dir, port = 0) {
   const root = path.resolve(dir);
-  const sent = { bytes: 0, files: {} };
+  const sent = { bytes: 0, files: {}, requests: [] };
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -37,18 +40,22 @@ export function serve(dir, port = 0) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
+    const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
+    const body = fs.readFileSync(gzip ? file + '.gz' : file);
+    const tag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache' };
-    let body;
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
-      body = fs.readFileSync(file + '.gz');
-      headers['Content-Encoding'] = 'gzip';
-    } else {
-      body = fs.readFileSync(file);
+      'Cache-Control': 'no-cache', 'ETag': tag, 'Vary': 'Accept-Encoding' };
+    if (gzip) headers['Content-Encoding'] = 'gzip';
+    const fresh = (req.headers['if-none-match'] || '').split(/,\s*/).includes(tag);
+    const length = fresh || req.method === 'HEAD' ? 0 : body.length;
+    sent.bytes += length;
+    sent.files[rel] = (sent.files[rel] || 0) + length;
+    sent.requests.push({ at: Date.now(), file: rel, bytes: length });
+    if (fresh) {
+      res.writeHead(304, headers).end();
+      return;
     }
     headers['Content-Length'] = body.length;
-    sent.bytes += body.length;
-    sent.files[rel] = (sent.files[rel] || 0) + body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
   });
