@@ -83,7 +83,8 @@ void Frame() {
   if (newScene) lastScene = scene;
   EM_ASM(
       {
-        if (Module.candyFrame) Module.candyFrame($0, HEAP8.length, $1, $2 ? UTF8ToString($2) : null);
+        if (Module.candyFrame)
+          Module.candyFrame($0, HEAP8.length, $1, $2 ? UTF8ToString($2) : null);
       },
       emscripten_get_now() - start, closedBefore && CurtainClosedStill(),
       newScene ? scene.c_str() : nullptr);
