@@ -32,6 +32,8 @@ constexpr const char* kConsoleTrace = "/dev/console";
 constexpr const char* kSavedFolder = "/libsdl";
 // Spare time in a frame below which no waiting raster is started (a raster takes a few ms).
 constexpr double kRasterSpareMs = 6.0;
+// The same under a closed, still curtain: frames there may be slow, not stuck.
+constexpr double kClosedRasterMs = 30.0;
 
 // One page runs one game.
 struct Page {
@@ -72,9 +74,14 @@ void Frame() {
   const bool closedBefore = CurtainClosedStill();
   const bool more = page.game->Frame();
   // Without worker threads the art made ahead is made here, one picture at a time, while the
-  // frame has time to spare.
-  if (more && !page.fast && emscripten_get_now() - start < kRasterSpareMs)
-    engine::MakeOneWaitingRaster();
+  // frame has time to spare; under a closed, still curtain, where a child sees nothing move,
+  // as many as fit in a frame that is still short of a hitch the page would feel.
+  if (more && !page.fast) {
+    const bool closed = CurtainClosedStill();
+    const double spare = closed ? kClosedRasterMs : kRasterSpareMs;
+    while (emscripten_get_now() - start < spare && engine::MakeOneWaitingRaster() && closed) {
+    }
+  }
   // The page keeps the figures the benchmark reads: the whole callback's time (the raster made
   // in it too), the memory, the curtain, and the scene when it changes.
   static std::string lastScene;

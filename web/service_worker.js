@@ -8,8 +8,11 @@ const FILES = [@FILES@];
 const CACHE = 'cotton-candy-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // addAll stores all of the files or none of them.
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  // addAll stores all of the files or none of them; a version that could not be had whole
+  // leaves no empty cache behind.
+  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES))
+    .catch((e) => caches.delete(CACHE).then(() => { throw e; }))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

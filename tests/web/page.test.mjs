@@ -1,6 +1,7 @@
 // The game's page in headless Chromium: it loads clean, the robot plays the road as it does
 // natively, real touches play, the sound switch lasts over a reload, a monkey storm ends clean
-// and the browser's sound waits for a first touch.
+// and the browser's sound waits for a first touch; once visited it plays offline, and a new
+// version replaces the kept one whole or not at all.
 // Run: node --test tests/web/ (after scripts/web --build-only and the native release build).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -8,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, openPage, waitState, traceOf } from './browser.js';
+import { root, siteDir, serve, launch, openPage, waitState, traceOf } from './browser.js';
 
 let server;
 let browser;
@@ -163,4 +164,70 @@ test('the canvas follows the page, letterboxed past 3:4 and at the pixel ratio',
   await page.waitForFunction(() => canvas.width === 1080, { timeout: 5000 });
   assert.deepEqual(await box(), [412, 900, 1080, 2359]);
   await page.close();
+});
+
+test('once visited the page plays offline, and a new version replaces the kept one whole', async () => {
+  // A copy of the site, so its versions can be changed here.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'candy-site-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const own = await serve(dir);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(own.url + 'index.html');
+    await waitState(page, 'playing');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    const kept = () => page.evaluate(async () => {
+      const names = (await caches.keys()).filter((k) => k.startsWith('cotton-candy-'));
+      const files = {};
+      for (const n of names) files[n] = (await (await caches.open(n)).keys()).length;
+      return files;
+    });
+    const first = await kept();
+    assert.equal(Object.keys(first).length, 1);
+    const worker = fs.readFileSync(path.join(dir, 'service-worker.js'), 'utf8');
+    const listed = worker.match(/const FILES = \[(.*)\];/)[1].split(',').length;
+    assert.equal(Object.values(first)[0], listed);
+
+    const offline = async () => {
+      await page.setOfflineMode(true);
+      await page.reload();
+      await waitState(page, 'playing');
+      await page.setOfflineMode(false);
+    };
+    await offline();
+
+    // A version with a file the server does not have is never taken: the kept one plays on.
+    const version = worker.match(/const VERSION = '(\w+)'/)[1];
+    const write = (v, extra) => {
+      fs.rmSync(path.join(dir, 'service-worker.js.gz'), { force: true });
+      fs.writeFileSync(path.join(dir, 'service-worker.js'), worker.replace(version, v)
+        .replace('const FILES = [', 'const FILES = [' + extra));
+    };
+    write('broken', "'./missing.bin', ");
+    await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.update()).catch(() => {}));
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.ready;
+      return !r.installing && !r.waiting;
+    }, { timeout: 30000 });
+    assert.deepEqual(await kept(), first);
+    await offline();
+
+    // A whole new version takes over and the old one goes.
+    write('second', '');
+    await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.update()));
+    await page.waitForFunction(async () =>
+      (await caches.keys()).filter((k) => k.startsWith('cotton-candy-')).join() === 'cotton-candy-second',
+    { timeout: 30000 });
+    assert.equal((await kept())['cotton-candy-second'], listed);
+    await offline();
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await own.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
