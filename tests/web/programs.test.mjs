@@ -14,12 +14,7 @@ const programDir = process.env.CANDY_WEB_TESTS || path.join(root, 'build-web/gam
 // listed one that passes is said on the console, to be taken off the list.
 const webglPixels = 'drawn pixels differ under WebGL (SwiftShader)';
 const knownFailures = {
-  engine_tests: {
-    // The page has one canvas and so one WebGL context: a second renderer alive beside the
-    // first draws in software (SDL's own), and its pixels are compared with WebGL's.
-    'Pictures.RastersStartedBeforeTheRendererIsMadeAreTheOnesItDraws':
-      'the second renderer beside a live one draws in software, not WebGL',
-  },
+  engine_tests: {},
   game_tests: {
     'Eating.ABittenSpotShowsWhatIsBehindTheCandy': webglPixels,
     'Eating.ACandyThatLooksEatenEndsAtTheNextBite': webglPixels,
@@ -27,8 +22,6 @@ const knownFailures = {
     'MachineLook.NothingOfTheFlavorShelfShowsOnceTheMachineComes': webglPixels,
     'MachineLook.TheMachineStaysWholeOnEveryScreenShape': webglPixels,
     'MachineLook.TheShapeScreenIsGoneOnceTheStickScreenTakesTaps': webglPixels,
-    'ShellPictures.TheCurtainCoversAnyWindowShapeAndHidesWhenOpen': webglPixels,
-    'ShellPictures.HomeCurtainAndWorkshop': webglPixels + ', in some runs only: fewer colours on the home screen',
     'FlavorLabels.EveryLabelsLetteringFitsItsJarInEveryLanguage':
       webglPixels + ': a few lettering pixels outside the French labels',
     // Seen once the test programs drew through WebGL as the page does (before, SDL's software
@@ -43,12 +36,6 @@ const knownFailures = {
     'ShelfPicture.AWholeRoadLeavesOnePictureAsTheCandyShowsUnwrapped': webglPixels,
     'ButtonLooks.AButtonJustUsedKeepsItsPlainLookAndWorksAgain': webglPixels,
     'GatheringLook.TheStrandAndTheSugarHeapAreSoftCottonInTheFlavorsColours': webglPixels,
-    'Replay.TheRunsChoicesReplayWithIt': 'seen failing in the page; not looked into yet',
-    'Launch.NoFileTheGameWritesGoesThroughALink': 'a link at a written path is not named',
-    // The page's build catches no C++ exception (Emscripten's default), and the run modes
-    // report a bad recording by one.
-    'Recordings.EachNumberPassesTheCommandLinesChecks': 'the refusal is thrown and not caught',
-    'Replay.ADamagedFileOrOneOfAnotherBuildIsRefused': 'the refusal is thrown and not caught',
   },
 };
 

@@ -464,9 +464,14 @@ TEST_F(Pictures, RastersStartedBeforeTheRendererIsMadeAreTheOnesItDraws) {
     away.SetPicture(path);
     away.gameObject().SetPosition({5000, 0});
   };
-  UiWorld first(540, 960, true);
-  build(first);
-  auto reference = first.render->CaptureScreen(*first.engine);
+  engine::TextureRef reference;
+  {
+    // Gone before the second is made: a page has one canvas, and a second renderer beside a
+    // live one would not draw through the same GPU path.
+    UiWorld first(540, 960, true);
+    build(first);
+    reference = first.render->CaptureScreen(*first.engine);
+  }
   ASSERT_TRUE(reference);
   engine::ClearPictureCache();
 

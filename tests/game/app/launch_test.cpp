@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/render_system.h"
 #include "tests/support/game_fixture.h"
 
@@ -180,7 +181,8 @@ TEST(Launch, APictureThatCannotBeWrittenIsReportedAndFailsTheRun) {
 TEST(Launch, NoFileTheGameWritesGoesThroughALink) {
   struct Case {
     const char* name;
-    const char* linked;             // the path (in the run's folder, or under HOME) made a link
+    const char* linked;             // the path in the run's folder made a link; nullptr: the
+                                    // default preferences' own path (under HOME natively)
     std::vector<std::string> args;  // "@" stands for the linked path
     bool starts;
     int exitCode;
@@ -188,12 +190,7 @@ TEST(Launch, NoFileTheGameWritesGoesThroughALink) {
   };
   const Case cases[] = {
       {"--prefs", "prefs.json", {"--prefs", "@"}, true, 0},
-      {"the default preferences",
-       "home/.local/share/CandyWorks/CottonCandy/prefs.json",
-       {},
-       true,
-       0,
-       true},
+      {"the default preferences", nullptr, {}, true, 0, true},
       {"--trace", "trace.jsonl", {"--trace", "@"}, false, 0},
       // Refused at the start, before a run is made that could not be kept.
       {"--record", "run.rec", {"--record", "@"}, false, 0},
@@ -203,11 +200,24 @@ TEST(Launch, NoFileTheGameWritesGoesThroughALink) {
     TempDir dir;
     fs::create_directories(dir.File("home"));
     ScopedEnv env{{"HOME", dir.File("home")}, {"XDG_DATA_HOME", std::nullopt}};
-    const std::string link = dir.File(c.linked), victim = dir.File("home/.profile");
+    // A page keeps its saved files in a folder of its own, not under HOME; the link made there
+    // goes with the case.
+    const std::string link = c.linked ? dir.File(c.linked) : engine::Preferences::DefaultPath();
+    ASSERT_FALSE(link.empty());
+    const std::string victim = dir.File("home/.profile");
     const std::string precious = "export PATH=/usr/bin\n";
     std::ofstream(victim) << precious;
     fs::create_directories(fs::path(link).parent_path());
+    std::vector<fs::path> there;
+    for (const auto& e : fs::directory_iterator(fs::path(link).parent_path()))
+      there.push_back(e.path());
     fs::create_symlink(victim, link);
+    struct Unlink {
+      std::string path;
+      ~Unlink() {
+        if (!path.empty()) fs::remove(path);
+      }
+    } outside{link.starts_with(dir.File("")) ? "" : link};
     std::vector<std::string> args = {"--headless", "--frames", "300"};
     for (const std::string& a : c.args) args.push_back(a == "@" ? link : a);
     LogCapture log;
@@ -226,7 +236,8 @@ TEST(Launch, NoFileTheGameWritesGoesThroughALink) {
     EXPECT_EQ(fs::read_symlink(link), victim);
     for (const auto& e : fs::directory_iterator(fs::path(link).parent_path()))
       EXPECT_TRUE(e.path() == link || e.path().filename() == "home" ||
-                  e.path().filename() == "prefs.json")
+                  e.path().filename() == "prefs.json" ||
+                  std::find(there.begin(), there.end(), e.path()) != there.end())
           << e.path() << ": nothing moved aside or left beside the link";
   }
 }
