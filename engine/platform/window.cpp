@@ -31,8 +31,12 @@ bool Window::Open() {
   if (opened_) return ok();
   opened_ = true;
   const WindowDef& def = def_;
-  // Headless wins over a driver named in the environment, which a plain hint would not.
+  // Headless wins over a driver named in the environment, which a plain hint would not. A page
+  // keeps its canvas: there the off-screen driver would leave WebGL for SDL's software renderer,
+  // which draws unlike the page.
+#if !defined(__EMSCRIPTEN__)
   if (headless_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+#endif
   // Touches and the mouse arrive separately; SDL must not turn one into the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -12,30 +12,15 @@ const programDir = process.env.CANDY_WEB_TESTS || path.join(root, 'build-web/gam
 // Tests that fail in the browser for reasons found and not yet mended, each with what was seen.
 // Listed, rather than filtered away: they still run, a failure not listed stops the run, and a
 // listed one that passes is said on the console, to be taken off the list.
-const webglPixels = 'drawn pixels differ under WebGL (SwiftShader)';
 const knownFailures = {
   engine_tests: {},
   game_tests: {
-    'Eating.ABittenSpotShowsWhatIsBehindTheCandy': webglPixels,
-    'Eating.ACandyThatLooksEatenEndsAtTheNextBite': webglPixels,
-    'Eating.BiteByBiteToTheEndMenuThenReplay': webglPixels,
-    'MachineLook.NothingOfTheFlavorShelfShowsOnceTheMachineComes': webglPixels,
-    'MachineLook.TheMachineStaysWholeOnEveryScreenShape': webglPixels,
-    'MachineLook.TheShapeScreenIsGoneOnceTheStickScreenTakesTaps': webglPixels,
-    'FlavorLabels.EveryLabelsLetteringFitsItsJarInEveryLanguage':
-      webglPixels + ': a few lettering pixels outside the French labels',
-    // Seen once the test programs drew through WebGL as the page does (before, SDL's software
-    // renderer drew them): the curtain's calm fade reads as not faded as one.
-    'Motion/CurtainMotion.ClosingFrames/Reduced': webglPixels + ': no frame half faded is seen',
-    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/0': webglPixels + ': no closing faded as one',
-    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/1': webglPixels + ': no closing faded as one',
-    'Seeds/GentleRoad.ReducedMotionKeepsThePhases/2': webglPixels + ': no closing faded as one',
-    // Tests that came in with the shelf, the mended looks and the recorded choices, seen failing
-    // in the page the first time they ran there; not looked into yet.
-    'EatenLook.AnEatenSpotShowsTheBackdropAndNoWhitePatch': webglPixels,
-    'ShelfPicture.AWholeRoadLeavesOnePictureAsTheCandyShowsUnwrapped': webglPixels,
-    'ButtonLooks.AButtonJustUsedKeepsItsPlainLookAndWorksAgain': webglPixels,
-    'GatheringLook.TheStrandAndTheSugarHeapAreSoftCottonInTheFlavorsColours': webglPixels,
+    // Natively flavour 10 reads 26.1 % of its pour in its own colour against a bound of 25 %;
+    // SwiftShader's WebGL draws every flavour's sugar about 6 % less often within the colour's
+    // reach (flavour 1: 51,463 of 150,509 pixels, natively 54,770 of 152,934), so flavour 10
+    // reads 24.9 %.
+    'MachineLook.SugarPoursFromTheJarIntoTheBowlInTheFlavorsColours':
+      'flavour 10 is on the bound natively; under WebGL it falls just below it',
   },
 };
 
