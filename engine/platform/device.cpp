@@ -91,7 +91,7 @@ float Device::Range(float min, float max) {
 
 int Device::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(rng_);
+  return UniformInt(rng_, minInclusive, maxExclusive - 1);
 }
 
 bool Device::PrefersReducedMotion() const {

@@ -13,6 +13,14 @@
 
 namespace engine {
 
+// A whole number from lo to hi (both included) out of one draw. The standard library's own
+// distribution is free to map draws as it likes, and libstdc++ and libc++ (the page's) map
+// them differently: the same seed would give the page other numbers than the native game.
+inline int UniformInt(std::mt19937_64& rng, int lo, int hi) {
+  const uint64_t span = uint64_t(int64_t(hi) - int64_t(lo)) + 1;
+  return int(int64_t(lo) + int64_t(((rng() >> 32) * span) >> 32));
+}
+
 class Device : public EngineSystem {
  public:
   explicit Device(uint64_t seed = 0x5eed) : rng_(seed) {}

@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/platform/device.h"
 #include "game/robot/game_rules.h"
 
 namespace game::robot {
@@ -54,7 +55,7 @@ class Monkey : public engine::EngineSystem {
   bool PickTarget(engine::Engine& e, engine::Vec2& out);
   void Tap(engine::Vec2 p, int finger = 0);
   void Drag(engine::Vec2 from, int steps, float stepLength, bool leave);
-  int Roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int Roll(int lo, int hi) { return engine::UniformInt(rng_, lo, hi); }
   float Rand(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
   // Now and then the robot plays the road forward for a while, so the storms reach every
