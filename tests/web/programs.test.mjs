@@ -1,6 +1,6 @@
 // The engine's and the game's test programs, built for the page (scripts/web --tests), each run
 // whole in headless Chromium: every test passes there or is skipped with its reason (the page has
-// no FIFOs, locks, second processes or threads), apart from the few named below.
+// no FIFOs, locks, second processes or threads), apart from any listed below as still failing.
 // Run: node --test tests/web/programs.test.mjs (after scripts/web --build-only --tests).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -14,14 +14,7 @@ const programDir = process.env.CANDY_WEB_TESTS || path.join(root, 'build-web/gam
 // listed one that passes is said on the console, to be taken off the list.
 const knownFailures = {
   engine_tests: {},
-  game_tests: {
-    // Natively flavour 10 reads 26.1 % of its pour in its own colour against a bound of 25 %;
-    // SwiftShader's WebGL draws every flavour's sugar about 6 % less often within the colour's
-    // reach (flavour 1: 51,463 of 150,509 pixels, natively 54,770 of 152,934), so flavour 10
-    // reads 24.9 %.
-    'MachineLook.SugarPoursFromTheJarIntoTheBowlInTheFlavorsColours':
-      'flavour 10 is on the bound natively; under WebGL it falls just below it',
-  },
+  game_tests: {},
 };
 
 let server;
