@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,35 @@ TEST(Device, RandomPointsLieInTheUnitCircleAndFollowTheSeed) {
     if (!(c.RandomInsideUnitCircle() == p)) differs = true;
   }
   EXPECT_TRUE(differs);
+}
+
+// The same seed gives the same numbers on every standard library (the page's libc++ and the
+// native game's libstdc++ map draws to numbers each their own way), and a range's ends hold.
+TEST(Device, ASeedGivesTheSameNumbersOnEveryBuild) {
+  Device d(1234);
+  std::vector<int> whole;
+  for (int i = 0; i < 12; ++i) whole.push_back(d.Range(0, 10));
+  EXPECT_EQ(whole, (std::vector<int>{9, 0, 9, 9, 1, 9, 8, 9, 0, 7, 9, 1}));
+  EXPECT_FLOAT_EQ(d.Range(-1.0f, 1.0f), -0.0381872058f);
+  EXPECT_FLOAT_EQ(d.Range(-1.0f, 1.0f), 0.952689528f);
+
+  std::mt19937_64 rng(7);
+  bool seen[3] = {};
+  for (int i = 0; i < 1000; ++i) {
+    const int n = engine::UniformInt(rng, -1, 1);
+    ASSERT_TRUE(n >= -1 && n <= 1) << n;
+    seen[n + 1] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "every number of a small range comes up";
+  EXPECT_EQ(engine::UniformInt(rng, 5, 5), 5);
+  EXPECT_EQ(d.Range(5, 5), 5) << "an empty range gives its start";
+  int lowest = 0, highest = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const int n = engine::UniformInt(rng, INT_MIN, INT_MAX);
+    lowest = std::min(lowest, n), highest = std::max(highest, n);
+  }
+  EXPECT_LT(lowest, INT_MIN / 2) << "the whole range of int is reached without overflow";
+  EXPECT_GT(highest, INT_MAX / 2);
 }
 
 TEST(Options, ParseTheCommandLine) {
