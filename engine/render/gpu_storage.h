@@ -24,7 +24,9 @@ class Backend;
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   Backend* owner = nullptr;
-  uint64_t version = 0;  // the upload the storage holds (0: none yet)
+  uint64_t version = 0;   // the upload the storage holds (0: none yet)
+  uint64_t serial = 0;    // told apart from every storage made before, at any address
+  uint64_t gathered = 0;  // the last frame that gathered a draw of it
   Outline outline;
   TileMap tiles;                // found with the outline
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
