@@ -148,6 +148,7 @@ void Backend::Forget(Texture& t) {
 
 void Backend::Forget(RenderTarget& t) {
   if (!t.gpu()) return;
+  if (gathering_ && !replaying_ && t.gpu()->gathered == frame_) DrawGathered();
   Flush();
   storage_.Forget(t);
 }
@@ -296,7 +297,6 @@ void Backend::DrawBound(Texture* texture, SDL_Texture* tex, const Vec2 c[4], con
 bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, bool recompose,
                          bool onlyMaskChanged, const Vec2 c[4], const Rect& uv, Color tint) {
   if (!maskBlendSupported_) return false;
-  DrawGathered();
   if (held_.holding()) Flush();
   // When only a block of the mask changed (a bite), only the part of the picture under it is
   // composed again: grown by a mask pixel, as smooth sampling reaches that far.
@@ -317,6 +317,10 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
   SDL_Texture* msk = Bind(mask);
   SDL_Texture* dst = Bind(composed);
   if (!img || !msk || !dst) return false;
+  GpuTarget& dg = *composed.gpu();
+  // A draw of the product gathered in this frame shows what was composed then.
+  if (recompose && gathering_ && dg.gathered == frame_) DrawGathered();
+  if (recompose || dg.version == 0) dg.version = ++composedVersions_;
   if (recompose) {
     // Keeps the colour and multiplies the alpha already there by the mask's alpha.
     const SDL_BlendMode multiplyAlpha = SDL_ComposeCustomBlendMode(
@@ -350,8 +354,33 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     if (GpuTarget* g = composed.gpu()) g->drawn = true;
     ++composes_;
   }
-  SDL_SetTextureBlendMode(dst, SDL_BLENDMODE_BLEND);
   ++quads_;
+  if (gathering_ && !replaying_) {
+    QuadCall q;
+    q.texture = &image;
+    q.serial = image.gpu()->serial;
+    q.version = image.uploadVersion();
+    q.composed = dst;
+    q.composedVersion = dg.version;
+    std::copy(c, c + 4, q.corners);
+    q.uv = uv;
+    q.tint = ToSdl(tint);
+    q.clip = {0, 0, targetWidth_, targetHeight_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &q.clip);
+    if (damage_.Add(q)) {
+      image.gpu()->gathered = frame_;
+      dg.gathered = frame_;
+      return true;
+    }
+    DrawGathered();
+  }
+  DrawComposed(image, dst, c, uv, tint);
+  return true;
+}
+
+void Backend::DrawComposed(Texture& image, SDL_Texture* dst, const Vec2 c[4], const Rect& uv,
+                           Color tint) {
+  SDL_SetTextureBlendMode(dst, SDL_BLENDMODE_BLEND);
   // The product is clear wherever the image is (its alpha only shrinks), so the image's own
   // outline and live tiles bound what the composed picture must fill.
   GpuTexture& ig = *image.gpu();
@@ -363,7 +392,7 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
   if (tiled) {
     EndBatch();
     ++tiledDraws_;
-    if (liveBlocks_.empty()) return true;
+    if (liveBlocks_.empty()) return;
   }
   int64_t pixels = 0;
   if (tiled)
@@ -383,7 +412,6 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     batch_.blocks = liveBlocks_;
     EndBatch();
   }
-  return true;
 }
 
 // ---- Frames drawn where they changed ------------------------------------------------------
@@ -412,7 +440,7 @@ void Backend::DrawGathered() {
   replaying_ = true;
   for (const QuadCall& q : damage_.calls()) {
     ClipTo(q.clip);
-    Quad(q.texture, q.corners, q.uv, Color32{q.tint.r, q.tint.g, q.tint.b, q.tint.a}.ToColor());
+    Replay(q);
   }
   replaying_ = false;
   // The rest of the frame is drawn as it comes: not a frame to tell the next by (EndFrame).
@@ -473,7 +501,7 @@ void Backend::DrawFrameWithin(RenderTarget* canvas, const std::vector<SDL_Rect>&
       SDL_Rect in;
       if (!SDL_IntersectRect(&q.clip, &b, &in)) continue;
       ClipTo(in);
-      Quad(q.texture, q.corners, q.uv, Color32{q.tint.r, q.tint.g, q.tint.b, q.tint.a}.ToColor());
+      Replay(q);
     }
     // A block with no quad in it still gets its clear.
     Flush();
@@ -495,6 +523,14 @@ void Backend::CopyCanvas() {
   batch_.EmitQuad(c, fh, SDL_Color{255, 255, 255, 255}, StoredUv(Rect::Unit(), true));
   EndBatch();
   gOpaquePixels += int64_t(w) * h;
+}
+
+void Backend::Replay(const QuadCall& q) {
+  const Color tint = Color32{q.tint.r, q.tint.g, q.tint.b, q.tint.a}.ToColor();
+  if (q.composed)
+    DrawComposed(*q.texture, q.composed, q.corners, q.uv, tint);
+  else
+    Quad(q.texture, q.corners, q.uv, tint);
 }
 
 void Backend::SetRedrawsChangesOnly(bool on) {

@@ -130,6 +130,10 @@ class Backend {
   void StartBatch(SDL_Texture* texture, GpuTexture* gpu, SDL_BlendMode blend, SDL_ScaleMode scale);
   // The quad, its texture bound (`tex`, nullptr for none).
   void DrawBound(Texture* texture, SDL_Texture* tex, const Vec2 c[4], const Rect& uv, Color tint);
+  // The product of a masked picture composed in `dst`, over `c`.
+  void DrawComposed(Texture& image, SDL_Texture* dst, const Vec2 c[4], const Rect& uv, Color tint);
+  // Draws one gathered quad.
+  void Replay(const QuadCall& q);
   // Draws the quads gathered so far as they came, and gathers no more in this frame (a masked
   // draw, a read or another target comes).
   void DrawGathered();
@@ -175,6 +179,7 @@ class Backend {
   uint64_t frame_ = 0;
   std::vector<SDL_Rect> damageBlocks_;
   int partFrames_ = 0, wholeFrames_ = 0;
+  uint64_t composedVersions_ = 0;
   bool cutsHoles_ = true;
   bool drawsLiveTiles_ = true;
   int tiledDraws_ = 0;

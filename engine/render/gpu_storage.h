@@ -44,6 +44,8 @@ struct GpuTarget {
   SDL_Texture* texture = nullptr;
   Backend* owner = nullptr;
   bool drawn = false;
+  uint64_t version = 0;   // of what is drawn in it, unique in the run (0: not yet told)
+  uint64_t gathered = 0;  // the last frame that gathered a draw of it
 };
 
 class GpuStorage {

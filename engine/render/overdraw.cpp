@@ -251,7 +251,8 @@ bool QuadCall::operator==(const QuadCall& o) const {
   };
   for (int i = 0; i < 4; ++i)
     if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
-  return texture == o.texture && serial == o.serial && version == o.version && uv.x == o.uv.x &&
+  return texture == o.texture && serial == o.serial && version == o.version &&
+         composed == o.composed && composedVersion == o.composedVersion && uv.x == o.uv.x &&
          uv.y == o.uv.y && uv.w == o.uv.w && uv.h == o.uv.h && same(tint, o.tint) &&
          SDL_RectEquals(&clip, &o.clip);
 }

@@ -114,6 +114,10 @@ struct QuadCall {
   Vec2 corners[4];
   Rect uv;
   SDL_Color tint{};
+  // A masked picture: the target its product is composed in (`texture` is the image), and
+  // the version of what is composed there.
+  SDL_Texture* composed = nullptr;
+  uint64_t composedVersion = 0;
   SDL_Rect clip{};      // SDL's y-down pixels
   bool opaque = false;  // drawn without blending (not told apart: it follows from the rest)
   bool operator==(const QuadCall& o) const;
