@@ -498,7 +498,9 @@ void Backend::DrawFrameWithin(RenderTarget* canvas, const std::vector<SDL_Rect>&
     else
       BeginWindow(w, h, vp, frameClear_);
     for (const QuadCall& q : damage_.calls()) {
-      SDL_Rect in;
+      // Only the quads that reach into the block.
+      SDL_Rect reach, in;
+      if (!Reach(q, h, reach) || !SDL_HasIntersection(&reach, &b)) continue;
       if (!SDL_IntersectRect(&q.clip, &b, &in)) continue;
       ClipTo(in);
       Replay(q);

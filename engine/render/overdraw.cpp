@@ -277,9 +277,6 @@ bool FrameDamage::Add(const QuadCall& call) {
   return true;
 }
 
-namespace {
-// The pixels the quad may touch, within its clip (SDL's y-down pixels on a target `height`
-// high), a pixel more each side for rounding; false: none.
 bool Reach(const QuadCall& q, int height, SDL_Rect& out) {
   float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
@@ -292,6 +289,7 @@ bool Reach(const QuadCall& q, int height, SDL_Rect& out) {
   return SDL_IntersectRect(&box, &q.clip, &out) == SDL_TRUE;
 }
 
+namespace {
 int64_t Area(const SDL_Rect& r) {
   return int64_t(r.w) * r.h;
 }
@@ -328,9 +326,27 @@ bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
       add(current_[j++]);
     }
   }
-  // Blocks that meet become one; past a handful, the two that grow least together do.
+  // Blocks that meet become one; past a handful, the two that grow least together do. Many
+  // small ones (sparks all over) first become one a cell of a coarse grid.
   const SDL_Rect whole{0, 0, width_, height_};
   for (SDL_Rect& b : boxes) SDL_IntersectRect(&b, &whole, &b);
+  if (boxes.size() > 24) {
+    constexpr int kCells = 4;
+    SDL_Rect cells[kCells * kCells];
+    bool used[kCells * kCells] = {};
+    for (const SDL_Rect& b : boxes) {
+      const int cx = std::clamp((b.x + b.w / 2) * kCells / std::max(1, width_), 0, kCells - 1);
+      const int cy = std::clamp((b.y + b.h / 2) * kCells / std::max(1, height_), 0, kCells - 1);
+      SDL_Rect& c = cells[cy * kCells + cx];
+      if (used[cy * kCells + cx])
+        SDL_UnionRect(&c, &b, &c);
+      else
+        c = b, used[cy * kCells + cx] = true;
+    }
+    boxes.clear();
+    for (int i = 0; i < kCells * kCells; ++i)
+      if (used[i]) boxes.push_back(cells[i]);
+  }
   bool merged = true;
   while (merged) {
     merged = false;

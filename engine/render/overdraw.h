@@ -123,6 +123,10 @@ struct QuadCall {
   bool operator==(const QuadCall& o) const;
 };
 
+// The pixels the quad may touch, within its clip (SDL's y-down pixels on a target `height`
+// high), a pixel more each side for rounding; false: none.
+bool Reach(const QuadCall& q, int height, SDL_Rect& out);
+
 // What changed between two frames of quads on one target: a quad that came, went or changed
 // (anything of QuadCall), or quads drawn in another order. Outside the blocks around those, the
 // quads over each pixel are the same ones in the same order, so the pixel comes out as it was.

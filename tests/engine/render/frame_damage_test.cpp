@@ -119,7 +119,7 @@ struct Drawer {
 
 struct Change {
   const char* name;
-  bool calm;  // few pixels change: drawn in part
+  int calm;  // few pixels change: drawn in part (1), or whole (0); -1: either
   std::function<void(Scene&)> apply;
 };
 
@@ -146,6 +146,11 @@ const Change kChanges[] = {
        s.disc->UploadBlock(20, 10, 20, 20);
      }},
     {"the backdrop moves", false, [](Scene& s) { s.sprites[0].x -= 1; }},
+    {"many sparks come all over", -1,
+     [](Scene& s) {
+       for (int i = 0; i < 40; ++i)
+         s.sprites.push_back({s.spark.get(), float(i * 37 % kW), float(i * 53 % kH), 8, 8});
+     }},
     {"the clear changes", false, [](Scene& s) { s.clear = Color::Hex(0x993366); }},
 };
 
@@ -170,7 +175,9 @@ TEST_P(FrameDamageTest, GivesThePixelsOfAFrameDrawnWhole) {
     change.apply(b);
     const std::vector<uint8_t> changed = whole.Frame(b);
     EXPECT_TRUE(part.Frame(a) == changed);
-    EXPECT_EQ(part.backend->partFrames() > parts, change.calm) << "drawn in part";
+    if (change.calm >= 0) {
+      EXPECT_EQ(part.backend->partFrames() > parts, change.calm == 1) << "drawn in part";
+    }
     // And back as it was, in one frame.
     Scene again;
     EXPECT_FALSE(whole.Frame(again) == changed) << "the change shows";
