@@ -67,6 +67,7 @@ Backend* Backend::Current() {
 Backend::~Backend() {
   Flush();
   screen_.reset();
+  canvas_.reset();
   storage_.Close();
   copy_.Close();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -123,6 +124,8 @@ SDL_Texture* Backend::Bind(Texture& t) {
   GpuTexture* g = storage_.Store(t);
   if (!g) return nullptr;
   if (GpuStorage::Stale(t, *g)) {
+    // A quad of it gathered in this frame must show the pixels it had then.
+    if (gathering_ && !replaying_ && g->gathered == frame_) DrawGathered();
     // Queued draws of the texture must show the pixels they were queued with.
     if (g->texture == batch_.texture || held_.holding()) Flush();
     storage_.Upload(t, *g);
@@ -137,12 +140,15 @@ SDL_Texture* Backend::Bind(RenderTarget& t) {
 void Backend::Forget(Texture& t) {
   GpuTexture* g = t.gpu();
   if (!g) return;
+  // A picture let go of in the middle of a frame is drawn while it is still there.
+  if (gathering_ && !replaying_ && g->gathered == frame_) DrawGathered();
   if (g->texture == batch_.texture || held_.holding()) Flush();
   storage_.Forget(t);
 }
 
 void Backend::Forget(RenderTarget& t) {
   if (!t.gpu()) return;
+  if (gathering_ && !replaying_ && t.gpu()->gathered == frame_) DrawGathered();
   Flush();
   storage_.Forget(t);
 }
@@ -175,11 +181,13 @@ void Backend::BeginOn(SDL_Texture* tex, int width, int height, const Rect& vp,
   const bool keepHeld = held_.holding() && !clear && tex == held_.target() &&
                         width == targetWidth_ && height == targetHeight_ && whole;
   // A waiting clear survives a narrower begin on the same target with nothing drawn yet.
+  if (gathering_ && tex != target_) DrawGathered();
   if (keepHeld)
     EndBatch();
   else if (!(clear_.pending() && !clear && tex == clear_.target() && batch_.empty()))
     Flush();
   SDL_SetRenderTarget(renderer_, tex);
+  target_ = tex;
   targetWidth_ = width;
   targetHeight_ = height;
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -210,6 +218,30 @@ bool Backend::SetClip(const Rect* px) {
 void Backend::Quad(Texture* texture, const Vec2 c[4], const Rect& uv, Color tint) {
   SDL_Texture* tex = texture ? Bind(*texture) : nullptr;
   if (texture && !tex) return;
+  if (gathering_ && !replaying_) {
+    GpuTexture* gpu = texture ? texture->gpu() : nullptr;
+    QuadCall q;
+    q.texture = texture;
+    q.serial = gpu ? gpu->serial : 0;
+    q.version = texture ? texture->uploadVersion() : 0;
+    std::copy(c, c + 4, q.corners);
+    q.uv = uv;
+    q.tint = ToSdl(tint);
+    q.clip = {0, 0, targetWidth_, targetHeight_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &q.clip);
+    q.opaque = gpu && gpu->opaque && q.tint.a == 255;
+    if (damage_.Add(q)) {
+      if (gpu) gpu->gathered = frame_;
+      ++quads_;
+      return;
+    }
+    DrawGathered();
+  }
+  DrawBound(texture, tex, c, uv, tint);
+}
+
+void Backend::DrawBound(Texture* texture, SDL_Texture* tex, const Vec2 c[4], const Rect& uv,
+                        Color tint) {
   GpuTexture* gpu = texture ? texture->gpu() : nullptr;
   const SDL_Color col = ToSdl(tint);
   // An opaque picture at full alpha covers what is below it: blending would only cost time.
@@ -285,6 +317,10 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
   SDL_Texture* msk = Bind(mask);
   SDL_Texture* dst = Bind(composed);
   if (!img || !msk || !dst) return false;
+  GpuTarget& dg = *composed.gpu();
+  // A draw of the product gathered in this frame shows what was composed then.
+  if (recompose && gathering_ && dg.gathered == frame_) DrawGathered();
+  if (recompose || dg.version == 0) dg.version = ++composedVersions_;
   if (recompose) {
     // Keeps the colour and multiplies the alpha already there by the mask's alpha.
     const SDL_BlendMode multiplyAlpha = SDL_ComposeCustomBlendMode(
@@ -318,12 +354,199 @@ bool Backend::MaskedQuad(Texture& image, Texture& mask, RenderTarget& composed, 
     if (GpuTarget* g = composed.gpu()) g->drawn = true;
     ++composes_;
   }
+  ++quads_;
+  if (gathering_ && !replaying_) {
+    QuadCall q;
+    q.texture = &image;
+    q.serial = image.gpu()->serial;
+    q.version = image.uploadVersion();
+    q.composed = dst;
+    q.composedVersion = dg.version;
+    std::copy(c, c + 4, q.corners);
+    q.uv = uv;
+    q.tint = ToSdl(tint);
+    q.clip = {0, 0, targetWidth_, targetHeight_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &q.clip);
+    if (damage_.Add(q)) {
+      image.gpu()->gathered = frame_;
+      dg.gathered = frame_;
+      return true;
+    }
+    DrawGathered();
+  }
+  DrawComposed(image, dst, c, uv, tint);
+  return true;
+}
+
+void Backend::DrawComposed(Texture& image, SDL_Texture* dst, const Vec2 c[4], const Rect& uv,
+                           Color tint) {
   SDL_SetTextureBlendMode(dst, SDL_BLENDMODE_BLEND);
+  // The product is clear wherever the image is (its alpha only shrinks), so the image's own
+  // outline and live tiles bound what the composed picture must fill.
+  GpuTexture& ig = *image.gpu();
+  RescanForDraws(image, ig);
+  SDL_Rect clip{0, 0, targetWidth_, targetHeight_};
+  if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+  const bool tiled =
+      drawsLiveTiles_ && LiveBlocks(ig, image, c, uv, targetHeight_, clip, liveBlocks_);
+  if (tiled) {
+    EndBatch();
+    ++tiledDraws_;
+    if (liveBlocks_.empty()) return;
+  }
+  int64_t pixels = 0;
+  if (tiled)
+    for (const SDL_Rect& b : liveBlocks_) pixels += int64_t(b.w) * b.h;
+  else
+    pixels = BoxPixels(c, clip, targetHeight_);
+  gBlendedPixels += pixels;
   // A target's first row is its top, so v turns over.
   StartBatch(dst, nullptr, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
-  batch_.EmitQuad(c, float(targetHeight_), ToSdl(tint), StoredUv(uv, true));
-  ++quads_;
-  return true;
+  const float h = float(targetHeight_);
+  const SDL_Color col = ToSdl(tint);
+  if (OutlinePart(image, ig, c, uv, outlinePart_))
+    batch_.EmitPart(c, uv, outlinePart_, true, h, col);
+  else
+    batch_.EmitQuad(c, h, col, StoredUv(uv, true));
+  if (tiled) {
+    batch_.blocks = liveBlocks_;
+    EndBatch();
+  }
+}
+
+// ---- Frames drawn where they changed ------------------------------------------------------
+
+void Backend::StartFrame(RenderTarget* target, Color clear) {
+  framing_ = framesKept_;
+  if (!framing_) return;
+  SDL_Texture* tex = target ? Bind(*target) : nullptr;
+  // (Begin made it the target and asked for the clear just before.)
+  if (tex != target_) {
+    framing_ = false;
+    return;
+  }
+  ++frame_;
+  if (!damage_.StartFrame(tex, targetWidth_, targetHeight_, ToSdl(clear))) canvasHolds_ = false;
+  gathering_ = true;
+  frameClear_ = clear;
+  frameTarget_ = target;
+}
+
+void Backend::DrawGathered() {
+  if (!gathering_) return;
+  gathering_ = false;
+  SDL_Rect now{0, 0, targetWidth_, targetHeight_};
+  if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &now);
+  replaying_ = true;
+  for (const QuadCall& q : damage_.calls()) {
+    ClipTo(q.clip);
+    Replay(q);
+  }
+  replaying_ = false;
+  // The rest of the frame is drawn as it comes: not a frame to tell the next by (EndFrame).
+  ClipTo(now);
+}
+
+void Backend::EndFrame() {
+  if (!framing_) return;
+  framing_ = false;
+  if (!gathering_) {
+    damage_.EndFrame(false);
+    canvasHolds_ = false;
+    return;
+  }
+  gathering_ = false;
+  const int w = targetWidth_, h = targetHeight_;
+  const bool window = target_ == nullptr;
+  const bool told = damage_.Damage(damageBlocks_);
+  // Calm: little changed. Drawing the part that did (and in a window copying the picture
+  // over, an opaque pass) then costs clearly less than drawing the frame whole.
+  const double copy = window ? 0.5 * double(w) * h : 0.0;
+  const bool calm = told && damage_.Cost(&damageBlocks_) + copy < 0.8 * damage_.Cost(nullptr);
+  const std::vector<SDL_Rect> whole{{0, 0, w, h}};
+  // The clear is asked again for each block drawn.
+  if (clear_.pending() && clear_.target() == target_) clear_.Drop();
+  if (!window) {
+    // The target itself keeps the last frame.
+    DrawFrameWithin(frameTarget_, calm && canvasHolds_ ? damageBlocks_ : whole);
+    canvasHolds_ = true;
+  } else if (calm) {
+    if (!canvas_ || canvas_->width() != w || canvas_->height() != h) {
+      canvas_ = std::make_unique<RenderTarget>(w, h);
+      canvasHolds_ = false;
+    }
+    DrawFrameWithin(canvas_.get(), canvasHolds_ ? damageBlocks_ : whole);
+    canvasHolds_ = true;
+    CopyCanvas();
+  } else {
+    DrawFrameWithin(nullptr, whole);
+    canvasHolds_ = false;
+  }
+  damage_.EndFrame(true);
+}
+
+void Backend::DrawFrameWithin(RenderTarget* canvas, const std::vector<SDL_Rect>& blocks) {
+  const int w = targetWidth_, h = targetHeight_;
+  const bool whole = blocks.size() == 1 && blocks[0].x == 0 && blocks[0].y == 0 &&
+                     blocks[0].w == w && blocks[0].h == h;
+  ++(whole ? wholeFrames_ : partFrames_);
+  replaying_ = true;
+  for (const SDL_Rect& b : blocks) {
+    const Rect vp{float(b.x), float(h - (b.y + b.h)), float(b.w), float(b.h)};
+    if (canvas)
+      Begin(*canvas, vp, frameClear_);
+    else
+      BeginWindow(w, h, vp, frameClear_);
+    for (const QuadCall& q : damage_.calls()) {
+      // Only the quads that reach into the block.
+      SDL_Rect reach, in;
+      if (!Reach(q, h, reach) || !SDL_HasIntersection(&reach, &b)) continue;
+      if (!SDL_IntersectRect(&q.clip, &b, &in)) continue;
+      ClipTo(in);
+      Replay(q);
+    }
+    // A block with no quad in it still gets its clear.
+    Flush();
+  }
+  replaying_ = false;
+}
+
+void Backend::CopyCanvas() {
+  const int w = targetWidth_, h = targetHeight_;
+  BeginWindow(w, h, Rect{0, 0, float(w), float(h)}, std::nullopt);
+  SDL_Texture* t = Bind(*canvas_);
+  if (!t) return;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  // One texel a pixel: the texels as they are.
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  const float fw = float(w), fh = float(h);
+  const Vec2 c[4] = {{0, 0}, {fw, 0}, {fw, fh}, {0, fh}};
+  StartBatch(t, nullptr, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest);
+  batch_.EmitQuad(c, fh, SDL_Color{255, 255, 255, 255}, StoredUv(Rect::Unit(), true));
+  EndBatch();
+  gOpaquePixels += int64_t(w) * h;
+}
+
+void Backend::Replay(const QuadCall& q) {
+  const Color tint = Color32{q.tint.r, q.tint.g, q.tint.b, q.tint.a}.ToColor();
+  if (q.composed)
+    DrawComposed(*q.texture, q.composed, q.corners, q.uv, tint);
+  else
+    Quad(q.texture, q.corners, q.uv, tint);
+}
+
+void Backend::SetRedrawsChangesOnly(bool on) {
+  DrawGathered();
+  framesKept_ = on;
+  canvasHolds_ = false;
+}
+
+void Backend::ClipTo(const SDL_Rect& clip) {
+  SDL_Rect now{};
+  SDL_RenderGetClipRect(renderer_, &now);
+  if (SDL_RenderIsClipEnabled(renderer_) && SDL_RectEquals(&now, &clip)) return;
+  Flush();
+  SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 // ---- Batches ----------------------------------------------------------------------------
@@ -338,7 +561,8 @@ void Backend::StartBatch(SDL_Texture* tex, GpuTexture* gpu, SDL_BlendMode blend,
 }
 
 void Backend::EndBatch() {
-  clear_.Run(renderer_, targetWidth_, targetHeight_, viewportClip_);
+  // While quads are gathered, the frame may yet be drawn only in part.
+  if (!gathering_) clear_.Run(renderer_, targetWidth_, targetHeight_, viewportClip_);
   if (batch_.empty()) return;
   if (held_.holding())
     held_.Keep(batch_);
@@ -355,6 +579,7 @@ void Backend::Flush() {
 // ---- Hand-over --------------------------------------------------------------------------
 
 void Backend::Drain() {
+  DrawGathered();
   Flush();
   SDL_RenderFlush(renderer_);
   // SDL hands its commands to OpenGL, where they would wait for a swap that never comes.
@@ -362,6 +587,7 @@ void Backend::Drain() {
 }
 
 void Backend::LetGoOfDestroyed() {
+  DrawGathered();
   if (held_.holding()) Flush();
   // One clear point, blended, starts that batch and changes no pixel.
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -391,6 +617,7 @@ bool Backend::Read(RenderTarget& target, int x, int y, int w, int h,
 bool Backend::ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t* dst, int pitch) {
   GpuTarget* g = target.gpu();
   if (!g || !g->drawn) return false;
+  DrawGathered();
   Flush();
   SDL_SetRenderTarget(renderer_, g->texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -402,6 +629,7 @@ bool Backend::ReadInto(RenderTarget& target, int x, int y, int w, int h, uint8_t
 }
 
 void Backend::Present(RenderTarget& screen) {
+  DrawGathered();
   Flush();
   SDL_Texture* tex = Bind(screen);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -417,6 +645,7 @@ std::atomic<int64_t> gPresentMicros{0};
 }  // namespace
 
 void Backend::PresentWindow() {
+  DrawGathered();
   Flush();
   const auto start = std::chrono::steady_clock::now();
   SDL_RenderPresent(renderer_);

@@ -70,6 +70,17 @@ class Backend {
   // viewport alone. False: nothing of `px` lies in the viewport (draw nothing under it).
   bool SetClip(const Rect* px);
   void Flush();
+  // A frame's passes into `target` (nullptr: the window), cleared to `clear` by the Begin
+  // before, start: its quads are gathered, and at EndFrame drawn only where they differ from
+  // the frame before's (over a picture of it), when few do; the same pixels either way.
+  // EndFrame comes before the frame is shown or read.
+  void StartFrame(RenderTarget* target, Color clear);
+  void EndFrame();
+  // Whether frames are drawn only where they changed (on by default).
+  void SetRedrawsChangesOnly(bool on);
+  // Frames drawn only where they changed, and frames drawn whole, since the start.
+  int partFrames() const { return partFrames_; }
+  int wholeFrames() const { return wholeFrames_; }
   // Ends a camera's draws: what a held background waits for may still come from the next
   // camera over the same target.
   void EndCamera() { EndBatch(); }
@@ -117,6 +128,22 @@ class Backend {
   // Ends the batch being built if a quad of this texture and these modes cannot join it, and
   // starts theirs.
   void StartBatch(SDL_Texture* texture, GpuTexture* gpu, SDL_BlendMode blend, SDL_ScaleMode scale);
+  // The quad, its texture bound (`tex`, nullptr for none).
+  void DrawBound(Texture* texture, SDL_Texture* tex, const Vec2 c[4], const Rect& uv, Color tint);
+  // The product of a masked picture composed in `dst`, over `c`.
+  void DrawComposed(Texture& image, SDL_Texture* dst, const Vec2 c[4], const Rect& uv, Color tint);
+  // Draws one gathered quad.
+  void Replay(const QuadCall& q);
+  // Draws the quads gathered so far as they came, and gathers no more in this frame (a masked
+  // draw, a read or another target comes).
+  void DrawGathered();
+  // Draws the frame's quads into `canvas` (nullptr: the window) within `blocks`, each
+  // cleared first.
+  void DrawFrameWithin(RenderTarget* canvas, const std::vector<SDL_Rect>& blocks);
+  // Shows the picture of the frame in the window.
+  void CopyCanvas();
+  // Clips what follows to `clip` (SDL's y-down pixels).
+  void ClipTo(const SDL_Rect& clip);
   // Ends the batch being built: a waiting clear goes first; then the batch goes to SDL, or is
   // kept while a background is held.
   void EndBatch();
@@ -129,7 +156,8 @@ class Backend {
   // The target drawn into now.
   int targetWidth_ = 0;
   int targetHeight_ = 0;
-  SDL_Rect viewportClip_{};  // the clip Begin set (SDL's y-down pixels)
+  SDL_Texture* target_ = nullptr;  // nullptr: the window
+  SDL_Rect viewportClip_{};        // the clip Begin set (SDL's y-down pixels)
   bool clipWhole_ = false;
   Batch batch_;
   std::vector<Vec2> outlinePart_;
@@ -137,6 +165,21 @@ class Backend {
   Submitter submitter_;
   DeferredClear clear_;
   HeldBackground held_;
+  FrameDamage damage_;
+  // Headless the screen target keeps each frame; a window's back buffer does not, so its
+  // frames are drawn here and copied over while they are calm.
+  std::unique_ptr<RenderTarget> canvas_;
+  bool canvasHolds_ = false;  // the last frame's pixels
+  bool framing_ = false;      // between StartFrame and EndFrame
+  bool gathering_ = false;    // quads are gathered, not drawn
+  bool replaying_ = false;    // drawing gathered quads
+  bool framesKept_ = true;
+  Color frameClear_;
+  RenderTarget* frameTarget_ = nullptr;
+  uint64_t frame_ = 0;
+  std::vector<SDL_Rect> damageBlocks_;
+  int partFrames_ = 0, wholeFrames_ = 0;
+  uint64_t composedVersions_ = 0;
   bool cutsHoles_ = true;
   bool drawsLiveTiles_ = true;
   int tiledDraws_ = 0;

@@ -51,8 +51,10 @@ GpuTexture* GpuStorage::Store(Texture& t) {
     g = nullptr;
   }
   if (g) return g;
+  static uint64_t made = 0;
   g = new GpuTexture;
   g->owner = owner_;
+  g->serial = ++made;
   g->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  t.width(), t.height());
   if (!g->texture) {

@@ -24,7 +24,9 @@ class Backend;
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   Backend* owner = nullptr;
-  uint64_t version = 0;  // the upload the storage holds (0: none yet)
+  uint64_t version = 0;   // the upload the storage holds (0: none yet)
+  uint64_t serial = 0;    // told apart from every storage made before, at any address
+  uint64_t gathered = 0;  // the last frame that gathered a draw of it
   Outline outline;
   TileMap tiles;                // found with the outline
   uint64_t outlineVersion = 0;  // the upload the outline was found for (0: none yet)
@@ -42,6 +44,8 @@ struct GpuTarget {
   SDL_Texture* texture = nullptr;
   Backend* owner = nullptr;
   bool drawn = false;
+  uint64_t version = 0;   // of what is drawn in it, unique in the run (0: not yet told)
+  uint64_t gathered = 0;  // the last frame that gathered a draw of it
 };
 
 class GpuStorage {

@@ -1,7 +1,9 @@
 #include "engine/render/overdraw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::render_detail {
 
@@ -241,6 +243,163 @@ void HeldBackground::Release(Submitter& submitter, int width, int height) {
   for (size_t i = 0; i < keptCount_; ++i) submitter.Submit(kept_[i]);
   keptCount_ = 0;
   holes_.clear();
+}
+
+bool QuadCall::operator==(const QuadCall& o) const {
+  auto same = [](const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+  };
+  for (int i = 0; i < 4; ++i)
+    if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y) return false;
+  return texture == o.texture && serial == o.serial && version == o.version &&
+         composed == o.composed && composedVersion == o.composedVersion && uv.x == o.uv.x &&
+         uv.y == o.uv.y && uv.w == o.uv.w && uv.h == o.uv.h && same(tint, o.tint) &&
+         SDL_RectEquals(&clip, &o.clip);
+}
+
+bool FrameDamage::StartFrame(SDL_Texture* target, int width, int height, SDL_Color clear) {
+  const bool same = target == target_ && width == width_ && height == height_ &&
+                    clear.r == clear_.r && clear.g == clear_.g && clear.b == clear_.b &&
+                    clear.a == clear_.a;
+  if (!same) havePrevious_ = false;
+  target_ = target;
+  width_ = width;
+  height_ = height;
+  clear_ = clear;
+  current_.clear();
+  return havePrevious_;
+}
+
+bool FrameDamage::Add(const QuadCall& call) {
+  // A frame of thousands of quads is no calm frame worth pairing with the last.
+  if (current_.size() >= 1024) return false;
+  current_.push_back(call);
+  return true;
+}
+
+bool Reach(const QuadCall& q, int height, SDL_Rect& out) {
+  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, q.corners[i].x), x1 = std::max(x1, q.corners[i].x);
+    y0 = std::min(y0, q.corners[i].y), y1 = std::max(y1, q.corners[i].y);
+  }
+  const int left = int(std::floor(x0)) - 1, right = int(std::ceil(x1)) + 1;
+  const int top = height - int(std::ceil(y1)) - 1, bottom = height - int(std::floor(y0)) + 1;
+  const SDL_Rect box{left, top, right - left, bottom - top};
+  return SDL_IntersectRect(&box, &q.clip, &out) == SDL_TRUE;
+}
+
+namespace {
+int64_t Area(const SDL_Rect& r) {
+  return int64_t(r.w) * r.h;
+}
+}  // namespace
+
+bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
+  blocks.clear();
+  if (!havePrevious_) return false;
+  // The longest run of quads both frames drew in the same order (their common subsequence):
+  // a pixel that none of the others reaches has the same quads over it in both.
+  const size_t n = previous_.size(), m = current_.size();
+  if ((n + 1) * (m + 1) > 400000) {
+    blocks.push_back({0, 0, width_, height_});
+    return true;
+  }
+  lcs_.assign((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs_[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = previous_[i] == current_[j] ? uint16_t(at(i + 1, j + 1) + 1)
+                                             : std::max(at(i + 1, j), at(i, j + 1));
+  std::vector<SDL_Rect> boxes;
+  auto add = [&](const QuadCall& q) {
+    SDL_Rect r;
+    if (Reach(q, height_, r)) boxes.push_back(r);
+  };
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && previous_[i] == current_[j]) {
+      ++i, ++j;
+    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+      add(previous_[i++]);
+    } else {
+      add(current_[j++]);
+    }
+  }
+  // Blocks that meet become one; past a handful, the two that grow least together do. Many
+  // small ones (sparks all over) first become one a cell of a coarse grid.
+  const SDL_Rect whole{0, 0, width_, height_};
+  for (SDL_Rect& b : boxes) SDL_IntersectRect(&b, &whole, &b);
+  if (boxes.size() > 24) {
+    constexpr int kCells = 4;
+    SDL_Rect cells[kCells * kCells];
+    bool used[kCells * kCells] = {};
+    for (const SDL_Rect& b : boxes) {
+      const int cx = std::clamp((b.x + b.w / 2) * kCells / std::max(1, width_), 0, kCells - 1);
+      const int cy = std::clamp((b.y + b.h / 2) * kCells / std::max(1, height_), 0, kCells - 1);
+      SDL_Rect& c = cells[cy * kCells + cx];
+      if (used[cy * kCells + cx])
+        SDL_UnionRect(&c, &b, &c);
+      else
+        c = b, used[cy * kCells + cx] = true;
+    }
+    boxes.clear();
+    for (int i = 0; i < kCells * kCells; ++i)
+      if (used[i]) boxes.push_back(cells[i]);
+  }
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t a = 0; a < boxes.size() && !merged; ++a)
+      for (size_t b = a + 1; b < boxes.size() && !merged; ++b)
+        if (SDL_HasIntersection(&boxes[a], &boxes[b])) {
+          SDL_UnionRect(&boxes[a], &boxes[b], &boxes[a]);
+          boxes.erase(boxes.begin() + std::ptrdiff_t(b));
+          merged = true;
+        }
+    if (!merged && boxes.size() > 6) {
+      size_t bestA = 0, bestB = 1;
+      int64_t best = INT64_MAX;
+      for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          SDL_Rect u;
+          SDL_UnionRect(&boxes[a], &boxes[b], &u);
+          const int64_t grow = Area(u) - Area(boxes[a]) - Area(boxes[b]);
+          if (grow < best) best = grow, bestA = a, bestB = b;
+        }
+      SDL_UnionRect(&boxes[bestA], &boxes[bestB], &boxes[bestA]);
+      boxes.erase(boxes.begin() + std::ptrdiff_t(bestB));
+      merged = true;
+    }
+  }
+  for (const SDL_Rect& b : boxes)
+    if (b.w > 0 && b.h > 0) blocks.push_back(b);
+  return true;
+}
+
+double FrameDamage::Cost(const std::vector<SDL_Rect>* blocks) const {
+  // An opaque pixel is written without reading what lies below: about half a blended one.
+  double cost = 0;
+  for (const QuadCall& q : current_) {
+    SDL_Rect r;
+    if (!Reach(q, height_, r)) continue;
+    const double weight = q.opaque ? 0.5 : 1.0;
+    if (!blocks) {
+      cost += weight * double(Area(r));
+      continue;
+    }
+    for (const SDL_Rect& b : *blocks) {
+      SDL_Rect in;
+      if (SDL_IntersectRect(&r, &b, &in)) cost += weight * double(Area(in));
+    }
+  }
+  return cost;
+}
+
+void FrameDamage::EndFrame(bool kept) {
+  havePrevious_ = kept;
+  if (kept) previous_.swap(current_);
+  current_.clear();
 }
 
 }  // namespace engine::render_detail

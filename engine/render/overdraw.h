@@ -7,12 +7,15 @@
 //     target makes it moot;
 //   - HeldBackground: a pass that starts with an opaque picture drawn one texel a pixel over
 //     the whole target holds it, and the batches after it, until something must be drawn now;
-//     the background then skips the blocks opaque pictures over it cover.
+//     the background then skips the blocks opaque pictures over it cover;
+//   - FrameDamage: a frame whose quads are mostly those of the frame before is drawn only
+//     within the blocks where they differ, over a picture of the frame before.
 // Internal to engine/render: it includes SDL.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -100,6 +103,58 @@ class HeldBackground {
   std::vector<Batch> kept_;  // the first keptCount_ are in use (the rest keep storage)
   size_t keptCount_ = 0;
   int holesCut_ = 0;
+};
+
+// One quad a frame asked for, as far as its pixels go: the same calls over the same target
+// give the same pixels.
+struct QuadCall {
+  Texture* texture = nullptr;  // nullptr: a plain quad in its colour
+  uint64_t serial = 0;         // of the texture's storage, which a new texture never shares
+  uint64_t version = 0;        // of the texture's pixels
+  Vec2 corners[4];
+  Rect uv;
+  SDL_Color tint{};
+  // A masked picture: the target its product is composed in (`texture` is the image), and
+  // the version of what is composed there.
+  SDL_Texture* composed = nullptr;
+  uint64_t composedVersion = 0;
+  SDL_Rect clip{};      // SDL's y-down pixels
+  bool opaque = false;  // drawn without blending (not told apart: it follows from the rest)
+  bool operator==(const QuadCall& o) const;
+};
+
+// The pixels the quad may touch, within its clip (SDL's y-down pixels on a target `height`
+// high), a pixel more each side for rounding; false: none.
+bool Reach(const QuadCall& q, int height, SDL_Rect& out);
+
+// What changed between two frames of quads on one target: a quad that came, went or changed
+// (anything of QuadCall), or quads drawn in another order. Outside the blocks around those, the
+// quads over each pixel are the same ones in the same order, so the pixel comes out as it was.
+class FrameDamage {
+ public:
+  // A frame on `target` (nullptr: the window) of `width` x `height` pixels, cleared to
+  // `clear`, starts. False: nothing drawn before tells about it (another target, size or
+  // clear, or the last frame was not kept).
+  bool StartFrame(SDL_Texture* target, int width, int height, SDL_Color clear);
+  // The frame's next quad; false past the most a frame is followed for.
+  bool Add(const QuadCall& call);
+  const std::vector<QuadCall>& calls() const { return current_; }
+  // Disjoint blocks (SDL's y-down pixels) holding every pixel this frame may change from the
+  // last one kept; false: no last frame to tell by.
+  bool Damage(std::vector<SDL_Rect>& blocks);
+  // What drawing this frame's quads costs the rasterizer, in pixels weighed by how they are
+  // drawn, over the whole target or (`blocks` given) within those blocks only.
+  double Cost(const std::vector<SDL_Rect>* blocks) const;
+  // The frame is done; `kept`: its pixels are kept whole, to be told against by the next.
+  void EndFrame(bool kept);
+
+ private:
+  SDL_Texture* target_ = nullptr;
+  int width_ = 0, height_ = 0;
+  SDL_Color clear_{};
+  bool havePrevious_ = false;
+  std::vector<QuadCall> current_, previous_;
+  std::vector<uint16_t> lcs_;  // the table that pairs the quads of both frames
 };
 
 }  // namespace engine::render_detail

@@ -23,7 +23,9 @@ namespace engine {
 //                 are made side by side on the picture workers before the first is drawn;
 //   2. clear      the lowest camera's colour over the whole picture (it waits for the first
 //                 draw, which an opaque background makes it skip);
-//   3. cameras    lowest depth first, each over its viewport, its objects in walk order;
+//   3. cameras    lowest depth first, each over its viewport, its objects in walk order; the
+//                 quads are gathered and drawn at the end, only where they differ from the
+//                 last frame's when few do (FrameDamage in overdraw.h);
 //   4. hand-over  the window's back buffer is shown; headless, the queue goes to the driver;
 //   5. later      once a first frame is out, art kept for later and window copies start.
 // Captures and screenshots run passes 1-3 into the screen picture; a camera with a target runs
@@ -75,13 +77,16 @@ void RenderSystem::DrawScreen(Engine& engine, bool toWindow) {
   // 1. prepare
   for (size_t i = 0; i < cams.size(); ++i) DrawOne(engine, *backend_, *cams[i], int(i), h, true);
   // 2. clear
-  begin({0, 0, float(w), float(h)}, cams.empty() ? Color::Black() : cams[0]->clearColor);
+  const Color clear = cams.empty() ? Color::Black() : cams[0]->clearColor;
+  begin({0, 0, float(w), float(h)}, clear);
   // 3. cameras
+  backend_->StartFrame(screen, clear);
   int quads = 0;
   for (size_t i = 0; i < cams.size(); ++i) {
     begin(cams[i]->viewportPixels(), std::nullopt);
     quads += DrawOne(engine, *backend_, *cams[i], int(i), h);
   }
+  backend_->EndFrame();
   quadsLastFrame_ = quads;
   ++framesDrawn_;
 }
