@@ -82,9 +82,11 @@ constexpr float kGroupButtonY = 125;  // centre above the bottom edge
 constexpr float kGroupPitch1 = 220;   // three groups of pieces, 40 apart
 constexpr float kGroupPitch2 = 200;   // four groups of dressing, 20 apart
 constexpr Vec2 kRowFrame{820, 200};
-constexpr float kRowTop = 235;      // the row frame's top edge below the screen's top
-constexpr Vec2 kRowView{560, 148};  // between the arrows, over the frame's inner panel
-constexpr float kTile = 140;        // a picture button (the pitch is the menu's 150)
+constexpr float kRowTop = 235;  // the row frame's top edge below the screen's top
+// Between the arrows, over the frame's inner panel: three of the menu's buttons exactly, so
+// that a row at rest shows only whole tiles, with 2 mm between the end ones and the arrows.
+constexpr Vec2 kRowView{3 * DecorationsMenuScript::kButtonPitch, 148};
+constexpr float kTile = 140;  // a picture button, in a slot of the menu's pitch
 constexpr float kTilePicture = 112;
 constexpr float kArrow = 130;
 // Arrow centres from the middle: on the frame's ends, and inside the narrowest screen (823).
