@@ -30,6 +30,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_events.h"
@@ -285,6 +286,15 @@ class TouchTargets : public WorkshopTest,
   void ExpectMeasured(std::initializer_list<std::string> fragments) const {
     for (const std::string& f : fragments) EXPECT_TRUE(Measured(f)) << f << " was not measured";
   }
+  // With CANDY_SHOTS set, keeps a picture of the screen as measured, to look at.
+  void Shot(const std::string& name) {
+    const char* shots = std::getenv("CANDY_SHOTS");
+    if (!shots) return;
+    const std::string path = std::string(shots) + "/touch-" + name + "-" +
+                             std::to_string(GetParam().first) + "x" +
+                             std::to_string(GetParam().second) + ".png";
+    EXPECT_TRUE(e().GetSystem<engine::RenderSystem>()->SaveScreenshot(e(), path)) << path;
+  }
   void Tap(const std::string& path) {
     h->TapObject(path);
     h->Step();
@@ -327,6 +337,7 @@ TEST_P(TouchTargets, EveryChoiceOfTheWorkshopAndEveryRowOfDecorating) {
   ChooseShape(2);
   ASSERT_LT(StepUntil([&] { return h->Find("StickShelf") && !h->Find("ShapeScreen"); }, 6), 6);
   SweepWhenStill();
+  Shot("sticks");
   TapAt(StickItem(7));
   ASSERT_LT(StepUntil([&] { return h->Find("FlavorShelf") && !h->Find("StickScreen"); }, 8), 8);
   SweepWhenStill();
@@ -353,6 +364,7 @@ TEST_P(TouchTargets, EveryChoiceOfTheWorkshopAndEveryRowOfDecorating) {
     const engine::Vec2 arrow = h->ScreenPointOf(h->Require(row + "ButtonRight"));
     for (int i = 0; i < 40; ++i) {
       SweepWhenStill();
+      if (i == 1) Shot("row-scrolled-" + std::to_string(group));
       if (scroll->normalizedPosition() >= 1 || buttons.childCount() <= 3) break;
       h->Press(arrow);
       h->StepSeconds(0.2);
@@ -429,6 +441,7 @@ TEST_P(TouchTargets, EveryPageOfTheShelfAndBehindTheGate) {
   const std::string shelf = "Canvas/PopUps/PopUpShelf/AnimationHolder/Body/";
   Tap("ButtonShelf");
   SweepWhenStill();
+  Shot("shelf");
   if (filled) {
     Tap(shelf + "Shelves/Rows/Row0/Picture0");
     SweepWhenStill();
