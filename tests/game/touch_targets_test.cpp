@@ -299,6 +299,7 @@ class TouchTargets : public WorkshopTest,
     h->TapObject(path);
     h->Step();
   }
+  void SweepTheRoad(std::vector<std::string> args);
   std::set<std::string> swept, seen, whole, problems;
 };
 
@@ -505,9 +506,11 @@ TEST_P(TouchTargets, EveryPageOfTheShelfAndBehindTheGate) {
                     panel + "BinButtons/ButtonRestore"});
 }
 
-TEST_P(TouchTargets, EveryButtonOfTheRoadIsLargeAndApart) {
-  // The robot plays the road; every screen it shows is measured once it keeps still.
-  LaunchAt({"--autoplay"});
+// The robot plays the road; every screen it shows is measured once it keeps still. With easy
+// touch the hanging stick and the pieces take taps instead of drags: the same targets, judged
+// alike.
+void TouchTargets::SweepTheRoad(std::vector<std::string> args) {
+  LaunchAt(std::move(args));
   for (int i = 0; i < 200 && e().activeSceneName() != "HomeScene"; ++i) h->StepSeconds(0.2);
   for (int i = 0; i < 400; ++i) {
     // The robot does not wait: a screen that keeps still for a quarter of a second is one.
@@ -515,6 +518,16 @@ TEST_P(TouchTargets, EveryButtonOfTheRoadIsLargeAndApart) {
     if (e().activeSceneName() == "HomeScene" && e().time() > 60) break;
   }
   Report();
+  ExpectMeasured({"ButtonDecoration", "EndMenu/AnimationHolder/Body/ButtonReplay",
+                  "EndMenu/AnimationHolder/Body/ButtonHome"});
+}
+
+TEST_P(TouchTargets, EveryButtonOfTheRoadIsLargeAndApart) {
+  SweepTheRoad({"--autoplay"});
+}
+
+TEST_P(TouchTargets, EveryButtonOfTheEasyTouchRoadIsLargeAndApart) {
+  SweepTheRoad({"--autoplay", "--easy-touch"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchTargets,
