@@ -10,7 +10,7 @@ namespace game {
 
 class ButtonRow : public engine::Component {
  public:
-  float pitch = 150;  // canvas units from one button's centre to the next
+  float pitch = 170;  // canvas units from one button's centre to the next
 
   void Arrange() {
     engine::SceneObject& row = gameObject();

@@ -24,8 +24,9 @@ class DecorationTransform;
 class DecorationsMenuScript : public engine::Component {
  public:
   using Pictures = std::vector<engine::PictureRef>;
-  // Each picture button of the top row is this wide, canvas units; the row is this tall.
-  static constexpr float kButtonPitch = 150, kRowHeight = 100;
+  // Each picture button of the top row is this wide, canvas units; the row is this tall. The
+  // buttons' 140-unit tiles keep 30 (over 2 mm) between them for a finger; the view shows three.
+  static constexpr float kButtonPitch = 170, kRowHeight = 100;
   // How far from its holder's origin a new piece lands (canvas units).
   static constexpr float kCandySpread = 50, kToysSpread = 100;
 

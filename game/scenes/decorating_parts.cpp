@@ -82,9 +82,11 @@ constexpr float kGroupButtonY = 125;  // centre above the bottom edge
 constexpr float kGroupPitch1 = 220;   // three groups of pieces, 40 apart
 constexpr float kGroupPitch2 = 200;   // four groups of dressing, 20 apart
 constexpr Vec2 kRowFrame{820, 200};
-constexpr float kRowTop = 235;      // the row frame's top edge below the screen's top
-constexpr Vec2 kRowView{560, 148};  // between the arrows, over the frame's inner panel
-constexpr float kTile = 140;        // a picture button (the pitch is the menu's 150)
+constexpr float kRowTop = 235;  // the row frame's top edge below the screen's top
+// Between the arrows, over the frame's inner panel: three of the menu's buttons exactly, so
+// that a row at rest shows only whole tiles, with 2 mm between the end ones and the arrows.
+constexpr Vec2 kRowView{3 * DecorationsMenuScript::kButtonPitch, 148};
+constexpr float kTile = 140;  // a picture button, in a slot of the menu's pitch
 constexpr float kTilePicture = 112;
 constexpr float kArrow = 130;
 // Arrow centres from the middle: on the frame's ends, and inside the narrowest screen (823).
@@ -104,8 +106,13 @@ constexpr float kWorldPerCanvas = 10.0f / 1920;
 constexpr Vec2 kToysOrigin{0, 0};
 
 constexpr Vec2 kFrame{180, 180};
+// The handles take taps a little around their art, so that the delete handle still fits a
+// finger as it shrinks under it (to 0.9); no more, or on the smallest frame (150) the two would
+// come within 2 mm of each other across its diagonal, turned or not. The delete handle stands
+// out from its corner for the room between them.
 constexpr float kHandle = 130;
-constexpr float kHandleReach = 16;
+constexpr float kHandleReach = 8;
+constexpr Vec2 kDeleteOut{-20, 20};
 constexpr float kHandleRadius = 60;
 constexpr Vec2 kPiece{160, 160};
 constexpr float kPieceRadius = 0.45f * 160;
@@ -139,12 +146,11 @@ DecorationTransform& BuildTool(Engine& e, SceneObject& holder, const Art& art) {
                                      {.anchorMin = {0, 1},
                                       .anchorMax = {0, 1},
                                       .pivot = {0.5f, 0.5f},
+                                      .anchoredPosition = kDeleteOut,
                                       .sizeDelta = {kHandle, kHandle}},
                                      art.deleteHandle);
   for (engine::Image* handle : {&scale, &del}) {
     handle->raycastTarget = true;
-    // The frame shrinks with a small piece, its handles with it: they take taps a little
-    // around their art, so that a shrunk piece's handles still fit a finger.
     handle->hitMargins = {kHandleReach, kHandleReach, kHandleReach, kHandleReach};
     auto& col = handle->gameObject().AddComponent<engine::CircleCollider>();
     col.SetRadius(kHandleRadius);

@@ -48,12 +48,18 @@ constexpr float kShapeButton = 340;
 constexpr float kShapeIconSize = 280;
 constexpr Vec2 kShapeCells[4] = {{-190, 200}, {190, 200}, {-190, -200}, {190, -200}};
 
-// Sticks: two rows of six cards on the rack.
-constexpr Vec2 kStickRackAt{0, -20};
-constexpr Vec2 kStickRack{820, 1260};
-constexpr float kStickColumnX[6] = {-315, -189, -63, 63, 189, 315};
-constexpr float kStickRowY[2] = {282, -288};
-constexpr Vec2 kStickSlot{120, 540};
+// Sticks: three rows of four cards on the rack, each card standing on its ledge. Four abreast
+// leave 2 mm for a finger between two cards' areas on the narrowest phone (six did not); the
+// sticks on the rack are drawn at 0.8 of their size in the hand so that three rows fit.
+constexpr int kStickColumns = 4;
+constexpr Vec2 kStickRackAt{0, -60};
+constexpr Vec2 kStickRack{820, 1520};
+constexpr float kStickColumnX[kStickColumns] = {-285, -95, 95, 285};
+constexpr float kStickRowY[3] = {444, -26, -496};
+constexpr Vec2 kStickSlot{120, 440};
+constexpr float kStickOnRack = 0.8f;
+// A card takes taps a little past its sides: 150 wide, 40 between two.
+constexpr float kStickSlotGive = 15;
 constexpr Vec2 kStickPicture{96, 520};
 
 // Flavors: four shelves of three jars.
@@ -235,7 +241,7 @@ void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
   shelf.AddComponent<engine::Group>().SetAlpha(0);
   Picture(e, "Shelf", &shelf, kStickRackAt, kStickRack, art::kStickShelf);
   for (int n = 1; n <= 12; ++n) {
-    const Vec2 at{kStickColumnX[(n - 1) % 6], kStickRowY[(n - 1) / 6]};
+    const Vec2 at{kStickColumnX[(n - 1) % kStickColumns], kStickRowY[(n - 1) / kStickColumns]};
     engine::Button& b = ui::MakeButton(e, "Stick" + std::to_string(n), &shelf,
                                        layout::Pin({0.5f, 0.5f}, kStickSlot, at),
                                        {.picture = art::kStickSlot,
@@ -246,15 +252,18 @@ void BuildStickScreen(Engine& e, SceneObject& canvas, Gameplay& g, Ref<Gameplay>
                                             },
                                         .pressAnimation = false});
     b.pressedScale = 0.95f;
+    b.gameObject().GetComponent<engine::Image>()->hitMargins = {.left = kStickSlotGive,
+                                                                .right = kStickSlotGive};
     SceneObject& part = Holder(e, "Part", &b.gameObject(), {}, kStickSlot);
     part.AddComponent<engine::Animator>(ChosenController("tStickSelected", true));
-    Picture(e, "Shadow", &part, {8, -10}, kStickPicture, look::Stick(n),
-            Color::Hex(0x6b2f63, 0.16f));
-    Picture(e, "Glow", &part, {0, kStickTip}, {150, 150}, art::kSparkle).SetEnabled(false);
-    Holder(e, "Top", &part, {0, kStickTip});
-    Holder(e, "Bottom", &part, {0, -kStickPicture.y / 2});
-    g.stickItems[n - 1] = {
-        .part = &part, .picture = &Picture(e, "Stick", &part, {}, kStickPicture, look::Stick(n))};
+    const Vec2 picture = kStickPicture * kStickOnRack;
+    const float tip = kStickTip * kStickOnRack;
+    Picture(e, "Shadow", &part, {8, -10}, picture, look::Stick(n), Color::Hex(0x6b2f63, 0.16f));
+    Picture(e, "Glow", &part, {0, tip}, {150, 150}, art::kSparkle).SetEnabled(false);
+    Holder(e, "Top", &part, {0, tip});
+    Holder(e, "Bottom", &part, {0, -picture.y / 2});
+    g.stickItems[n - 1] = {.part = &part,
+                           .picture = &Picture(e, "Stick", &part, {}, picture, look::Stick(n))};
   }
   auto arrival = engine::AnimationClip::Make("StickScreenArrival");
   ShelfArrival(*arrival);

@@ -38,7 +38,9 @@ constexpr Color kRose = Color::Hex(0xe8508f);
 constexpr Vec2 kGateCard{780, 1400};
 constexpr float kKey = 150, kKeyPitch = 180;  // 30 between keys
 constexpr Vec2 kParentsCard{800, 1800};
-constexpr float kRowTop = -200, kRowPitch = 160;  // switches 130 high: 30 between them
+// Switches 130 high: 28 between them; the first row's clears the close button by 2 mm, and the
+// foot's buttons stay on the card (the question before a deletion covers them there).
+constexpr float kRowTop = -212, kRowPitch = 158;
 constexpr Vec2 kSwitch{200, 130};
 constexpr float kThumb = ParentsPanel::kThumbBox, kThumbPitch = 176;  // 26 between pictures
 
@@ -213,7 +215,7 @@ void BuildParents(Engine& e, MenuManager& menus) {
       &Label(e, "ShelfNote", &body, layout::Pin({0.5f, 1}, {680, kThumb}, {0, thumbsY}), "", 42,
              kSoftPlum);
 
-  const float buttonsY = thumbsY - 185;
+  const float buttonsY = thumbsY - 180;
   SceneObject& shelfButtons = engine::CreateUIObject(e, "ShelfButtons", &body,
                                                      layout::Pin({0.5f, 1}, {0, 0}, {0, buttonsY}));
   constexpr Vec2 kWide{226, 130};
@@ -259,6 +261,8 @@ void BuildParents(Engine& e, MenuManager& menus) {
   engine::Image& ask = ui::MakeImage(e, "Confirm", &body, layout::Stretch(14), art::kCardCover,
                                      Color::White().WithAlpha(0.97f));
   ask.raycastTarget = true;
+  // Drawn inside the card's rim, it takes the taps on the rim too: a button's edge lies there.
+  ask.hitMargins = {14, 14, 14, 14};
   parents.confirmText = &Label(e, "TextAsk", &ask.gameObject(),
                                layout::Pin({0.5f, 0.5f}, {680, 200}, {0, 160}), "", 58, kPlum);
   Pill(e, "ButtonYes", &ask.gameObject(), layout::Pin({0.5f, 0.5f}, {260, 130}, {-160, -60}),

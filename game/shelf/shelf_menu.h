@@ -35,7 +35,7 @@ class ShelfMenu : public engine::Component {
   struct Layout {
     int columns = 3;
     float rowHeight = 400;             // canvas units
-    float columnSpacing = 225;         // between the frames' middles
+    float columnSpacing = 232;         // between the frames' middles: 32 apart
     engine::Vec2 frameSize{200, 264};  // the frames stand on the plank
     float pictureInset = 20;           // the picture inside its frame
     engine::Vec2 plankSize{700, 64};

@@ -489,25 +489,34 @@ def sparkle_path(x, y, r):
 
 
 def stick_slot(prefix="sslot"):
-    """A stick's button: a rounded slot card, 120 x 540, the stick stands in its middle."""
-    d = Doc(120, 540, prefix)
-    body = d.lin(0, 0, 0, 540, [(0, "#fffafc"), (1, "#ffe9f4")])
-    d.add(rect(6, 6, 108, 528, rx=40, fill=body, stroke="#f3b7d6", sw=6))
+    """A stick's button: a rounded slot card, 120 x 440, the stick stands in its middle."""
+    d = Doc(120, 440, prefix)
+    body = d.lin(0, 0, 0, 440, [(0, "#fffafc"), (1, "#ffe9f4")])
+    d.add(rect(6, 6, 108, 428, rx=40, fill=body, stroke="#f3b7d6", sw=6))
     d.add(rect(18, 16, 84, 20, rx=10, fill=WHITE, op=0.8))
     return d
 
 
+# The rack holds three rows of four: a small finger needs 2 mm between two sticks' areas, and
+# six abreast leave no room for it on a narrow phone.
+STICK_RACK_H = 1520
+STICK_LEDGES = (478, 948, 1418)  # the ledges' top edges; a row's slots stand on its ledge
+
+
 def stick_shelf(prefix="stsh"):
-    """The rack for 12 sticks, 2 rows of 6: 820 x 1260."""
-    d = Doc(820, 1260, prefix)
-    glossy_panel(d, 10, 20, 800, 1220, 70, "#9fd9ff", ow=12, lip="#5aa9e6")
-    inner = d.lin(0, 60, 0, 1200, [(0, "#f4fbff"), (1, "#dff1ff")])
-    d.add(rect(40, 56, 740, 1150, rx=48, fill=inner, stroke=OUTLINE, sw=6))
-    # two wooden-candy ledges the rows stand on
-    for y in (598, 1168):
+    """The rack for 12 sticks, 3 rows of 4: 820 x 1520."""
+    d = Doc(820, STICK_RACK_H, prefix)
+    glossy_panel(d, 10, 20, 800, STICK_RACK_H - 40, 70, "#9fd9ff", ow=12, lip="#5aa9e6")
+    inner = d.lin(0, 60, 0, STICK_RACK_H - 60, [(0, "#f4fbff"), (1, "#dff1ff")])
+    d.add(rect(40, 56, 740, STICK_RACK_H - 110, rx=48, fill=inner, stroke=OUTLINE, sw=6))
+    # three wooden-candy ledges the rows stand on
+    for y in STICK_LEDGES:
         d.add(rect(30, y, 760, 40, rx=20, fill="#ffc2df", stroke=OUTLINE, sw=8))
         d.add(rect(50, y + 6, 720, 9, rx=4.5, fill=WHITE, op=0.6))
-    for (x, y) in [(90, 110), (730, 120), (410, 660), (90, 660), (730, 660)]:
+    dots = [(90, 110), (730, 120)]
+    for y in STICK_LEDGES[:2]:
+        dots += [(90, y + 62), (410, y + 62), (730, y + 62)]
+    for (x, y) in dots:
         d.add(circle(x, y, 16, fill="#c9e8ff", op=0.8))
     return d
 
@@ -1494,8 +1503,8 @@ def pictures():
                                             f"Cotton body {n} ({kind}), white to tint, 560 x 560")
         out[f"shape/body_magic_{n}.svg"] = (shape_body(i, True, f"bm{n}"),
                                             f"Cotton body {n} ({kind}), magic rainbow, 560 x 560")
-    out["stick/shelf.svg"] = (stick_shelf(), "Rack behind the 12 sticks, 820 x 1260")
-    out["stick/slot.svg"] = (stick_slot(), "A stick's button card, 120 x 540")
+    out["stick/shelf.svg"] = (stick_shelf(), "Rack behind the 12 sticks, 820 x 1520")
+    out["stick/slot.svg"] = (stick_slot(), "A stick's button card, 120 x 440")
     for i in range(12):
         out[f"stick/stick_{i + 1:02d}.svg"] = (stick(i, f"sk{i + 1}"), f"Stick {i + 1}, 96 x 520")
     out["flavor/shelf.svg"] = (flavor_shelf(), "Shelf behind the 12 flavour jars, 820 x 1300")
@@ -1583,14 +1592,14 @@ def mock_shapes(w=1080, name="ws"):
 def mock_sticks(w=1080, name="wk"):
     m = mock_base(w, name)
     cx = w / 2
-    place(m, stick_shelf(f"{name}sh"), cx, 980)
-    top = 980 - 630
+    place(m, stick_shelf(f"{name}sh"), cx, 1020)
+    top = 1020 - STICK_RACK_H / 2
     for i in range(12):
-        col, row = i % 6, i // 6
-        x = cx + (col - 2.5) * 126
-        y = top + (598 if row == 0 else 1168) - 270
+        col, row = i % 4, i // 4
+        x = cx + (col - 1.5) * 190
+        y = top + STICK_LEDGES[row] - 222
         place(m, stick_slot(f"{name}s{i}"), x, y)
-        place(m, stick(i, f"{name}k{i}"), x, y)
+        place(m, stick(i, f"{name}k{i}"), x, y, 0.8)
     return m
 
 

@@ -119,12 +119,12 @@ TEST_F(Decorating, NextAndBackSwitchMenusAndOutlinesAndTheSecondNextHandsOver) {
   h->StepSeconds(1.1);
 
   Pick(4, 1);
-  Pick(5, 3);
+  Pick(5, 0);
   Pick(7, 2);
   h->StepSeconds(0.6);
   // What the eating scene is handed: the pictures on show now.
   EXPECT_EQ(menu->CottonBag->picture(), menu->CottonBagSpites[1]);
-  EXPECT_EQ(menu->Bow->picture(), menu->BowSpites[3]);
+  EXPECT_EQ(menu->Bow->picture(), menu->BowSpites[0]);
   EXPECT_EQ(menu->Background->picture(), menu->BackgroundSpites[2]);
   const engine::PictureRef bag = menu->CottonBag->picture(), bow = menu->Bow->picture(),
                            background = menu->Background->picture();

@@ -57,7 +57,8 @@ TEST_F(DecoratingTest, TheRowTakesButtonsFromThePoolAndGivesTheSurplusBack) {
     const size_t n = menu->items.size();
     ASSERT_EQ(menu->DecorationsButtonsHolder->childCount(), n);
     EXPECT_EQ(menu->HiddenButtonsHolder->childCount(), total - n);
-    EXPECT_EQ(SizeOf(*menu->DecorationsButtonsHolder), (Vec2{150.0f * n, 100}));
+    EXPECT_EQ(SizeOf(*menu->DecorationsButtonsHolder),
+              (Vec2{game::DecorationsMenuScript::kButtonPitch * n, 100}));
     EXPECT_EQ(menu->scrollRect->normalizedPosition(), 0);
     for (size_t i = 0; i < n; ++i)
       EXPECT_EQ(RowButton(static_cast<int>(i)).child(0)->GetComponent<engine::Image>()->picture(),
@@ -149,13 +150,13 @@ TEST_F(DecoratingTest, BagAndBowFadeTheirPicturesWhileTheBackgroundChangesAtOnce
   EXPECT_EQ(bag.color(), engine::Color::White());
   // A second bag: the old one fades out in 0.2 s, then the new one in.
   h->StepSeconds(0.2);
-  h->Tap(h->ScreenPointOf(RowButton(3)));
+  h->Tap(h->ScreenPointOf(RowButton(0)));
   EXPECT_EQ(bag.picture(), menu->CottonBagSpites[2]);
   h->StepSeconds(0.1);
   EXPECT_LT(bag.color().a, 0.7f);
   EXPECT_EQ(bag.picture(), menu->CottonBagSpites[2]);
   h->StepSeconds(0.15);
-  EXPECT_EQ(bag.picture(), menu->CottonBagSpites[3]);
+  EXPECT_EQ(bag.picture(), menu->CottonBagSpites[0]);
   h->StepSeconds(0.6);
   EXPECT_EQ(bag.color(), engine::Color::White());
 
@@ -166,8 +167,8 @@ TEST_F(DecoratingTest, BagAndBowFadeTheirPicturesWhileTheBackgroundChangesAtOnce
   EXPECT_EQ(menu->Bow->color(), engine::Color::White());
 
   PickGroup(7);
-  h->Tap(h->ScreenPointOf(RowButton(3)));
-  EXPECT_EQ(menu->Background->picture(), menu->BackgroundSpites[3]) << "at once";
+  h->Tap(h->ScreenPointOf(RowButton(2)));
+  EXPECT_EQ(menu->Background->picture(), menu->BackgroundSpites[2]) << "at once";
 }
 
 }  // namespace
