@@ -1,6 +1,7 @@
 #include "game/decorating/decorations_menu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -144,6 +145,7 @@ void DecorationsMenuScript::CreateDecorations() {
     spare->SetParent(pool, false);
     spare->SetLocalPosition({0, 0});
   }
+  glideTo_.reset();
   if (auto* view = scrollRect.Get()) view->SetNormalizedPosition(0);
 }
 
@@ -261,6 +263,11 @@ engine::Routine DecorationsMenuScript::FadeSwap(engine::Ref<engine::Image> image
 }
 
 void DecorationsMenuScript::ButtonPointerDown(std::string direction) {
+  // Taps faster than the glide count from where it was going, so each brings one more in.
+  const bool sameWay = glideTo_ && glideRight_ == (direction == "MoveRight");
+  if (engine::ScrollView* view = scrollRect.Get())
+    pressedAt_ = sameWay ? *glideTo_ : view->normalizedPosition();
+  glideTo_.reset();
   scrollMenu = std::move(direction);
   PlayClick();
   const size_t n = DecorationsButtonsHolder ? DecorationsButtonsHolder->childCount() : 0;
@@ -268,19 +275,39 @@ void DecorationsMenuScript::ButtonPointerDown(std::string direction) {
 }
 
 void DecorationsMenuScript::ButtonPointerUp() {
+  // With easy touch a tap on an arrow is enough: the row glides on to the next picture that
+  // stands whole at the edge, however short the press, rather than stopping a third of the
+  // way there as a held arrow does.
+  engine::ScrollView* view = scrollRect.Get();
+  const size_t n = DecorationsButtonsHolder ? DecorationsButtonsHolder->childCount() : 0;
+  if (view && n > 3 && !scrollMenu.empty() && EasyTouch(engine())) {
+    const float steps = static_cast<float>(n - 3);  // whole-picture stops, 0 to n-3
+    const float at = view->normalizedPosition() * steps;
+    const float from = pressedAt_ * steps;
+    constexpr float kOnAStop = 1e-3f;
+    const float stop = scrollMenu == "MoveRight"
+                           ? std::max(std::ceil(at - kOnAStop), std::floor(from + kOnAStop) + 1)
+                           : std::min(std::floor(at + kOnAStop), std::ceil(from - kOnAStop) - 1);
+    glideTo_ = std::clamp(stop, 0.0f, steps) / steps;
+    glideRight_ = scrollMenu == "MoveRight";
+  }
   scrollMenu.clear();
 }
 
 void DecorationsMenuScript::Update() {
   engine::ScrollView* view = scrollRect.Get();
-  if (!view || scrollMenu.empty()) return;
+  if (!view) return;
   float n = view->normalizedPosition();
-  if (scrollMenu == "MoveLeft") {
-    n -= speedSubMenu * engine().deltaTime();
-    if (n < 0) n = 0;
+  const float step = speedSubMenu * engine().deltaTime();
+  if (glideTo_) {
+    n = glideRight_ ? std::min(n + step, *glideTo_) : std::max(n - step, *glideTo_);
+    if (n == *glideTo_) glideTo_.reset();
+  } else if (scrollMenu == "MoveLeft") {
+    n = std::max(n - step, 0.0f);
   } else if (scrollMenu == "MoveRight") {
-    n += speedSubMenu * engine().deltaTime();
-    if (n > 1) n = 1;
+    n = std::min(n + step, 1.0f);
+  } else {
+    return;
   }
   view->SetNormalizedPosition(n);
 }

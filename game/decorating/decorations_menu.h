@@ -6,6 +6,8 @@
 // the menu on show be selected.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ class DecorationsMenuScript : public engine::Component {
 
  private:
   const Pictures& PicturesOf(int group) const;
+  // Where the row was when an arrow was pressed, and where an easy-touch tap glides it to.
+  float pressedAt_ = 0;
+  std::optional<float> glideTo_;
+  bool glideRight_ = false;
   void PlaceDecoration(int i, float spread, engine::SceneObject& holder,
                        std::vector<engine::Ref<engine::CircleCollider>>& list);
   void PutWhereFree(engine::SceneObject& piece,

@@ -119,6 +119,43 @@ TEST_F(EasyDecorating, TheHandlesHalvesTurnAndGrow) {
 }
 
 // With the choice off (the default), a tap on the candy hides the frame and moves nothing.
+// A tap on an arrow is enough to bring the next picture in: the row glides on until a whole
+// picture stands at the edge it came from, one per tap, and stops at the ends.
+TEST_F(EasyDecorating, ATapOnAnArrowGlidesTheRowOnToTheNextWholePicture) {
+  PickGroup(1);
+  const size_t n = menu->DecorationsButtonsHolder->childCount();
+  ASSERT_GE(n, 5u);
+  const engine::SceneObject& view =
+      h->Require("Canvas/DecorationsMenu/UIHeaderHolder/TopMenu/Scroll");
+  const Vec2 right = h->ScreenPointOf(h->Require("ButtonRight"));
+  const Vec2 left = h->ScreenPointOf(h->Require("ButtonLeft"));
+  // The first picture wholly inside the view, and the view's own left edge.
+  auto firstWhole = [&] {
+    const auto in = testing_support::ScreenBox(view);
+    for (size_t i = 0; i < n; ++i) {
+      const auto box = testing_support::ScreenBox(*menu->DecorationsButtonsHolder->child(i));
+      if (box[0] >= in[0] - 1 && box[2] <= in[2] + 1) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const struct {
+    Vec2 at;
+    int first;  // the first whole picture once the row is still
+  } taps[] = {{right, 1}, {right, 2}, {left, 1}, {left, 0}, {left, 0}};
+  for (const auto& tap : taps) {
+    h->Press(tap.at);
+    h->Step();
+    h->Release(tap.at);
+    h->StepSeconds(1);
+    EXPECT_EQ(firstWhole(), tap.first);
+    EXPECT_NEAR(menu->scrollRect->normalizedPosition() * float(n - 3), float(tap.first), 1e-3f);
+  }
+  // Taps faster than the row glides each still count.
+  for (size_t i = 0; i < n; ++i) h->Tap(right);
+  h->StepSeconds(double(n) / 3);
+  EXPECT_FLOAT_EQ(menu->scrollRect->normalizedPosition(), 1.0f) << "the last picture, no further";
+}
+
 TEST_F(DecoratingTest, WithoutEasyTouchATapOnTheCandyMovesNothing) {
   SetUpStage();
   engine::SceneObject& a = Place(1);
