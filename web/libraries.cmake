@@ -17,6 +17,11 @@ endmacro()
 # Without it the coroutines of this clang do not compile to WebAssembly (their resumes are
 # tail calls).
 add_compile_options(-mtail-call)
+# This clang also turns ordinary calls in tail position into tail calls, and one that passes a
+# struct by value (a string_view, a Vec2) hands the callee a copy in the frame it has just given
+# up, which the callee's own frame then overwrites: seen wherever a call is not inlined, as at
+# -Os. Only the calls that must be tail calls (the coroutines') stay so.
+add_compile_options(-fno-optimize-sibling-calls)
 # This libc++ has the coroutine types only as experimental (engine/core/coroutine.h), which
 # this clang warns of at every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
