@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,31 +161,52 @@ class FrameDamageTest : public ::testing::TestWithParam<bool> {
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+// One drawer's frames over every change in turn: for each, three calm frames (so that the last
+// one's picture is kept), the change, and back as it was in one frame; with how many were drawn
+// in part at each change and in all. One drawer at a time: a page has one canvas, and so one
+// renderer alive.
+struct Played {
+  std::vector<std::vector<uint8_t>> frames;  // 5 a change
+  std::vector<int> partsAtChange;
+  int parts = 0;
+};
+Played Play(bool toWindow, bool changesOnly) {
+  Played out;
+  Drawer d(toWindow, changesOnly);
+  EXPECT_TRUE(d.opened) << SDL_GetError();
+  if (!d.opened) return out;
+  for (const Change& change : kChanges) {
+    // The drawer's own pictures: a texture's storage belongs to one renderer.
+    Scene s;
+    for (int i = 0; i < 3; ++i) out.frames.push_back(d.Frame(s));
+    const int before = d.backend->partFrames();
+    change.apply(s);
+    out.frames.push_back(d.Frame(s));
+    out.partsAtChange.push_back(d.backend->partFrames() - before);
+    Scene again;
+    out.frames.push_back(d.Frame(again));
+  }
+  out.parts = d.backend->partFrames();
+  return out;
+}
+
 TEST_P(FrameDamageTest, GivesThePixelsOfAFrameDrawnWhole) {
   const bool toWindow = GetParam();
-  Drawer part(toWindow, true), whole(toWindow, false);
-  ASSERT_TRUE(part.opened && whole.opened) << SDL_GetError();
-  for (const Change& change : kChanges) {
-    SCOPED_TRACE(change.name);
-    // Each drawer has pictures of its own: a texture's storage belongs to one renderer.
-    Scene a, b;
-    // Three calm frames first, so that the last one's picture is kept.
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(part.Frame(a) == whole.Frame(b)) << "frame " << i;
-    const int parts = part.backend->partFrames();
-    change.apply(a);
-    change.apply(b);
-    const std::vector<uint8_t> changed = whole.Frame(b);
-    EXPECT_TRUE(part.Frame(a) == changed);
-    if (change.calm >= 0) {
-      EXPECT_EQ(part.backend->partFrames() > parts, change.calm == 1) << "drawn in part";
+  const Played whole = Play(toWindow, false);
+  const Played part = Play(toWindow, true);
+  const size_t n = std::size(kChanges);
+  ASSERT_EQ(whole.frames.size(), 5 * n);
+  ASSERT_EQ(part.frames.size(), 5 * n);
+  for (size_t c = 0; c < n; ++c) {
+    SCOPED_TRACE(kChanges[c].name);
+    for (size_t i = 5 * c; i < 5 * c + 5; ++i)
+      EXPECT_TRUE(part.frames[i] == whole.frames[i]) << "frame " << i - 5 * c;
+    EXPECT_FALSE(whole.frames[5 * c + 3] == whole.frames[5 * c + 4]) << "the change shows";
+    if (kChanges[c].calm >= 0) {
+      EXPECT_EQ(part.partsAtChange[c] > 0, kChanges[c].calm == 1) << "drawn in part";
     }
-    // And back as it was, in one frame.
-    Scene again;
-    EXPECT_FALSE(whole.Frame(again) == changed) << "the change shows";
-    Scene again2;
-    EXPECT_TRUE(part.Frame(again2) == whole.Frame(Scene{}));
   }
-  EXPECT_EQ(whole.backend->partFrames(), 0);
+  EXPECT_EQ(whole.parts, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FrameDamageTest, ::testing::Bool(),
