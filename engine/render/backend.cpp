@@ -416,6 +416,17 @@ void Backend::DrawComposed(Texture& image, SDL_Texture* dst, const Vec2 c[4], co
 
 // ---- Frames drawn where they changed ------------------------------------------------------
 
+namespace {
+// On a page the window's frame is drawn whole: a WebGL canvas given the kept picture and then
+// the changed blocks came out unlike the frame drawn whole (seen in the frame-damage test under
+// SwiftShader, cause not found), so only targets are drawn in part there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWindowFromKeptPicture = false;
+#else
+constexpr bool kWindowFromKeptPicture = true;
+#endif
+}  // namespace
+
 void Backend::StartFrame(RenderTarget* target, Color clear) {
   framing_ = framesKept_;
   if (!framing_) return;
@@ -470,7 +481,7 @@ void Backend::EndFrame() {
     // The target itself keeps the last frame.
     DrawFrameWithin(frameTarget_, calm && canvasHolds_ ? damageBlocks_ : whole);
     canvasHolds_ = true;
-  } else if (calm) {
+  } else if (calm && kWindowFromKeptPicture) {
     if (!canvas_ || canvas_->width() != w || canvas_->height() != h) {
       canvas_ = std::make_unique<RenderTarget>(w, h);
       canvasHolds_ = false;

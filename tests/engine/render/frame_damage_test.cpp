@@ -15,6 +15,7 @@
 
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
+#include "tests/support/harness.h"
 
 namespace {
 using engine::Color;
@@ -192,6 +193,7 @@ Played Play(bool toWindow, bool changesOnly) {
 
 TEST_P(FrameDamageTest, GivesThePixelsOfAFrameDrawnWhole) {
   const bool toWindow = GetParam();
+  if (toWindow) CANDY_SKIP_IN_BROWSER("the page draws its window whole every frame");
   const Played whole = Play(toWindow, false);
   const Played part = Play(toWindow, true);
   const size_t n = std::size(kChanges);
