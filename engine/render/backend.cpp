@@ -531,11 +531,21 @@ void Backend::CopyCanvas() {
   // One texel a pixel: the texels as they are.
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   const float fw = float(w), fh = float(h);
+  gOpaquePixels += int64_t(w) * h;
+  if (copy_.ok()) {
+    // The picture of the frame is stored top row first: its rows can go over as they are, which
+    // a software rasterizer does without shading each pixel as SDL's own program would.
+    Flush();
+    SDL_RenderFlush(renderer_);
+    if (copy_.Draw(t, {CopyRect{0, 0, fw, fh, 0, 0, 1, 1}})) {
+      ++canvasCopies_;
+      return;
+    }
+  }
   const Vec2 c[4] = {{0, 0}, {fw, 0}, {fw, fh}, {0, fh}};
   StartBatch(t, nullptr, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest);
   batch_.EmitQuad(c, fh, SDL_Color{255, 255, 255, 255}, StoredUv(Rect::Unit(), true));
   EndBatch();
-  gOpaquePixels += int64_t(w) * h;
 }
 
 void Backend::Replay(const QuadCall& q) {

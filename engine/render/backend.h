@@ -121,6 +121,8 @@ class Backend {
   bool windowCopies() const { return copy_.ok(); }
   // Blocks copied that way so far.
   int windowCopiesDrawn() const { return submitter_.copiesDrawn(); }
+  // Frames whose kept picture went over to the window that way.
+  int canvasCopies() const { return canvasCopies_; }
 
  private:
   void BeginOn(SDL_Texture* target, int width, int height, const Rect& vp,
@@ -179,6 +181,7 @@ class Backend {
   uint64_t frame_ = 0;
   std::vector<SDL_Rect> damageBlocks_;
   int partFrames_ = 0, wholeFrames_ = 0;
+  int canvasCopies_ = 0;
   uint64_t composedVersions_ = 0;
   bool cutsHoles_ = true;
   bool drawsLiveTiles_ = true;

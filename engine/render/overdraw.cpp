@@ -326,12 +326,14 @@ bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
       add(current_[j++]);
     }
   }
-  // Blocks that meet become one; past a handful, the two that grow least together do. Many
-  // small ones (sparks all over) first become one a cell of a coarse grid.
+  // Blocks that meet become one; past a dozen, or while two would grow by less than a block
+  // costs to draw apart, the two that grow least together do. Many small ones (sparks all
+  // over, twinkles on every jar of a shelf) first become one a cell of a grid: fine enough that
+  // sparks on things apart stay apart, as one block over both redraws all between.
   const SDL_Rect whole{0, 0, width_, height_};
   for (SDL_Rect& b : boxes) SDL_IntersectRect(&b, &whole, &b);
   if (boxes.size() > 24) {
-    constexpr int kCells = 4;
+    constexpr int kCells = 8;
     SDL_Rect cells[kCells * kCells];
     bool used[kCells * kCells] = {};
     for (const SDL_Rect& b : boxes) {
@@ -347,6 +349,10 @@ bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
     for (int i = 0; i < kCells * kCells; ++i)
       if (used[i]) boxes.push_back(cells[i]);
   }
+  // Each block drawn apart costs its own pass over the quads that reach it: about this many
+  // pixels' worth.
+  constexpr int64_t kBlockCost = 64 * 64;
+  constexpr size_t kMostBlocks = 12;
   bool merged = true;
   while (merged) {
     merged = false;
@@ -357,7 +363,7 @@ bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
           boxes.erase(boxes.begin() + std::ptrdiff_t(b));
           merged = true;
         }
-    if (!merged && boxes.size() > 6) {
+    if (!merged && boxes.size() > 1) {
       size_t bestA = 0, bestB = 1;
       int64_t best = INT64_MAX;
       for (size_t a = 0; a < boxes.size(); ++a)
@@ -367,9 +373,11 @@ bool FrameDamage::Damage(std::vector<SDL_Rect>& blocks) {
           const int64_t grow = Area(u) - Area(boxes[a]) - Area(boxes[b]);
           if (grow < best) best = grow, bestA = a, bestB = b;
         }
-      SDL_UnionRect(&boxes[bestA], &boxes[bestB], &boxes[bestA]);
-      boxes.erase(boxes.begin() + std::ptrdiff_t(bestB));
-      merged = true;
+      if (boxes.size() > kMostBlocks || best < kBlockCost) {
+        SDL_UnionRect(&boxes[bestA], &boxes[bestB], &boxes[bestA]);
+        boxes.erase(boxes.begin() + std::ptrdiff_t(bestB));
+        merged = true;
+      }
     }
   }
   for (const SDL_Rect& b : boxes)

@@ -1,7 +1,8 @@
 // A frame whose quads are mostly those of the frame before is drawn only where they differ,
 // over the picture of the frame before: every pixel must come out as a frame drawn whole
-// gives it, in a window (whose back buffer holds nothing from one frame to the next) and in a
-// target, whatever changed: a quad moved, gone, come, faded, clipped, reordered, its pixels,
+// gives it, in a window (whose back buffer holds nothing from one frame to the next; its
+// picture copied over by SDL or, once window copies start, by OpenGL itself) and in a target,
+// whatever changed: a quad moved, gone, come, faded, clipped, reordered, its pixels,
 // or all of them.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/backend.h"
@@ -70,13 +72,16 @@ struct Scene {
   }
 };
 
+enum class Into { Target, Window, WindowCopies };
+
 // One way to draw: into the window or into a target, drawn only where frames differ or whole.
 struct Drawer {
-  Drawer(bool toWindow, bool changesOnly) : toWindow(toWindow) {
+  Drawer(Into into, bool changesOnly) : toWindow(into != Into::Target) {
     window = SDL_CreateWindow("damage", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     std::string error;
     opened = window && backend->Open(window, false, false, error);
     if (opened) backend->SetRedrawsChangesOnly(changesOnly);
+    if (opened && into == Into::WindowCopies) backend->EnableWindowCopies();
   }
   ~Drawer() {
     target.reset();
@@ -156,7 +161,7 @@ const Change kChanges[] = {
     {"the clear changes", false, [](Scene& s) { s.clear = Color::Hex(0x993366); }},
 };
 
-class FrameDamageTest : public ::testing::TestWithParam<bool> {
+class FrameDamageTest : public ::testing::TestWithParam<Into> {
  protected:
   void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -170,10 +175,12 @@ struct Played {
   std::vector<std::vector<uint8_t>> frames;  // 5 a change
   std::vector<int> partsAtChange;
   int parts = 0;
+  bool copying = false;  // window copies started
+  int canvasCopies = 0;
 };
-Played Play(bool toWindow, bool changesOnly) {
+Played Play(Into into, bool changesOnly) {
   Played out;
-  Drawer d(toWindow, changesOnly);
+  Drawer d(into, changesOnly);
   EXPECT_TRUE(d.opened) << SDL_GetError();
   if (!d.opened) return out;
   for (const Change& change : kChanges) {
@@ -188,14 +195,16 @@ Played Play(bool toWindow, bool changesOnly) {
     out.frames.push_back(d.Frame(again));
   }
   out.parts = d.backend->partFrames();
+  out.copying = d.backend->windowCopies();
+  out.canvasCopies = d.backend->canvasCopies();
   return out;
 }
 
 TEST_P(FrameDamageTest, GivesThePixelsOfAFrameDrawnWhole) {
-  const bool toWindow = GetParam();
-  if (toWindow) CANDY_SKIP_IN_BROWSER("the page draws its window whole every frame");
-  const Played whole = Play(toWindow, false);
-  const Played part = Play(toWindow, true);
+  const Into into = GetParam();
+  if (into != Into::Target) CANDY_SKIP_IN_BROWSER("the page draws its window whole every frame");
+  const Played whole = Play(into, false);
+  const Played part = Play(into, true);
   const size_t n = std::size(kChanges);
   ASSERT_EQ(whole.frames.size(), 5 * n);
   ASSERT_EQ(part.frames.size(), 5 * n);
@@ -209,9 +218,70 @@ TEST_P(FrameDamageTest, GivesThePixelsOfAFrameDrawnWhole) {
     }
   }
   EXPECT_EQ(whole.parts, 0);
+  // Where OpenGL copies, the kept picture goes over that way.
+  if (part.copying) {
+    EXPECT_GT(part.canvasCopies, 0);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FrameDamageTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Window" : "Target"; });
+// Twinkles on things far apart (sparkles about every jar of a shelf) change every frame: the
+// blocks to draw stay about each group, never over the shelf between two, for a few groups
+// or a dozen.
+TEST(FrameDamageBlocks, StayAboutChangesFarApart) {
+  using engine::render_detail::FrameDamage;
+  using engine::render_detail::QuadCall;
+  constexpr int kWidth = 720, kHeight = 1280, kTwinkles = 5;
+  const std::pair<int, int> grids[] = {{2, 1}, {2, 2}, {3, 4}};  // groups: columns x rows
+  for (const auto& grid : grids) {
+    const int columns = grid.first, rows = grid.second;
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + " groups");
+    FrameDamage damage;
+    std::vector<SDL_Rect> groups;
+    for (int frame = 0; frame < 2; ++frame) {
+      damage.StartFrame(nullptr, kWidth, kHeight, {0, 0, 0, 255});
+      groups.clear();
+      for (int gy = 0; gy < rows; ++gy)
+        for (int gx = 0; gx < columns; ++gx) {
+          // 16-pixel twinkles within 60 pixels of the group's corner, the groups 160 apart.
+          const float x0 = 100.0f + 160.0f * float(gx), y0 = 200.0f + 190.0f * float(gy);
+          SDL_Rect group{};
+          for (int t = 0; t < kTwinkles; ++t) {
+            const float x = x0 + float(t * 11 % 44), y = y0 + float(t * 17 % 44);
+            QuadCall q;
+            q.corners[0] = {x, y};
+            q.corners[1] = {x + 16, y};
+            q.corners[2] = {x + 16, y + 16};
+            q.corners[3] = {x, y + 16};
+            q.tint = {255, 255, 255, Uint8(frame == 0 ? 200 : 60 + t)};
+            q.clip = {0, 0, kWidth, kHeight};
+            damage.Add(q);
+            SDL_Rect r{};
+            engine::render_detail::Reach(q, kHeight, r);
+            if (t == 0)
+              group = r;
+            else
+              SDL_UnionRect(&group, &r, &group);
+          }
+          groups.push_back(group);
+        }
+      if (frame == 0) damage.EndFrame(true);
+    }
+    std::vector<SDL_Rect> blocks;
+    ASSERT_TRUE(damage.Damage(blocks));
+    for (const SDL_Rect& b : blocks) {
+      int meets = 0;
+      for (const SDL_Rect& g : groups) meets += SDL_HasIntersection(&b, &g) ? 1 : 0;
+      EXPECT_LE(meets, 1) << "a block " << b.w << " x " << b.h << " at " << b.x << ", " << b.y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FrameDamageTest,
+                         ::testing::Values(Into::Target, Into::Window, Into::WindowCopies),
+                         [](const auto& info) {
+                           return info.param == Into::Target   ? "Target"
+                                  : info.param == Into::Window ? "Window"
+                                                               : "WindowCopies";
+                         });
 
 }  // namespace
