@@ -34,6 +34,8 @@ constexpr const char* kSavedFolder = "/libsdl";
 constexpr double kRasterSpareMs = 6.0;
 // The same under a closed, still curtain: frames there may be slow, not stuck.
 constexpr double kClosedRasterMs = 30.0;
+// Frames longer than this say where their time went (a slow one is over 33 ms).
+constexpr double kPartsFromMs = 20.0;
 
 // One page runs one game.
 struct Page {
@@ -72,7 +74,12 @@ void Frame() {
   Page& page = ThePage();
   const double start = emscripten_get_now();
   const bool closedBefore = CurtainClosedStill();
+  const double waitedBefore = engine::PictureWaitMs();
+  const int rastersBefore = engine::SvgRasterCount();
   const bool more = page.game->Frame();
+  const double waited = engine::PictureWaitMs() - waitedBefore;
+  const int rastersNow = engine::SvgRasterCount() - rastersBefore;
+  const double idleFrom = emscripten_get_now();
   // Without worker threads the art made ahead is made here, one picture at a time, while the
   // frame has time to spare; under a closed, still curtain, where a child sees nothing move,
   // as many as fit in a frame that is still short of a hitch the page would feel.
@@ -82,6 +89,7 @@ void Frame() {
     while (emscripten_get_now() - start < spare && engine::MakeOneWaitingRaster() && closed) {
     }
   }
+  const double idle = emscripten_get_now() - idleFrom;
   // The page keeps the figures the benchmark reads: the whole callback's time (the raster made
   // in it too), the memory, the curtain, and the scene when it changes.
   static std::string lastScene;
@@ -95,6 +103,17 @@ void Frame() {
       },
       emscripten_get_now() - start, closedBefore && CurtainClosedStill(),
       newScene ? scene.c_str() : nullptr);
+  // Where a slow frame's time went, for the benchmark to name its cause: waiting on rasters
+  // asked for now (and how many were made then), rasters made ahead in the frame's spare
+  // time, and whether a scene began.
+  const double took = emscripten_get_now() - start;
+  if (took > kPartsFromMs)
+    EM_ASM(
+        {
+          const s = Module.candyStats;
+          if (s) (s.parts = s.parts || []).push([ s.times.length - 1, $0, $1, $2, $3 ]);
+        },
+        waited, rastersNow, idle, newScene ? 1 : 0);
   if (!more) Ended(page.game->exitCode());
 }
 

@@ -245,6 +245,27 @@ try {
   budget('web_steady_frame_vs_bare', worst / bareGap, 'x', 1.5);
   for (const [i, name, ms] of slow)
     console.error(`web_page: the road's frame ${i} in ${name}: ${ms.toFixed(1)} ms`);
+  // Slow frames by cause, from where the game said their time went: a scene begun in the
+  // frame, rasters waited for there (asked for now), rasters made ahead in its spare time, or
+  // the rest (the game's own work, the draw and the hand-over to the browser).
+  const parts = new Map((road.parts || []).map((p) => [p[0], p]));
+  const causes = new Map();
+  for (const [i, name, ms] of slow) {
+    const [, waited = 0, made = 0, ahead = 0, load = 0] = parts.get(i) || [];
+    const rest = ms - waited - ahead;
+    const cause = load ? 'scene_load' : waited >= Math.max(ahead, rest) ? 'raster_now'
+      : ahead >= rest ? 'rasters_ahead' : 'draw_and_rest';
+    console.error(`web_page:   ${cause}: ${waited.toFixed(1)} ms waiting on ${made} rasters, ` +
+      `${ahead.toFixed(1)} ms making rasters ahead, ${rest.toFixed(1)} ms the rest (${name})`);
+    const c = causes.get(cause) || { n: 0, worst: 0 };
+    c.n += 1;
+    c.worst = Math.max(c.worst, ms);
+    causes.set(cause, c);
+  }
+  for (const cause of ['scene_load', 'raster_now', 'rasters_ahead', 'draw_and_rest']) {
+    const c = causes.get(cause) || { n: 0, worst: 0 };
+    console.log(`FIGURE web_road_over_33ms_${cause} ${c.n} frames, worst ${c.worst.toFixed(1)} ms`);
+  }
   const worstOwn = Math.max(0, ...slow.map((s) => s[2]));
   if (slow.length) figure('web_road_slowest_counted_frame', worstOwn, 'ms');
   budget('web_frames_over_33ms', slow.length, 'frames', 0);
