@@ -30,9 +30,11 @@ namespace {
 constexpr const char* kConsoleTrace = "/dev/console";
 // Where SDL keeps per-user files in a page (SDL_GetPrefPath): the folder kept in IndexedDB.
 constexpr const char* kSavedFolder = "/libsdl";
-// Spare time in a frame below which no waiting raster is started (a raster takes a few ms).
-constexpr double kRasterSpareMs = 6.0;
-// The same under a closed, still curtain: frames there may be slow, not stuck.
+// What a frame a child sees move may take with the rasters made in its spare time: short of
+// the 33 ms of two frames at 60 Hz, with room for a raster that takes longer than foreseen.
+constexpr double kFrameBudgetMs = 26.0;
+// Under a closed, still curtain rasters are started until the frame has taken this long:
+// frames there may be slow, not stuck.
 constexpr double kClosedRasterMs = 30.0;
 // Frames longer than this say where their time went (a slow one is over 33 ms).
 constexpr double kPartsFromMs = 20.0;
@@ -80,13 +82,24 @@ void Frame() {
   const double waited = engine::PictureWaitMs() - waitedBefore;
   const int rastersNow = engine::SvgRasterCount() - rastersBefore;
   const double idleFrom = emscripten_get_now();
-  // Without worker threads the art made ahead is made here, one picture at a time, while the
-  // frame has time to spare; under a closed, still curtain, where a child sees nothing move,
-  // as many as fit in a frame that is still short of a hitch the page would feel.
+  // Without worker threads the rasters frames stand in for and the art made ahead are made
+  // here, one picture at a time, each where it is likely to fit the time left in the frame.
+  // Under a closed, still curtain, where a child sees nothing move, every picture the scene
+  // shows now is made (the first frame the curtain opens on a new scene would wait on them
+  // all), then art for later while the frame is short of kClosedRasterMs.
   if (more && !page.fast) {
-    const bool closed = CurtainClosedStill();
-    const double spare = closed ? kClosedRasterMs : kRasterSpareMs;
-    while (emscripten_get_now() - start < spare && engine::MakeOneWaitingRaster() && closed) {
+    const auto elapsed = [&] { return emscripten_get_now() - start; };
+    // Closed over the whole frame: one whose curtain has just closed still showed it moving.
+    if (closedBefore && CurtainClosedStill()) {
+      if (auto* render = page.game->engine().GetSystem<engine::RenderSystem>())
+        render->PrepareFrame(page.game->engine());
+      while (engine::MakeOneWaitingRaster(1e30, false)) {
+      }
+      while (elapsed() < kClosedRasterMs && engine::MakeOneWaitingRaster()) {
+      }
+    } else {
+      while (engine::MakeOneWaitingRaster(kFrameBudgetMs - elapsed())) {
+      }
     }
   }
   const double idle = emscripten_get_now() - idleFrom;

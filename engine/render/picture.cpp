@@ -135,6 +135,11 @@ void LowerThisThreadsPriority() {
 }
 
 std::atomic<int64_t> gWaitMicros{0};
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 std::atomic<int> gMissedDraws{0};
 
 }  // namespace
@@ -260,7 +265,7 @@ class Picture::Workers {
     if (!r->taken) {
       r->taken = true;
       lock.unlock();
-      std::optional<CacheWrite> write = Make(*r, false, count_);
+      std::optional<CacheWrite> write = MakeTimed(*r, false);
       lock.lock();
       r->done = true;
       if (write) {
@@ -289,7 +294,7 @@ class Picture::Workers {
 
   void WaitIdle() {
     if (!kWorkerThreads) {
-      while (MakeOne()) {
+      while (MakeOne(1e30, true)) {
       }
       return;
     }
@@ -301,8 +306,10 @@ class Picture::Workers {
 
   std::atomic<int>& rasterCount() { return *count_; }
 
-  // Without threads: the next waiting raster or cache write, on the calling thread.
-  bool MakeOne() {
+  // Without threads: the next waiting raster or cache write that is likely to take no more than
+  // `budgetMs`, on the calling thread; rasters made ahead only with `ahead`. Those that would not
+  // fit stay in their queue for a frame with more time to spare.
+  bool MakeOne(double budgetMs, bool ahead) {
     if (kWorkerThreads) return false;
     std::unique_lock lock(mutex_);
     if (!writes_.empty()) {
@@ -312,14 +319,26 @@ class Picture::Workers {
       write();
       return true;
     }
-    auto& queue = !now_.empty() ? now_ : later_;
-    if (queue.empty() || (&queue == &later_ && !laterOpen_)) return false;
-    std::shared_ptr<Raster> r = std::move(queue.front());
-    queue.pop_front();
-    if (r->taken) return true;
+    auto take = [&](std::deque<std::shared_ptr<Raster>>& queue) -> std::shared_ptr<Raster> {
+      std::erase_if(queue, [](const auto& r) { return r->taken; });
+      for (auto it = queue.begin(); it != queue.end(); ++it)
+        if (cost_.Estimate((*it)->hash, (*it)->w, (*it)->h) <= budgetMs) {
+          std::shared_ptr<Raster> r = std::move(*it);
+          queue.erase(it);
+          return r;
+        }
+      return nullptr;
+    };
+    bool fromLater = false;
+    std::shared_ptr<Raster> r = take(now_);
+    if (!r && ahead && laterOpen_) {
+      r = take(later_);
+      fromLater = r != nullptr;
+    }
+    if (!r) return false;
     r->taken = true;
     lock.unlock();
-    std::optional<CacheWrite> write = Make(*r, &queue == &later_, count_);
+    std::optional<CacheWrite> write = MakeTimed(*r, fromLater);
     lock.lock();
     r->done = true;
     if (write) writes_.push_back(std::move(*write));
@@ -327,6 +346,16 @@ class Picture::Workers {
   }
 
  private:
+  // Makes a raster, and where a frame's spare time is spent on them, learns what it cost.
+  std::optional<CacheWrite> MakeTimed(Raster& r, bool ahead) {
+    if (kWorkerThreads) return Make(r, ahead, count_);
+    const int before = *count_;
+    const auto start = Clock::now();
+    std::optional<CacheWrite> write = Make(r, ahead, count_);
+    if (*count_ != before) cost_.Learn(r.hash, r.w, r.h, MsSince(start));
+    return write;
+  }
+
   void StartThreads() {
     if (!kWorkerThreads || !threads_.empty()) return;
     unsigned n = std::thread::hardware_concurrency();
@@ -384,6 +413,7 @@ class Picture::Workers {
   int busy_ = 0;
   std::vector<std::thread> threads_;
   const RasterCount count_ = std::make_shared<std::atomic<int>>(0);
+  render_detail::RasterCost cost_;  // used only without threads (on the main thread)
 };
 
 namespace {
@@ -466,8 +496,12 @@ Texture* Picture::TextureFor(Vec2 pixelSize) const {
         bestDistance = distance;
       }
     }
-    if (!best) ++gMissedDraws;
-    return best;
+    // Without threads a picture no raster of which is made yet is made now: a hole would show
+    // until a frame had the time to spare.
+    if (best || kWorkerThreads) {
+      if (!best) ++gMissedDraws;
+      return best;
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   workers_->Wait(r);
@@ -589,8 +623,8 @@ void WaitForPictureWorkers() {
 void StopPictureWorkers() {
   if (Engine::HasCurrent()) TheCache().workers->Stop();
 }
-bool MakeOneWaitingRaster() {
-  return TheCache().workers->MakeOne();
+bool MakeOneWaitingRaster(double budgetMs, bool ahead) {
+  return TheCache().workers->MakeOne(budgetMs, ahead);
 }
 
 int SvgRasterCount() {
@@ -598,7 +632,7 @@ int SvgRasterCount() {
 }
 
 void AllowStandInRasters(bool allow) {
-  TheCache().standIns = allow && kWorkerThreads;
+  TheCache().standIns = allow;
 }
 
 ExactRasters::ExactRasters() {
@@ -607,6 +641,25 @@ ExactRasters::ExactRasters() {
 ExactRasters::~ExactRasters() {
   --TheCache().exact;
 }
+
+namespace render_detail {
+void RasterCost::Learn(uint64_t document, int w, int h, double ms) {
+  const double pixels = std::max(1.0, double(w) * h);
+  perDocument_[document] = ms / pixels;
+  totalMs_ += ms;
+  totalPixels_ += pixels;
+}
+
+double RasterCost::Estimate(uint64_t document, int w, int h) const {
+  const double pixels = std::max(1.0, double(w) * h);
+  auto it = perDocument_.find(document);
+  if (it != perDocument_.end()) return pixels * it->second * 1.25;
+  // A document not rasterized yet may be far busier than the average, and nothing is known
+  // before the first raster at all.
+  if (totalPixels_ <= 0) return kUnknownMs;
+  return pixels * 1.5 * totalMs_ / totalPixels_;
+}
+}  // namespace render_detail
 
 double PictureWaitMs() {
   return double(gWaitMicros.load()) / 1000.0;

@@ -110,7 +110,9 @@ int ReleaseUnusedRasters();
 // Whether a frame may draw an SVG from a raster of another size while the right one is made
 // (off in a new engine). A window turns it on once its first frame is on screen, so no frame
 // waits on a rasterizer; headless runs and screenshots leave it off, so every picture they
-// draw is its exact raster and the same on every run. Builds without threads never turn it on.
+// draw is its exact raster and the same on every run. Without threads the right raster is made
+// in a later frame's spare time (MakeOneWaitingRaster), and a picture with no raster at any
+// size yet is still made when first drawn.
 void AllowStandInRasters(bool allow);
 // While one lives, every picture drawn is its exact raster, stand-ins allowed or not: a
 // capture or a screenshot keeps what it read back, so it waits for the right pixels.
@@ -130,9 +132,11 @@ void WaitForPictureWorkers();
 // them again).
 void StopPictureWorkers();
 // Where there are no worker threads (a page without cross-origin isolation), makes one
-// waiting raster on this thread, so the host can spend a frame's spare time on them; returns
-// false when none waits (and always where workers run).
-bool MakeOneWaitingRaster();
+// waiting raster on this thread, so the host can spend a frame's spare time on them: the first
+// one waiting that is likely to take no more than `budgetMs`, rasters a frame has asked for
+// before those made ahead (only with `ahead`). Returns false when none waits or none fits (and
+// always where workers run).
+bool MakeOneWaitingRaster(double budgetMs = 1e30, bool ahead = true);
 
 // Drops every cached picture and raster (tests, or a low-memory signal).
 void ClearPictureCache();
@@ -142,5 +146,23 @@ int SvgRasterCount();
 // and the draws that showed nothing because no raster of the picture was made yet.
 double PictureWaitMs();
 int PictureMissedDraws();
+
+namespace render_detail {
+// What rasters cost on this machine, learnt from those made, to tell whether one fits the time
+// left in a frame: by the document's own cost per pixel once it has been rasterized at any
+// size, else by the average over every document, each with a margin (a raster's time varies
+// from one frame to the next, and a new document may be far busier than the average).
+class RasterCost {
+ public:
+  // Before any raster is made nothing fits a frame's spare time.
+  static constexpr double kUnknownMs = 1e9;
+  void Learn(uint64_t document, int w, int h, double ms);
+  double Estimate(uint64_t document, int w, int h) const;
+
+ private:
+  std::map<uint64_t, double> perDocument_;  // ms per pixel
+  double totalMs_ = 0, totalPixels_ = 0;
+};
+}  // namespace render_detail
 
 }  // namespace engine
