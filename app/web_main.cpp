@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
+#include "engine/platform/asset_manifest.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
@@ -157,6 +158,10 @@ EMSCRIPTEN_KEEPALIVE void candy_visible(int visible) {
 // The page's second package is unpacked: every scene can open now.
 EMSCRIPTEN_KEEPALIVE void candy_assets_arrived() {
   engine::SetAssetsComing(false);
+  // The whole asset list came with it: the launch checked the first package's files, the
+  // rest are checked now, and a damaged one is named on the console as the launch names one.
+  if (std::string bad = engine::CheckAssets(engine::AssetRoot()); !bad.empty())
+    std::fprintf(stderr, "cotton-candy: %s\n", bad.c_str());
 }
 
 // The tab may be closing: what is not saved yet is saved now.

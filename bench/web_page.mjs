@@ -103,7 +103,8 @@ async function firstVisit(browser, server, file, worker) {
       restHere: Module.candyStats.restHere || 0,
       load: window.__load,
       fetched: Math.max(...performance.getEntriesByType('resource')
-        .filter((e) => /\.(js|wasm|data)$/.test(e.name)).map((e) => e.responseEnd)),
+        .filter((e) => /\.(js|wasm|data)$/.test(e.name) && !/-rest\.data$/.test(e.name))
+        .map((e) => e.responseEnd)),
     }));
     if (worker)
       await page.waitForFunction(async () => !!(await navigator.serviceWorker.ready).active,

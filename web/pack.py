@@ -4,8 +4,9 @@
   pack.py ASSETS LOG OUT FIRST_SCENES EXTRA...
 
 the first holds what the first screens open (the files the game formed, in the asset log, while
-one of FIRST_SCENES, comma-separated, was the scene: see CANDY_ASSET_LOG) and the EXTRA files
-(SOURCE@DEST, such as the font), the second everything else, the heavy files among the first
+one of FIRST_SCENES, comma-separated, was the scene: see CANDY_ASSET_LOG), the lines of the asset
+list that name them, and the EXTRA files (SOURCE@DEST, such as the font), the second everything
+else with the whole list, the heavy files among the first
 ones too (the music): the page starts on the first and fetches the second while the child is
 on the home screen. The first also holds FIRST_SCENES as a file. Writes OUT-first.data and OUT-rest.data, each one file: a 4-byte
 little-endian length, that many bytes of JSON index ({"files": [[path, start, end], ...]}),
@@ -19,8 +20,9 @@ import sys
 # A file past this would hold up the first frame for something a child can wait a moment for
 # (the music starts once it is here); nothing the first screens draw comes near it.
 HEAVY_BYTES = 64 * 1024
-# Read before the first scene, by the launch's check, not formed as an asset path.
-ALWAYS_FIRST = ["assets.manifest"]
+# The asset list: the first package holds the lines of its own files (what the launch checks),
+# the second the whole list, which replaces it (what the page checks once the rest is here).
+MANIFEST = "assets.manifest"
 # The list of FIRST_SCENES in the first package (app/web_main.cpp reads it).
 FIRST_SCENES_FILE = "/packages/first-scenes"
 
@@ -93,8 +95,13 @@ def main():
     for rel in files:
         source = os.path.join(root, rel)
         light = os.path.getsize(source) <= HEAVY_BYTES
-        wanted = rel in ALWAYS_FIRST or rel in opened
-        (first if wanted and light else rest).append((source, "/assets/" + rel))
+        (first if rel in opened and light else rest).append((source, "/assets/" + rel))
+    if MANIFEST not in files:
+        fail(os.path.join(root, MANIFEST) + " is missing (build the candy_assets target)")
+    firsts = set(dest for _, dest in first)
+    with open(os.path.join(root, MANIFEST), encoding="utf-8") as f:
+        lines = [l for l in f if "/assets/" + l.rstrip("\n").split(" ", 2)[-1] in firsts]
+    first.append(("".join(lines).encode(), "/assets/" + MANIFEST))
     for extra in sys.argv[5:]:
         source, _, dest = extra.partition("@")
         first.append((source, dest or source))

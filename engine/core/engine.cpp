@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
-#include "engine/platform/assets.h"
 
 namespace engine {
 namespace {
@@ -355,7 +354,6 @@ void Engine::ApplySceneLoad(const std::string& name) {
   FlushDestroys();
 
   activeScene_ = name;
-  NoteAssetScene(name);
   SceneBuilder builder = scenes_[name];  // a copy: the builder may register scenes
   building_ = true;
   builder(*this);

@@ -51,11 +51,22 @@ void WriteAssetLog(std::string_view kind, std::string_view what) {
   if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) return;
 }
 
+std::function<std::string()>& LogScene() {
+  static std::function<std::string()> scene;
+  return scene;
+}
+
 void LogAssetPath(std::string_view relative) {
   if (AssetLog() < 0) return;
   static std::set<std::string, std::less<>> seen;
   if (seen.count(relative)) return;
   seen.emplace(relative);
+  static std::string lastScene;
+  if (LogScene())
+    if (std::string scene = LogScene()(); scene != lastScene) {
+      WriteAssetLog("scene", scene);
+      lastScene = std::move(scene);
+    }
   WriteAssetLog("file", relative);
 }
 
@@ -69,8 +80,8 @@ Coming& TheComing() {
 }
 }  // namespace
 
-void NoteAssetScene(std::string_view scene) {
-  WriteAssetLog("scene", scene);
+void SetAssetLogScene(std::function<std::string()> scene) {
+  LogScene() = std::move(scene);
 }
 
 std::string AssetPath(std::string_view relative) {

@@ -3,6 +3,7 @@
 // the asset root, for example "art/home/play.svg".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ bool SceneWaitsForAssets(std::string_view scene);
 
 // Which files the game opens, and in which scene, to split the page's packages by: with
 // CANDY_ASSET_LOG=<file> in the environment each asset path is written to that file the first
-// time it is formed ("file <path>"), after the scene it was formed in ("scene <name>").
-void NoteAssetScene(std::string_view scene);
+// time it is formed ("file <path>"), after the scene it was formed in ("scene <name>"), which
+// `scene` tells (the app's engine; nullptr: none).
+void SetAssetLogScene(std::function<std::string()> scene);
 
 }  // namespace engine
 
