@@ -76,6 +76,7 @@ App::App(Options options)
 
 App::~App() {
   run_.reset();
+  engine::SetAssetLogScene(nullptr);
   engine_.reset();
   modes_.clear();
   if (!options_.tracePath.empty()) engine::Trace::Close();
@@ -113,6 +114,8 @@ bool App::Init(std::string& error) {
   if (options_.fixedStep > 0) def.fixedFrameTime = options_.fixedStep;
   engine_ = std::make_unique<engine::Engine>(def);
   engine::Engine& e = *engine_;
+  // An asset log (the page's build asks for one) names the scene each file was first read in.
+  engine::SetAssetLogScene([&e] { return e.activeSceneName(); });
   // A launch in a window reads back the rasters of the last one; headless runs (tests, CI,
   // screenshots) rasterize afresh and leave the player's cache alone.
   if (!options_.headless) engine::SetRasterCache(engine::UserRasterCacheFolder());

@@ -16,6 +16,8 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
+#include "engine/platform/asset_manifest.h"
+#include "engine/platform/assets.h"
 #include "engine/platform/input.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/web_page.h"
@@ -26,6 +28,8 @@
 
 namespace {
 
+// Written into the page's first package: the scenes whose files are all in it, one a line.
+constexpr const char* kFirstScenesFile = "/packages/first-scenes";
 // The trace path that means the browser's console.
 constexpr const char* kConsoleTrace = "/dev/console";
 // Where SDL keeps per-user files in a page (SDL_GetPrefPath): the folder kept in IndexedDB.
@@ -183,6 +187,15 @@ EMSCRIPTEN_KEEPALIVE void candy_visible(int visible) {
     emscripten_pause_main_loop();
 }
 
+// The page's second package is unpacked: every scene can open now.
+EMSCRIPTEN_KEEPALIVE void candy_assets_arrived() {
+  engine::SetAssetsComing(false);
+  // The whole asset list came with it: the launch checked the first package's files, the
+  // rest are checked now, and a damaged one is named on the console as the launch names one.
+  if (std::string bad = engine::CheckAssets(engine::AssetRoot()); !bad.empty())
+    std::fprintf(stderr, "cotton-candy: %s\n", bad.c_str());
+}
+
 // The tab may be closing: what is not saved yet is saved now.
 EMSCRIPTEN_KEEPALIVE void candy_pagehide() {
   Page& page = ThePage();
@@ -231,6 +244,19 @@ int main(int argc, char** argv) {
         EM_ASM_INT({ return Module.candyCanvasSize ? Module.candyCanvasSize()[0] : 540; });
     page.options.height =
         EM_ASM_INT({ return Module.candyCanvasSize ? Module.candyCanvasSize()[1] : 960; });
+  }
+  // Until the page's second package is here, only the scenes the first one holds open at once.
+  if (std::FILE* f = std::fopen(kFirstScenesFile, "r")) {
+    std::vector<std::string> scenes;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::string name = line;
+      while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+      if (!name.empty()) scenes.push_back(name);
+    }
+    std::fclose(f);
+    const bool restHere = EM_ASM_INT({ return Module.candyRestHere ? 1 : 0; });
+    engine::SetAssetsComing(!restHere, std::move(scenes));
   }
   engine::web::MountSavedFiles(kSavedFolder, Start);
   return 0;

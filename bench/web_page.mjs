@@ -8,7 +8,8 @@
 //                   browser profile, the service worker on), the two pages alternating, and
 //                   where the game's time went
 //   transfer        what the server sent for that visit before the first frame, and until the
-//                   service worker held the whole site; the site's files raw and gzip
+//                   service worker held the whole site; when the second package was here; the
+//                   site's files raw, gzip and brotli
 //   road            the robot's road (seed 2) at real frames, from launch to the end menu:
 //                   the most wasm memory, each scene's steady frame (the median time from one
 //                   frame to the next, the scene's first second apart) against the bare page's,
@@ -93,13 +94,17 @@ async function firstVisit(browser, server, file, worker) {
     await page.goto(server.url + file);
     await page.waitForFunction(() => window.Module && Module.candyStats.firstFrame > 0,
       { timeout: 60000 });
+    if (worker)
+      await page.waitForFunction(() => Module.candyStats.restHere > 0, { timeout: 60000 });
     const r = await page.evaluate(() => ({
       origin: performance.timeOrigin,
       first: Module.candyStats.firstFrame,
       firstMs: Module.candyStats.times[0],
+      restHere: Module.candyStats.restHere || 0,
       load: window.__load,
       fetched: Math.max(...performance.getEntriesByType('resource')
-        .filter((e) => /\.(js|wasm|data)$/.test(e.name)).map((e) => e.responseEnd)),
+        .filter((e) => /\.(js|wasm|data)$/.test(e.name) && !/-rest\.data$/.test(e.name))
+        .map((e) => e.responseEnd)),
     }));
     if (worker)
       await page.waitForFunction(async () => !!(await navigator.serviceWorker.ready).active,
@@ -210,19 +215,25 @@ try {
 
   // What a first visit costs the network.
   const mb = (bytes) => bytes / 1e6;
-  const files = fs.readdirSync(site).filter((f) => !f.endsWith('.gz')).sort();
-  let raw = 0, packed = 0;
+  const files = fs.readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f)).sort();
+  const sizeOf = (f) => (fs.existsSync(f) ? fs.statSync(f).size : 0);
+  let raw = 0, packed = 0, brotli = 0;
   for (const f of files) {
-    const size = fs.statSync(path.join(site, f)).size;
-    const gz = path.join(site, f + '.gz');
-    const gzSize = fs.existsSync(gz) ? fs.statSync(gz).size : size;
+    const size = sizeOf(path.join(site, f));
+    const gz = sizeOf(path.join(site, f + '.gz')) || size;
+    const br = sizeOf(path.join(site, f + '.br')) || size;
     raw += size;
-    packed += gzSize;
-    console.log(`FIGURE web_file ${f} ${size} bytes, ${gzSize} sent`);
+    packed += gz;
+    brotli += br;
+    console.log(`FIGURE web_file ${f} ${size} bytes, ${gz} gzip, ${br} brotli`);
   }
   figure('web_site_raw', mb(raw), 'MB', 2);
   figure('web_site_gzip', mb(packed), 'MB', 2);
+  figure('web_site_brotli', mb(brotli), 'MB', 2);
+  // What the browser takes decides which copy is sent (Chromium asks for brotli over https only).
+  console.log(`FIGURE web_browser_accepts ${[...game.sent.encodings].join(' | ') || 'none'}`);
   figure('web_visit_transfer', mb(part('game', (v) => v.visit)), 'MB', 2);
+  figure('web_rest_package_here', part('game', (v) => v.restHere), 'ms');
   budget('web_transfer_gzip', mb(part('game', (v) => v.beforeFirst)), 'MB', 1.5);
 
   // The road.

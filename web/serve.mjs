@@ -1,9 +1,11 @@
 // A static server for the built site, on 127.0.0.1 only, with no packages of its own:
 //   node web/serve.mjs DIR [PORT]      (PORT 0 or none: any free port; the address is printed)
-// A file's precompressed .gz beside it is sent to browsers that take gzip, as a phone's
-// browser would get the page from a real host; each answer carries a tag of the file's contents,
-// so a browser (or the service worker's install) asking again for a file it holds gets a short
-// "not modified". The tests and the benchmark import serve() and count the bytes and requests.
+// A file's precompressed .br or .gz beside it is sent to browsers that take brotli or gzip, as a
+// phone's browser would get the page from a real host; each answer carries a tag of the file's
+// contents, so a browser (or the service worker's install) asking again for a file it holds
+// gets a short "not modified". The tests and the benchmark import serve() and count the bytes
+// and requests; a test can hold back the answers for one file (`hold`, a promise per request:
+// a slow network).
 import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -16,10 +18,10 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain',
 };
 
-export function serve(dir, port = 0) {
+export function serve(dir, port = 0, { hold = {} } = {}) {
   const root = path.resolve(dir);
-  const sent = { bytes: 0, files: {}, requests: [] };
-  const server = http.createServer((req, res) => {
+  const sent = { bytes: 0, files: {}, requests: [], encodings: new Set() };
+  const server = http.createServer(async (req, res) => {
     let rel;
     try {
       rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -40,12 +42,16 @@ export function serve(dir, port = 0) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
-    const body = fs.readFileSync(gzip ? file + '.gz' : file);
+    if (hold[rel]) await hold[rel]();
+    const accepts = req.headers['accept-encoding'] || '';
+    sent.encodings.add(accepts);
+    const encoding = [['br', '.br'], ['gzip', '.gz']].find(([name, ext]) =>
+      new RegExp('\\b' + name + '\\b').test(accepts) && fs.existsSync(file + ext));
+    const body = fs.readFileSync(encoding ? file + encoding[1] : file);
     const tag = '"' + crypto.createHash('sha256').update(body).digest('hex').slice(0, 16) + '"';
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache', 'ETag': tag, 'Vary': 'Accept-Encoding' };
-    if (gzip) headers['Content-Encoding'] = 'gzip';
+    if (encoding) headers['Content-Encoding'] = encoding[0];
     const fresh = (req.headers['if-none-match'] || '').split(/,\s*/).includes(tag);
     const length = fresh || req.method === 'HEAD' ? 0 : body.length;
     sent.bytes += length;

@@ -95,6 +95,13 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadReported(const std::string& pa
                                                            std::string name) {
   std::string bytes, why;
   std::shared_ptr<const AudioClip> clip;
+  if (AssetComing(path)) {
+    std::shared_ptr<AudioClip> later(new AudioClip(std::move(name), 0));
+    later->path_ = AssetPath(path);
+    later->coming_ = path;
+    coming_.push_back(later);
+    return later;
+  }
   if (!backend_->isVirtual()) {
     if ((clip = LoadHead(path, std::move(name), why))) return clip;
   } else if (!ReadAsset(path, bytes))
@@ -136,12 +143,63 @@ int AudioSystem::OpenVoice() {
 }
 
 void AudioSystem::CloseVoice(int voice) {
+  std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
   --openVoices_;
   backend_->CloseVoice(voice);
 }
 
+bool AudioSystem::Arrived(const AudioClip& clip) {
+  if (clip.coming_.empty()) return true;
+  if (AssetComing(clip.coming_)) return false;
+  const std::string path = std::move(clip.coming_);
+  clip.coming_.clear();
+  std::string why;
+  std::shared_ptr<const AudioClip> measured;
+  if (!backend_->isVirtual()) {
+    measured = LoadHead(path, clip.name(), why);
+  } else if (std::string bytes; ReadAsset(path, bytes)) {
+    measured = ClipFromFile(clip.name(), bytes, &why);
+    if (measured) clip.samples_ = measured->samples_;
+  } else {
+    why = "missing sound file " + AssetPath(path);
+  }
+  if (!measured) {
+    clip.failed_ = true;
+    Log("audio", why);
+    RecordAssetError(why);
+    return true;
+  }
+  clip.length_ = measured->length_;
+  clip.stream_ = measured->stream_;
+  return true;
+}
+
+void AudioSystem::Animate(Engine& e, float) {
+  if (coming_.empty() || AssetsComing()) return;
+  std::vector<std::weak_ptr<const AudioClip>> clips = std::move(coming_);
+  coming_.clear();
+  for (const auto& weak : clips)
+    if (auto clip = weak.lock()) Arrived(*clip);
+  std::vector<Waiting> ready = std::move(waiting_);
+  waiting_.clear();
+  for (const Waiting& w : ready)
+    if (Arrived(*w.clip)) Start(w.voice, *w.clip, w.gain, w.loop, e.time());
+}
+
 void AudioSystem::Play(int voice, const AudioSource& source, double now) {
   const AudioClip& clip = *source.clip();
+  std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
+  if (Arrived(clip)) {
+    if (!Start(voice, clip, source.Gain(), source.loop(), now)) return;
+  } else {
+    waiting_.push_back({voice, source.clip(), source.Gain(), source.loop()});
+  }
+  if (started_.size() >= kStartedKept)
+    started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);
+  started_.push_back({clip.name(), source.gameObject().name(), now, source.Gain() <= 0});
+}
+
+bool AudioSystem::Start(int voice, const AudioClip& clip, float gain, bool loop, double now) {
   if (!clip.path_.empty() && !clip.samples_ && !clip.failed_) {
     std::string why;
     if (!backend_->DecodeFile(clip.path_, clip.stream_, clip.samples_, why)) {
@@ -152,22 +210,26 @@ void AudioSystem::Play(int voice, const AudioSource& source, double now) {
       RecordAssetError(why);
     }
   }
-  if (clip.failed_) return;
-  backend_->Play(voice, clip.samples_, clip.length(), source.Gain(), source.loop(), now);
-  if (started_.size() >= kStartedKept)
-    started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);
-  started_.push_back({clip.name(), source.gameObject().name(), now, source.Gain() <= 0});
+  if (clip.failed_) return false;
+  backend_->Play(voice, clip.samples_, clip.length(), gain, loop, now);
+  return true;
 }
 
 void AudioSystem::Stop(int voice) {
+  std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
   backend_->Stop(voice);
 }
 
 bool AudioSystem::IsPlaying(int voice, double now) const {
+  // A play waiting for its file counts as playing: it starts as soon as the file is here.
+  for (const Waiting& w : waiting_)
+    if (w.voice == voice) return true;
   return backend_->IsPlaying(voice, now);
 }
 
 void AudioSystem::SetGain(int voice, float gain) {
+  for (Waiting& w : waiting_)
+    if (w.voice == voice) w.gain = gain;
   backend_->SetGain(voice, gain);
 }
 

@@ -33,6 +33,8 @@ class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(AudioDef def = {});
   ~AudioSystem() override;
+  // Starts the plays that waited for their files (a page's second package).
+  void Animate(Engine& e, float dt) override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -79,6 +81,21 @@ class AudioSystem : public EngineSystem {
   // A clip that decodes on first play, measured from the file's headers.
   std::shared_ptr<const AudioClip> LoadHead(const std::string& path, std::string name,
                                             std::string& why);
+  // Decodes the clip if it is not yet and plays it on `voice`; false when it cannot.
+  bool Start(int voice, const AudioClip& clip, float gain, bool loop, double now);
+  // A clip whose file has come since it was made gets its length; false while it has not.
+  bool Arrived(const AudioClip& clip);
+
+  struct Waiting {
+    int voice = -1;
+    std::shared_ptr<const AudioClip> clip;
+    float gain = 1;
+    bool loop = false;
+  };
+  // Plays asked for while their file was still coming, in the order asked.
+  std::vector<Waiting> waiting_;
+  // The clips made while their file was coming, measured once the files are here.
+  std::vector<std::weak_ptr<const AudioClip>> coming_;
 
   std::unique_ptr<AudioBackend> backend_;
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> sounds_;

@@ -1,5 +1,7 @@
 #include "engine/platform/asset_manifest.h"
 
+#include "engine/platform/assets.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -185,9 +187,11 @@ std::string CheckAssets(const std::string& root, bool hashAll) {
   for (const AssetEntry& e : entries) {
     const std::string path = Join(root, e.path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-      bad.push_back(path + " is missing");
-    else if (!S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0) {
+      // On a page the later scenes' files may still be on their way; one that never comes
+      // is named when it is read.
+      if (!AssetsComing()) bad.push_back(path + " is missing");
+    } else if (!S_ISREG(st.st_mode))
       bad.push_back(path + " is not a regular file");
     else if (uint64_t(st.st_size) < e.size)
       bad.push_back(path + " is cut short (" + std::to_string(st.st_size) + " of " +

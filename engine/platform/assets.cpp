@@ -1,7 +1,11 @@
 #include "engine/platform/assets.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
 #if defined(CANDY_PACKED_ART)
 #include <zlib.h>
 #endif
@@ -23,7 +27,65 @@ const std::string& AssetRoot() {
   return Root();
 }
 
+namespace {
+// The asset log (CANDY_ASSET_LOG), opened once; -1 when not asked for or not openable.
+int AssetLog() {
+  static const int fd = [] {
+    const char* path = SDL_getenv("CANDY_ASSET_LOG");
+    if (!path || !*path) return -1;
+    // A new file of our own: an existing one (a link, a FIFO, someone's file) is not written.
+    const int f = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (f < 0) SDL_Log("assets: no asset log: %s cannot be made new", path);
+    return f;
+  }();
+  return fd;
+}
+
+void WriteAssetLog(std::string_view kind, std::string_view what) {
+  const int fd = AssetLog();
+  if (fd < 0) return;
+  std::string line(kind);
+  line += ' ';
+  line += what;
+  line += '\n';
+  if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) return;
+}
+
+std::function<std::string()>& LogScene() {
+  static std::function<std::string()> scene;
+  return scene;
+}
+
+void LogAssetPath(std::string_view relative) {
+  if (AssetLog() < 0) return;
+  static std::set<std::string, std::less<>> seen;
+  if (seen.count(relative)) return;
+  seen.emplace(relative);
+  static std::string lastScene;
+  if (LogScene())
+    if (std::string scene = LogScene()(); scene != lastScene) {
+      WriteAssetLog("scene", scene);
+      lastScene = std::move(scene);
+    }
+  WriteAssetLog("file", relative);
+}
+
+struct Coming {
+  bool coming = false;
+  std::vector<std::string> scenesHere;
+};
+Coming& TheComing() {
+  static Coming coming;
+  return coming;
+}
+}  // namespace
+
+void SetAssetLogScene(std::function<std::string()> scene) {
+  LogScene() = std::move(scene);
+}
+
 std::string AssetPath(std::string_view relative) {
+  LogAssetPath(relative);
   std::string p = Root();
   p += '/';
   p += relative;
@@ -164,6 +226,26 @@ bool ReadAsset(std::string_view relative, std::string& out) {
 }  // namespace engine
 
 namespace engine {
+void SetAssetsComing(bool coming, std::vector<std::string> scenesHere) {
+  TheComing() = {coming, std::move(scenesHere)};
+}
+
+bool AssetsComing() {
+  return TheComing().coming;
+}
+
+bool AssetComing(std::string_view relative) {
+  return AssetsComing() && !AssetExists(relative);
+}
+
+bool SceneWaitsForAssets(std::string_view scene) {
+  const Coming& c = TheComing();
+  if (!c.coming) return false;
+  for (const std::string& s : c.scenesHere)
+    if (s == scene) return false;
+  return true;
+}
+
 namespace {
 std::string& FirstError() {
   static std::string error;

@@ -1,6 +1,7 @@
 #include "game/shell/level_transition.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/assets.h"
 #include "game/ui/access_choices.h"
 #include "game/ui/block_clicks.h"
 #include "game/ui/escape_button_manager.h"
@@ -37,8 +38,10 @@ void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
 }
 
 engine::Routine LevelTransition::LoadScene(std::string levelName) {
-  (void)levelName;  // the in-between scene reads nextLevelName
   co_await engine::Seconds(1.2);
+  // On a page the later scenes' files come while the child is on the home screen; a scene
+  // asked for before they are all here waits behind the closed curtain.
+  while (engine::SceneWaitsForAssets(levelName)) co_await engine::NextFrame();
   bLoadScene = false;
   engine().LoadScene("TransitionScene");
 }

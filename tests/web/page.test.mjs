@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { root, siteDir, serve, launch, openPage, waitState, traceOf } from './browser.js';
+import { serve as serveDir } from '../../web/serve.mjs';
 
 let server;
 let browser;
@@ -88,6 +89,42 @@ test('the robot plays the whole road to the end menu as it does natively', async
   assert.deepEqual(web, road(nativeTrace(seed)));
   assert.deepEqual(log.errors, []);
   await page.close();
+});
+
+// The second package comes while the child is on the home screen; on a slow network the child
+// may be quicker.
+test('a tap on Play before the rest of the game has come waits behind the curtain, then plays', async () => {
+  let release;
+  const arrived = new Promise((r) => { release = r; });
+  const slow = await serveDir(siteDir, 0, { hold: { '/cotton-candy-rest.data': () => arrived } });
+  try {
+    const { page, log } = await openPage(browser, slow.url + 'index.html?trace&nocache');
+    await waitTrace(log, (e) => e.event === 'scene' && e.name === 'HomeScene');
+    await new Promise((r) => setTimeout(r, 3000));
+    const frames = () => page.evaluate(() => Module.candyStats.times.length);
+    const home = await page.screenshot({ clip: { x: 120, y: 330, width: 300, height: 300 } });
+    await touch(page, kPlay);
+    const before = await frames();
+    await new Promise((r) => setTimeout(r, 4000));
+    const scenes = () => traceOf(log.lines).filter((e) => e.event === 'scene').map((e) => e.name);
+    assert.deepEqual(scenes(), ['Intro', 'Splash', 'HomeScene']);
+    assert.ok(await frames() > before + 60, 'the page goes on drawing while it waits');
+    // What the child sees is the closed curtain, still, not the home screen.
+    const middle = () => page.screenshot({ clip: { x: 120, y: 330, width: 300, height: 300 } });
+    const waiting = await middle();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok(Buffer.compare(waiting, await middle()) === 0, 'the curtain stands still');
+    assert.ok(Buffer.compare(waiting, home) !== 0, 'the curtain is closed over the home screen');
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'playing');
+    release();
+    await waitTrace(log, (e) => e.event === 'scene' && e.name === 'Gameplay', 15000);
+    await new Promise((r) => setTimeout(r, 2000));
+    assert.deepEqual(log.errors, []);
+    await page.close();
+  } finally {
+    release();
+    await slow.close();
+  }
 });
 
 test('a real touch on Play leaves the home screen, as one press and one release', async () => {
@@ -203,7 +240,8 @@ test('once visited the page plays offline, and a new version replaces the kept o
     // A version with a file the server does not have is never taken: the kept one plays on.
     const version = worker.match(/const VERSION = '(\w+)'/)[1];
     const write = (v, extra) => {
-      fs.rmSync(path.join(dir, 'service-worker.js.gz'), { force: true });
+      for (const packed of ['.gz', '.br'])
+        fs.rmSync(path.join(dir, 'service-worker.js' + packed), { force: true });
       fs.writeFileSync(path.join(dir, 'service-worker.js'), worker.replace(version, v)
         .replace('const FILES = [', 'const FILES = [' + extra));
     };

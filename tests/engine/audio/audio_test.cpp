@@ -296,6 +296,51 @@ TEST_P(SoundFiles, AFileThatNoLongerDecodesIsNamedWhenFirstPlayed) {
   }
 }
 
+// On a page the music comes in a second package, after the game has started; the sounds made
+// from it before then play once their file is here, as if it had been there all along.
+TEST_P(SoundFiles, ASoundStillComingPlaysOnceItsFileIsHere) {
+  struct Reset {
+    ~Reset() { engine::SetAssetsComing(false); }
+  } reset;
+  const struct {
+    const char* name;
+    bool stopBefore;    // stopped while its file was on its way
+    bool fileComes;     // the package holds it
+    bool playingAfter;  // once the package is here
+  } cases[] = {
+      {"arrives", false, true, true},
+      {"stopped_while_waiting", true, true, false},
+      {"never_comes", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SetAssetsComing(true);
+    auto& music = engine->CreateObject(c.name).AddComponent<AudioSource>();
+    music.SetClip(audio->LoadClip(std::string("sounds/") + c.name + ".wav"));
+    ASSERT_NE(music.clip(), nullptr);
+    EXPECT_FALSE(engine::HasAssetError()) << "a file on its way is not missing";
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_TRUE(music.isPlaying()) << "asked for, it plays as soon as it can";
+    engine->Frame();
+    EXPECT_TRUE(music.isPlaying());
+    if (c.stopBefore) music.Stop();
+    if (c.fileComes)
+      std::ofstream(dir / "sounds" / (std::string(c.name) + ".wav"), std::ios::binary)
+          << Wav(20.0f);
+    engine::SetAssetsComing(false);
+    engine->Frame();
+    EXPECT_EQ(music.isPlaying(), c.playingAfter);
+    if (c.fileComes) {
+      EXPECT_NEAR(music.clip()->length(), 20.0f, 0.01f) << "measured once it came";
+      EXPECT_FALSE(engine::HasAssetError()) << engine::TakeAssetError();
+    } else {
+      EXPECT_NE(engine::TakeAssetError().find(std::string("sounds/") + c.name), std::string::npos);
+    }
+    music.Stop();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, SoundFiles,
                          ::testing::Values(AudioBackendKind::Virtual, AudioBackendKind::Device),
                          [](const auto& info) {

@@ -182,6 +182,7 @@ TEST(Assets, TheLaunchCheckNamesEveryBadFileAtOnce) {
     std::function<void(Install&)> spoil;
     std::vector<std::string> named;  // fragments of the message, one per bad file
     bool onlyByContent = false;      // same size: the launch looks at sizes alone
+    bool coming = false;             // a page whose second package is still on its way
   };
   const Case cases[] = {
       {"intact", [](Install&) {}, {}},
@@ -213,12 +214,32 @@ TEST(Assets, TheLaunchCheckNamesEveryBadFileAtOnce) {
       {"no manifest",
        [](Install& i) { fs::remove(i.dir.File(engine::kAssetManifestName)); },
        {"assets.manifest is missing"}},
+      {"missing while the rest is on its way",
+       [](Install& i) { fs::remove(i.dir.File("sounds/click.wav")); },
+       {},
+       false,
+       true},
+      {"cut short while the rest is on its way",
+       [](Install& i) {
+         fs::remove(i.dir.File("sounds/click.wav"));
+         Write(i.dir.File("art/home/play.svg"), "<svg width='10'");
+       },
+       {"art/home/play.svg is cut short (15 of"},
+       false,
+       true},
+      {"no manifest while the rest is on its way",
+       [](Install& i) { fs::remove(i.dir.File(engine::kAssetManifestName)); },
+       {"assets.manifest is missing"},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Install install;
     c.spoil(install);
+    engine::SetAssetsComing(c.coming);
     std::string message = engine::CheckAssets(install.dir.path(), /*hashAll=*/c.onlyByContent);
+    engine::SetAssetsComing(false);
     EXPECT_EQ(message.empty(), c.named.empty()) << message;
     for (const std::string& n : c.named) EXPECT_NE(message.find(n), std::string::npos) << message;
     if (c.onlyByContent) {
