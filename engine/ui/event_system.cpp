@@ -79,31 +79,44 @@ void EventSystem::RemoveRaycastSource(RaycastSource* source) {
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Engine& engine, Vec2 screen) {
-  std::vector<RaycastHit> hits;
+  return std::move(RaycastAll(engine, std::span<const Vec2>(&screen, 1)).front());
+}
+
+std::vector<std::vector<RaycastHit>> EventSystem::RaycastAll(Engine& engine,
+                                                             std::span<const Vec2> screen) {
+  std::vector<std::vector<RaycastHit>> hits(screen.size());
   std::unordered_map<const SceneObject*, DrawOrder> orders;
   auto cams = ScreenCameras(engine);
+  std::vector<Vec2> world(screen.size());
+  std::vector<size_t> inside;  // the positions in the camera's viewport
+  std::vector<Graphic*> graphics;
   for (size_t i = 0; i < cams.size(); ++i) {
     const Camera& cam = *cams[i];
-    bool inside = cam.viewportPixels().Contains(screen);
-    Vec2 world = cam.ScreenToWorld(screen);
+    inside.clear();
+    for (size_t p = 0; p < screen.size(); ++p)
+      if (cam.viewportPixels().Contains(screen[p])) {
+        inside.push_back(p);
+        world[p] = cam.ScreenToWorld(screen[p]);
+      }
     WalkCamera(engine, cam, int(i), [&](SceneObject& o, const WalkState& st) {
       if (!sources_.empty()) orders[&o] = st.order;
-      if (!inside || !st.takesHits) return;
-      if (st.clip && !st.clip->Contains(world)) return;  // clipped away: not seen, not hit
-      for (auto& c : o.components()) {
-        auto* g = ComponentCast<Graphic>(c.get());
-        if (!g || !g->enabled() || !g->raycastTarget) continue;
-        if (g->HitTest(world) && FiltersAccept(o, screen, world)) {
-          hits.push_back({Ref<SceneObject>(&o), st.order});
-          break;
-        }
+      if (inside.empty() || !st.takesHits) return;
+      graphics.clear();
+      for (auto& c : o.components())
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled() && g->raycastTarget)
+          graphics.push_back(g);
+      for (size_t p : inside) {
+        if (st.clip && !st.clip->Contains(world[p])) continue;  // clipped away: not seen, not hit
+        for (Graphic* g : graphics)
+          if (g->HitTest(world[p]) && FiltersAccept(o, screen[p], world[p])) {
+            hits[p].push_back({Ref<SceneObject>(&o), st.order});
+            break;
+          }
       }
     });
   }
   if (!sources_.empty()) {
     RaycastQuery q;
-    q.screenPosition = screen;
-    q.worldPosition = ToWorld(engine, screen);
     q.camera = Camera::Main();
     q.OrderOf = [&orders](const SceneObject& o) -> std::optional<DrawOrder> {
       auto it = orders.find(&o);
@@ -111,18 +124,33 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Engine& engine, Vec2 screen) {
       return it->second;
     };
     auto sources = sources_;
-    for (RaycastSource* s : sources) s->Raycast(q, hits);
+    for (size_t p = 0; p < screen.size(); ++p) {
+      q.screenPosition = screen[p];
+      q.worldPosition = ToWorld(engine, screen[p]);
+      for (RaycastSource* s : sources) s->Raycast(q, hits[p]);
+    }
   }
   // Top-most first; on a tie the graphic (found first) stays ahead.
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return b.order < a.order; });
+  for (auto& h : hits)
+    std::stable_sort(h.begin(), h.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return b.order < a.order; });
   return hits;
 }
 
 SceneObject* EventSystem::RaycastTop(Engine& engine, Vec2 screen) {
-  for (auto& h : RaycastAll(engine, screen))
-    if (SceneObject* o = h.object.Get()) return o;
-  return nullptr;
+  return RaycastTop(engine, std::span<const Vec2>(&screen, 1)).front();
+}
+
+std::vector<SceneObject*> EventSystem::RaycastTop(Engine& engine, std::span<const Vec2> screen) {
+  std::vector<SceneObject*> top(screen.size(), nullptr);
+  auto hits = RaycastAll(engine, screen);
+  for (size_t p = 0; p < screen.size(); ++p)
+    for (auto& h : hits[p])
+      if (SceneObject* o = h.object.Get()) {
+        top[p] = o;
+        break;
+      }
+  return top;
 }
 
 PointerEvent EventSystem::MakeEvent(Engine& engine, Vec2 position, SceneObject* current) const {

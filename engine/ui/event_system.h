@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -32,6 +33,10 @@ class EventSystem : public EngineSystem {
   std::vector<RaycastHit> RaycastAll(Engine& engine, Vec2 screenPosition);
   // The top-most target, or null.
   SceneObject* RaycastTop(Engine& engine, Vec2 screenPosition);
+  // The same for many positions at once, in one walk over the scene: a sweep over the whole
+  // screen asks for thousands, and the walk is most of what a single one costs.
+  std::vector<std::vector<RaycastHit>> RaycastAll(Engine& engine, std::span<const Vec2> screen);
+  std::vector<SceneObject*> RaycastTop(Engine& engine, std::span<const Vec2> screen);
 
   // The press under way.
   SceneObject* pressedObject() const { return press_.pressed.Get(); }

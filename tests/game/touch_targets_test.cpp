@@ -138,19 +138,33 @@ struct HitMap {
   }
 };
 
+// What a press at each of the points goes to. The points are asked for together, as one walk
+// over the scene answers them all: a point at a time, the sweeps took minutes.
+std::vector<engine::SceneObject*> TargetsAt(engine::Engine& engine,
+                                            const std::vector<engine::Vec2>& points) {
+  std::vector<engine::SceneObject*> hits =
+      engine.GetSystem<engine::EventSystem>()->RaycastTop(engine, points);
+  for (auto& hit : hits) hit = TargetOf(hit);
+  return hits;
+}
+
 HitMap SweepScreen(engine::Engine& engine, float cellUnits, bool measure = true) {
-  auto* events = engine.GetSystem<engine::EventSystem>();
   const engine::Vec2 size = engine.GetSystem<engine::Screen>()->size();
   const float unitsPerPixel = 1920.0f / size.y;
   const float cell = cellUnits / unitsPerPixel;  // pixels
-  auto at = [&](float px, float py) { return TargetOf(events->RaycastTop(engine, {px, py})); };
   HitMap s;
   s.unitsPerPixel = unitsPerPixel;
   s.columns = int(size.x / cell);
   s.rows = int(size.y / cell);
+  std::vector<engine::Vec2> centres;
+  centres.reserve(size_t(s.columns) * size_t(s.rows));
+  for (int y = 0; y < s.rows; ++y)
+    for (int x = 0; x < s.columns; ++x)
+      centres.push_back({(float(x) + 0.5f) * cell, (float(y) + 0.5f) * cell});
+  const std::vector<engine::SceneObject*> targets = TargetsAt(engine, centres);
   for (int y = 0; y < s.rows; ++y)
     for (int x = 0; x < s.columns; ++x) {
-      engine::SceneObject* t = at((float(x) + 0.5f) * cell, (float(y) + 0.5f) * cell);
+      engine::SceneObject* t = targets[size_t(y) * size_t(s.columns) + size_t(x)];
       if (!t) continue;
       Area& a = s.areas[t];
       if (a.path.empty()) {
@@ -178,12 +192,14 @@ HitMap SweepScreen(engine::Engine& engine, float cellUnits, bool measure = true)
     const float cx = (float(middle.first) + 0.5f) * cell;
     const float cy = (float(middle.second) + 0.5f) * cell;
     auto edge = [&](float px, float py, float dx, float dy) {
-      for (int i = 0; i < 4000; ++i) {
-        if (at(px + dx, py + dy) != t || px + dx < 0 || py + dy < 0 || px + dx > size.x ||
-            py + dy > size.y)
-          break;
-        px += dx, py += dy;
-      }
+      // Every pixel of the way to the screen's edge, asked at once; the walk stops at the first
+      // that is not the target's.
+      std::vector<engine::Vec2> line;
+      for (float x = px + dx, y = py + dy;
+           line.size() < 4000 && x >= 0 && y >= 0 && x <= size.x && y <= size.y; x += dx, y += dy)
+        line.push_back({x, y});
+      const std::vector<engine::SceneObject*> along = TargetsAt(engine, line);
+      for (size_t i = 0; i < along.size() && along[i] == t; ++i) px += dx, py += dy;
       return (dx != 0 ? px + dx * 0.5f : py + dy * 0.5f);
     };
     a.left = edge(cx, cy, -1, 0) * unitsPerPixel;

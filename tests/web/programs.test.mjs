@@ -17,26 +17,32 @@ const knownFailures = {
   game_tests: {},
 };
 
+// With cores to spare (scripts/test says how many shards) a program's tests are split over
+// that many browsers side by side, each shard still a run of many tests in one page; every test
+// runs once, as when the program runs whole.
+const shards = Math.max(1, Number(process.env.CANDY_WEB_SHARDS) || 1);
+
 let server;
-let browser;
+let browsers = [];
 before(async () => {
   server = await serve(programDir);
-  browser = await launch();
+  browsers = await Promise.all(Array.from({ length: shards }, () => launch()));
 });
 after(async () => {
-  await browser?.close();
+  await Promise.all(browsers.map((b) => b.close()));
   await server?.close();
 });
 
-// Runs one program in a fresh page; its output lines and how it ended.
-async function run(program) {
+// Runs one program (one shard of it) in a fresh page; its output lines and how it ended.
+async function runShard(browser, program, index) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
   const lines = [];
   let crashed = null;
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => { crashed = String(e); });
-  await page.goto(server.url + 'programs.html?' + program);
+  const shard = shards > 1 ? `&GTEST_TOTAL_SHARDS=${shards}&GTEST_SHARD_INDEX=${index}` : '';
+  await page.goto(server.url + 'programs.html?' + program + shard);
   const end = Date.now() + 20 * 60 * 1000;
   let exit;
   while ((exit = await page.evaluate(() => document.body.dataset.exit)) === undefined && !crashed) {
@@ -45,6 +51,16 @@ async function run(program) {
   }
   await page.close();
   return { lines, exit, crashed };
+}
+
+// The shards' lines one after another, the first crash and the first exit that is not 0.
+async function run(program) {
+  const runs = await Promise.all(browsers.map((b, i) => runShard(b, program, i)));
+  return {
+    lines: runs.flatMap((r) => r.lines),
+    exit: (runs.find((r) => r.exit !== '0') || runs[0]).exit,
+    crashed: runs.find((r) => r.crashed)?.crashed ?? null,
+  };
 }
 
 for (const program of Object.keys(knownFailures)) {

@@ -141,6 +141,45 @@ TEST(Raycast, CollidersJoinAtTheirObjectsDrawingOrder) {
   w.events->RemoveRaycastSource(&colliders);
 }
 
+// Asked together, each point gets what it would get alone: its own hits in their order, the
+// colliders' among them, a filter refusing only where its object is.
+TEST(Raycast, ManyPointsAtOnceEachGetTheirOwnHits) {
+  UiWorld w;
+  FakeColliders colliders;
+  w.events->AddRaycastSource(&colliders);
+  auto& piece = engine::CreateUIObject(*w.engine, "Piece", w.canvas);
+  colliders.object = &piece;
+  w.AddImage("Back", {0, 0}, {600, 600});
+  w.AddImage("Front", {0, 0}, {200, 200});
+  w.AddImage("Refusing", {250, 0}, {60, 60}).gameObject().AddComponent<NoCorners>();
+  w.Step();
+  struct Case {
+    Vec2 at;
+    std::vector<std::string> hits;  // top-most first
+  };
+  const std::vector<Case> cases = {
+      {{0, 0}, {"Front", "Back", "Piece"}},
+      {{150, 0}, {"Back", "Piece"}},
+      {{250, 0}, {"Back", "Piece"}},
+      {{0, 0}, {"Front", "Back", "Piece"}},
+      {{400, 0}, {"Piece"}},
+  };
+  std::vector<Vec2> points;
+  for (const Case& c : cases) points.push_back(w.Px(c.at));
+  const auto all = w.events->RaycastAll(*w.engine, points);
+  const auto top = w.events->RaycastTop(*w.engine, points);
+  ASSERT_EQ(all.size(), cases.size());
+  ASSERT_EQ(top.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    std::vector<std::string> names;
+    for (auto& h : all[i]) names.push_back(h.object.Get()->name());
+    EXPECT_EQ(names, cases[i].hits) << cases[i].at.x;
+    EXPECT_EQ(top[i] ? top[i]->name() : "", cases[i].hits.front()) << cases[i].at.x;
+  }
+  EXPECT_TRUE(w.events->RaycastAll(*w.engine, std::vector<Vec2>{}).empty());
+  w.events->RemoveRaycastSource(&colliders);
+}
+
 // A 100-unit piece whose hit area reaches 20 further left and 10 less far right, on a canvas
 // scaled by half (the margins are in the piece's own units, so they scale with it).
 TEST(Raycast, HitMarginsMoveTheEdgesOfTheHitAreaNotOfTheArt) {
